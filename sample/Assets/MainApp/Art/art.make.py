@@ -1,0 +1,23 @@
+"""The catalogue's background and game icons. Usage: art.make.py OUTDIR"""
+
+import sys
+from pathlib import Path
+
+sys.path.insert(0, str(Path(__file__).resolve().parents[4] / "tools/art"))
+from figures import *
+
+
+def bunting():
+    def flag(i):
+        x = 100 * i - 750
+        sag = (x % 800 - 400) / 400
+        return place(path("M-32 0H32L0 62Z", shaded(RAINBOW[i % len(RAINBOW)])), x, 80 * (1 - sag * sag), 1, -22 * sag)
+
+    return "".join(map(flag, range(16))) + paired(stroke("M0 0Q400 160 800 0", WHITE, 6))
+
+
+save("background", BACKGROUND_BOX, meadow() + place(bunting(), y=-470))
+
+for name, (tone, subject) in GAME_ICONS.items():
+    rim = rect(-140, -132, 280, 276, 64, INK, opacity=0.22) + rect(-140, -142, 280, 278, 64, WHITE)
+    save(f"icon_{name}", centred(288), rim + place(icon_tile(tone, subject, 53), y=-3))
