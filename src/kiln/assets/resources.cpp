@@ -1,0 +1,37 @@
+#include "kiln/assets/resources.h"
+
+#include "kiln/assets/asset_source.h"
+#include "kiln/object/engine.h"
+
+namespace kiln {
+namespace {
+
+struct BuiltIn {
+  std::shared_ptr<AssetSource> source =
+      std::make_shared<FolderSource>(Service<EngineOptions>().resourceFolders, std::string(Resources::kPrefix));
+};
+
+void Describe(Namespace& c) {
+  c.Static("Load", [](std::string_view name) { return Resources::Load(name, nullptr); })
+      .Static("Load", [](std::string_view name, const ClassInfo* wanted) { return Resources::Load(name, wanted); })
+      .Static("ReleaseUnused", &Resources::ReleaseUnused);
+}
+
+}  // namespace
+
+const std::shared_ptr<AssetSource>& Resources::Source() { return Service<BuiltIn>().source; }
+
+Value Resources::Load(std::string_view name, const ClassInfo* wanted) {
+  for (const std::string& path : Source()->PathsWithStem(std::string(kPrefix).append(name))) {
+    if (Value asset = Source()->TryLoad(path, wanted); asset.HasValue()) return asset;
+  }
+  return {};
+}
+
+void Resources::ReleaseUnused() {
+  for (const auto& source : MountedSources()) source->ReleaseUnused();
+}
+
+KILN_NAMESPACE(Resources, Describe);
+
+}  // namespace kiln

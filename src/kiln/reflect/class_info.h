@@ -1,0 +1,169 @@
+#pragma once
+
+#include <cstddef>
+#include <cstring>
+#include <list>
+#include <map>
+#include <span>
+#include <string>
+#include <typeinfo>
+#include <vector>
+
+#include "kiln/reflect/value.h"
+
+// What a member takes part in. They are global so that a description reads the same in any namespace.
+inline constexpr unsigned kSaved = 1;     ///< Read from scenes and records, written to records, copied with its object.
+inline constexpr unsigned kScript = 2;    ///< Exported to Lua.
+inline constexpr unsigned kMessage = 4;   ///< A method that a message or a delayed call can reach by name.
+inline constexpr unsigned kReadOnly = 8;  ///< A field that scripts cannot assign.
+
+namespace kiln {
+
+/// The bytes of a pointer to a function or a member, for the thunk that knows its type.
+class ErasedPointer {
+ public:
+  ErasedPointer() = default;
+
+  template <class Pointer>
+  explicit ErasedPointer(Pointer pointer) {
+    static_assert(sizeof pointer <= sizeof bytes_);
+    std::memcpy(bytes_, &pointer, sizeof pointer);
+  }
+
+  template <class Pointer>
+  Pointer As() const {
+    Pointer pointer;
+    std::memcpy(&pointer, bytes_, sizeof pointer);
+    return pointer;
+  }
+
+ private:
+  alignas(void*) std::byte bytes_[2 * sizeof(void*)]{};
+};
+
+struct Parameter {
+  const Type* type;
+  bool isInput;
+  bool isOutput;
+  bool isRequired;  ///< A pointer that may not be null, since the function takes a reference.
+};
+
+struct Function {
+  using Thunk = void (*)(const ErasedPointer& target, void* self, void* const* arguments, void* result);
+
+  /// Each argument, and the result, is the address of an initialised value of its type. Arguments may be moved from.
+  void Invoke(void* self, void* const* arguments, void* resultAddress) const {
+    thunk(target, self, arguments, resultAddress);
+  }
+
+  Thunk thunk = nullptr;
+  ErasedPointer target;
+  const Type* result = nullptr;  ///< Null for none.
+  std::vector<Parameter> parameters;
+  std::vector<std::optional<Value>> defaults;  ///< Empty, or one for each parameter.
+};
+
+struct Member {
+  enum class Form { kField, kProperty, kMethod, kConstant };
+
+  /// Of a field. `self` is an instance of `owner`, or null for a static member.
+  void* AddressIn(void* self) const { return locate(location, self); }
+
+  /// Copy a field or a property out and in. Set may move from `value`.
+  void Get(void* self, void* value) const;
+  void Set(void* self, void* value) const;
+  bool IsWritable() const;
+
+  /// "Class.member", for messages.
+  std::string FullName() const;
+
+  std::string name;
+  Form form = Form::kField;
+  unsigned flags = 0;
+  bool isStatic = false;
+  const ClassInfo* owner = nullptr;
+  const Type* type = nullptr;
+
+  void* (*locate)(const ErasedPointer& location, void* self) = nullptr;
+  ErasedPointer location;
+  Function getter, setter;
+  std::vector<Function> overloads;
+  Value constant;
+};
+
+/// An object of a described class.
+struct Instance {
+  static Instance Of(Entity& entity);
+
+  /// Its address as an instance of `base`; null when it is not one.
+  void* As(const ClassInfo& base) const;
+
+  /// The same object under its real class, where that is described.
+  Instance MostDerived() const;
+
+  const ClassInfo* type = nullptr;
+  void* address = nullptr;
+};
+
+/// Everything that a Describe said about a class, an enumeration or a namespace.
+struct ClassInfo {
+  enum class Category { kRecord, kEntity, kEnum, kOpenEnum, kNamespace };
+
+  bool IsA(const ClassInfo& other) const;
+
+  /// Its own member of that name, or else the nearest base's.
+  const Member* Find(std::string_view memberName) const;
+
+  /// Calls `visit` for each kSaved member, those of the bases first.
+  void ForEachSaved(const std::function<void(const Member&)>& visit) const;
+
+  /// For an enumeration: whether `number` may be given for it, and its name ("" when it has none).
+  bool Allows(int64_t number) const;
+  std::string_view NameOf(int64_t number) const;
+
+  std::string name;
+  Category category = Category::kNamespace;
+  bool isExported = false;
+  const ClassInfo* base = nullptr;
+  std::list<Member> members;
+  std::map<std::string, Member*, std::less<>> membersByName;
+  Member constructor;
+  std::vector<Function> conversions;
+
+  // Each is null where it does not apply.
+  void* (*toBase)(void* self) = nullptr;
+  void* (*fromEntity)(Entity* entity) = nullptr;
+  Entity* (*createEntity)() = nullptr;
+  std::shared_ptr<void> (*createShared)() = nullptr;
+  const std::type_info& (*identify)(void*& self) = nullptr;  ///< Also moves `self` to the whole object.
+  const Type* sharedType = nullptr;
+  const std::type_info* cppType = nullptr;
+};
+
+/// Null when no class has that name.
+const ClassInfo* FindClass(std::string_view name);
+
+/// Every class, enumeration and namespace, by name.
+std::span<const ClassInfo* const> AllClasses();
+
+namespace detail {
+
+/// Runs every Describe, the first time.
+void DescribeAllClasses();
+
+}  // namespace detail
+
+/// Throws when `T` has no KILN_CLASS.
+template <class T>
+const ClassInfo& ClassOf() {
+  return Type{.kind = Kind::kStruct, .classSlot = &detail::classSlot<T>}.GetClass();
+}
+
+/// The name that KILN_ENUM gave an enumerator, or else its number.
+template <class Enum>
+std::string NameOf(Enum value) {
+  const std::string_view name = ClassOf<Enum>().NameOf(static_cast<int64_t>(value));
+  return name.empty() ? std::to_string(static_cast<int64_t>(value)) : std::string(name);
+}
+
+}  // namespace kiln

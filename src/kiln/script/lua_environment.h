@@ -1,0 +1,51 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+
+#include "kiln/script/lua_value.h"
+
+namespace kiln {
+
+namespace lua {
+class State;
+}
+
+/// A Lua state with the standard libraries and every exported class. It loads text only, and no native modules.
+class LuaEnvironment {
+ public:
+  /// Gives the source of a module, or nothing. It may rewrite `name`, which then names the chunk.
+  using Searcher = std::function<std::optional<std::string>(std::string& name)>;
+
+  LuaEnvironment();
+  LuaEnvironment(const LuaEnvironment&) = delete;
+  ~LuaEnvironment();
+
+  /// From now on everything that C++ holds of it is inert. A call that is running goes on to its end, and the state is
+  /// freed when the last such call has returned.
+  void Close();
+  bool IsOpen() const;
+
+  /// Runs a chunk and gives its results; `scope`, if given, is its table of globals. Throws an Error with the script's
+  /// stack trace. Once closed, it does nothing.
+  std::vector<LuaValue> Run(std::string_view source, const std::string& chunkName = "chunk",
+                            const LuaValue& scope = {});
+
+  LuaValue Globals();
+  LuaValue NewTable();
+
+  /// `require` asks the searchers in the order in which they were added.
+  void AddSearcher(Searcher searcher);
+
+  /// A small step of garbage collection, to be taken once a frame.
+  void Tick();
+  void CollectGarbage();
+
+  /// `text` as a Lua string literal, so that it can never be code.
+  static std::string Quote(std::string_view text);
+
+ private:
+  std::shared_ptr<lua::State> state_;
+};
+
+}  // namespace kiln

@@ -1,0 +1,55 @@
+#include "kiln/system/application.h"
+
+#include "kiln/object/engine.h"
+#include "kiln/object/world.h"
+#include "kiln/reflect/class.h"
+
+namespace kiln {
+namespace {
+
+struct LifeCycle {
+  int targetFrameRate = 0;
+  bool isPaused = false;
+  bool isFocused = true;
+  std::optional<int> exitCode;
+  Event<> onQuitting;
+};
+
+LifeCycle& State() { return Service<LifeCycle>(); }
+
+void Describe(Namespace& c) {
+  c.StaticProperty("shippedDataPath", &Application::ShippedDataPath)
+      .StaticProperty("persistentDataPath", &Application::PersistentDataPath)
+      .StaticProperty("temporaryCachePath", &Application::TemporaryCachePath)
+      .StaticProperty("isDebugBuild", &Application::IsDebugBuild)
+      .StaticProperty("isFocused", &Application::IsFocused)
+      .StaticProperty("targetFrameRate", &Application::TargetFrameRate, &Application::SetTargetFrameRate)
+      .Static("Quit", &Application::Quit)
+      .Defaults(0);
+}
+
+}  // namespace
+
+const std::string& Application::ShippedDataPath() { return Service<EngineOptions>().shippedData; }
+const std::string& Application::PersistentDataPath() { return Service<EngineOptions>().persistentData; }
+const std::string& Application::TemporaryCachePath() { return Service<EngineOptions>().temporaryCache; }
+bool Application::IsDebugBuild() { return Service<EngineOptions>().isDebugBuild; }
+int Application::TargetFrameRate() { return State().targetFrameRate; }
+void Application::SetTargetFrameRate(int framesPerSecond) { State().targetFrameRate = std::max(framesPerSecond, 0); }
+void Application::Quit(int exitCode) { State().exitCode = exitCode; }
+std::optional<int> Application::RequestedExitCode() { return State().exitCode; }
+bool Application::IsPaused() { return State().isPaused; }
+bool Application::IsFocused() { return State().isFocused; }
+Event<>& Application::OnQuitting() { return State().onQuitting; }
+
+void Application::SetPaused(bool paused) {
+  if (std::exchange(State().isPaused, paused) != paused) Service<detail::World>().TellPause(paused);
+}
+
+void Application::SetFocused(bool focused) {
+  if (std::exchange(State().isFocused, focused) != focused) Service<detail::World>().TellFocus(focused);
+}
+
+KILN_NAMESPACE(Application, Describe);
+
+}  // namespace kiln

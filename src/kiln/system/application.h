@@ -1,0 +1,35 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "kiln/object/event.h"
+
+/// The running app: where its files are, and its life cycle. No path ends in a slash.
+namespace kiln::Application {
+
+/// The read-only data that ships with the app: a folder, or a URL that only a web request can read.
+const std::string& ShippedDataPath();
+const std::string& PersistentDataPath();
+const std::string& TemporaryCachePath();
+
+bool IsDebugBuild();
+
+/// How many frames a second the player aims at; 0 for as many as the display shows.
+int TargetFrameRate();
+void SetTargetFrameRate(int framesPerSecond);
+
+/// Asks the player to end after this frame.
+void Quit(int exitCode = 0);
+std::optional<int> RequestedExitCode();
+
+/// The platform's notices. A change is passed on to every component of an active object.
+void SetPaused(bool paused);
+void SetFocused(bool focused);
+bool IsPaused();
+bool IsFocused();
+
+/// Raised as the Engine ends, after the components have been told and before any is destroyed.
+Event<>& OnQuitting();
+
+}  // namespace kiln::Application

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+// Safe files. Every name from outside goes through JoinInside, and every record through ReplaceFile. Any thread may
+// call these.
+namespace kiln {
+
+using Path = std::filesystem::path;
+
+/// `root`/`name`, for a name from a server, a manifest, an archive or a request. Backslashes count as separators.
+/// Gives nothing for a name that is empty, absolute, has a ".." step or a NUL, names the root itself, or leaves the
+/// root through a link.
+std::optional<Path> TryJoinInside(const Path& root, std::string_view name);
+
+/// As TryJoinInside, but throws an Error that quotes the name.
+Path JoinInside(const Path& root, std::string_view name);
+
+/// Makes `bytes` the content of `file`, creating its folder. A kill or a full disk leaves the old file or the new one,
+/// never a mixture. Throws on failure.
+void ReplaceFile(const Path& file, std::string_view bytes);
+
+/// As ReplaceFile, with content too large to hold: syncs the finished file `staged` and renames it to `file`. Both
+/// must be on one file system.
+void PromoteFile(const Path& staged, const Path& file);
+
+/// Copies `source` over `file` with the guarantee of ReplaceFile.
+void ReplaceFileWithCopy(const Path& file, const Path& source);
+
+/// The whole file. Throws an Error that names it.
+std::string ReadFile(const Path& file);
+
+/// The whole file, or nothing when it is missing or unreadable.
+std::optional<std::string> TryReadFile(const Path& file);
+
+}  // namespace kiln

@@ -1,0 +1,219 @@
+#include "kiln/reflect/json.h"
+#include "kiln/system/ordered_map.h"
+#include "support/engine_test.h"
+
+namespace {
+
+using namespace kiln;
+using testing::ElementsAre;
+using testing::HasSubstr;
+
+enum class Mood { kCalm, kWild = 4 };
+
+struct Toy {
+  virtual ~Toy() = default;
+  static void Describe(Class<Toy>& c) { c.Field("size", &Toy::size, kSaved | kScript); }
+
+  float size = 0.1f;
+};
+
+struct Ball : Toy {
+  static void Describe(Class<Ball>& c) { c.Base<Toy>().Constructor<>().Constant("Bounces", 3); }
+};
+
+struct Shelf {
+  static void Describe(Class<Shelf>& c) {
+    c.Field("mood", &Shelf::mood, kSaved).Field("toys", &Shelf::toys, kSaved).Field("label", &Shelf::label, kSaved);
+  }
+
+  Mood mood = Mood::kWild;
+  OrderedMap<std::string, std::shared_ptr<Toy>> toys;
+  std::optional<std::string> label;
+};
+
+struct Shared {
+  int total = 0;
+  Event<const std::string&> onNews;
+  Action hook;
+};
+
+class Gadget : public Component {
+ public:
+  Routine Count(int frames) {
+    for (; frames > 0; --frames) co_await NextFrame();
+    numbers.push_back(Time::FrameCount());
+  }
+
+  static void Describe(Class<Gadget>& c) {
+    c.Field("mood", &Gadget::mood)
+        .Field("numbers", &Gadget::numbers)
+        .Field("scores", &Gadget::scores)
+        .Field("toy", &Gadget::toy)
+        .Field("ask", &Gadget::ask)
+        .Field("secret", &Gadget::secret, kSaved)
+        .Event("onRing", &Gadget::onRing)
+        .Method("Ring", [](Gadget& self, int times) { self.onRing.Raise(self, times); })
+        .Defaults(1)
+        .Method("Ask", [](Gadget& self, std::string question) { return self.ask(question); })
+        .Method("Count", &Gadget::Count)
+        .Static("Kind", [](float) { return "float"; })
+        .Static("Kind", [](int) { return "int"; })
+        .Static("Kind", [](Vector3) { return "vector"; })
+        .Static("Kind", [](const Toy&, bool) { return "toy"; })
+        .Static("Divide",
+                [](int a, int& rest, int b) {
+                  if (b == 0) throw Error("by zero");
+                  rest = a % b;
+                  return a / b;
+                })
+        .Static("Hook", [] { Service<Shared>().hook(); })
+        .StaticField("total", &Shared::total)
+        .StaticField("onNews", &Shared::onNews);
+  }
+
+  Mood mood = Mood::kCalm;
+  int secret = 1;
+  std::vector<int> numbers;
+  OrderedMap<std::string, int> scores;
+  std::shared_ptr<Toy> toy;
+  Callback<int(std::string)> ask;
+  Event<Ref<Gadget>, int> onRing;
+};
+
+KILN_ENUM(Mood, kCalm, kWild);
+KILN_CLASS(Toy);
+KILN_CLASS(Ball);
+KILN_CLASS(Shelf);
+KILN_CLASS(Gadget);
+
+class Scripts : public test::EngineTest {
+ protected:
+  Scripts() { Eval("object = SceneObject('Box'); g = object:AddComponent(Gadget)"); }
+
+  Ref<Gadget> gadget() { return SceneObject::FindOfType<Gadget>(); }
+};
+
+TEST_F(Scripts, UseWhatADescriptionExports) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"return g == object:GetComponent(Gadget), ({[g] = 1})[g.transform:GetComponent(Gadget)]", "true,1"},
+      {"return Gadget.Kind(1), Gadget.Kind(1.0), Gadget.Kind(Vector2(1, 2)), Gadget.Kind(Ball(), true)",
+       "int,float,vector,toy"},
+      {"return Gadget.Divide(7, 2)", "3,1"},
+      {"g.mood = Mood.Wild; return g.mood, g.secret, g.nonesuch", "4,nil,nil"},
+      {"local b = Ball(); g.toy = b; b = nil; collectgarbage(); return g.toy.Bounces, g.toy == g.toy", "3,true"},
+      {"local p = g.transform.position; p.x = 5; return g.transform.position, 2 * p + Vector3.up",
+       "(0, 0, 0),(10, 1, 0)"},
+      {"return Vector2(1, 2) == Vector2(1, 2), Vector2(1, 2) == g, Color('#F00') == Color(1, 0, 0)", "true,false,true"},
+      {"g.numbers = {1, 2}; local n = g.numbers; table.insert(n, 3); table.remove(n, 1); return "
+       "table.unpack(g.numbers)",
+       "2,3"},
+      {"g.scores.z = 1; g.scores.a = 2; g.scores.m = 3; g.scores.m = nil; local s = ''\n"
+       "for k, v in pairs(g.scores) do s = s .. k .. v end; return s",
+       "z1a2"},
+      {"g.ask = string.len; return g:Ask('four'), g.ask == string.len", "4,true"},
+      {"local n = 0; local f = function(who, times) n = n + times end\n"
+       "g.onRing:Add(f); g:Ring(); g:Ring(5); g.onRing:Remove(f); g:Ring(); return n",
+       "6"},
+      {"Gadget.total = Gadget.total + 2; local t = {}; for k, v in pairs(Gadget) do t[k] = v end\n"
+       "return Gadget.total, t.Divide == Gadget.Divide, t.onNews ~= nil, t.total",
+       "2,true,true,nil"},
+      {"return load(string.dump(function() end), 'x', 'b') == nil, load('return 1')()", "true,1"},
+  };
+  for (const auto& [source, expected] : cases) EXPECT_EQ(Eval(source), expected) << source;
+}
+
+TEST_F(Scripts, MistakesAreErrorsThatNameTheMember) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"g:Ring('x')", "Gadget.Ring: argument 1 must be integer, not string"},
+      {"g:Ring(1.5)", "must be integer"},
+      {"g:Ring(1 << 40)", "must be integer"},
+      {"g.Ring(1)", "Gadget.Ring needs a Gadget"},
+      {"g.Ring(io.stdout)", "Gadget.Ring needs a Gadget"},
+      {"g.mood = 2", "Gadget.mood must be Mood"},
+      {"g.toy = object", "Gadget.toy must be Toy, not SceneObject"},
+      {"g.secret = 1", "no field \"secret\""},
+      {"g.numbers[3] = 1", "Gadget.numbers"},
+      {"g.numbers = {1, 'x'}", "list of integer"},
+      {"g.onRing = print", "read-only"},
+      {"Gadget.Kind(nil, true)", "Gadget.Kind: the arguments must be (number) or"},
+      {"Gadget.Divide(1, 0)", "by zero"},
+      {"object:AddComponent(Ball)", "not a component"},
+      {"local function f() return 1 + f() end f()", "stack overflow"},
+      {"g.ask = function(q) return g:Ask(q) end g:Ask('?')", "stack overflow"},
+      {"numbers = g.numbers; object:DestroyNow(); assert(not g.isAlive); g:Ring()", "Gadget has been destroyed"},
+      {"return #numbers", "Gadget has been destroyed"},
+      {"SceneObject.Instantiate(object)", "a destroyed SceneObject"},
+  };
+  for (const auto& [source, fault] : cases) EXPECT_THAT(ErrorOf(source), HasSubstr(fault)) << source;
+}
+
+TEST_F(Scripts, RunRoutinesOfTheirOwnAndOfTheHost) {
+  Eval(R"(
+    local function note() table.insert(g.numbers, Time.frameCount) end
+    g:StartRoutine(function()
+      note()
+      coroutine.yield(Wait.Seconds(0.05))
+      coroutine.yield(g:Count(2))
+      coroutine.yield(function() coroutine.yield() note() end)
+      coroutine.yield(g:StartRoutine(g:Count(1)))
+      error("the end")
+    end))");
+  Step(10);
+  EXPECT_THAT(gadget()->numbers, ElementsAre(0, 5, 6, 7));
+  EXPECT_THAT(TakeErrors(), ElementsAre(HasSubstr("chunk:9: the end")));
+}
+
+TEST_F(Scripts, AnEnvironmentMayCloseInsideItsOwnCall) {
+  auto environment = std::make_unique<LuaEnvironment>();
+  Service<Shared>().hook = [&] { environment.reset(); };
+  const LuaValue globals = environment->Globals();
+  environment->Run(R"(
+    local g = SceneObject.FindOfType(Gadget)
+    g.ask = string.len
+    Gadget.onNews:Add(function() Gadget.total = 100 end)
+    g:StartRoutine(function()
+      coroutine.yield()
+      Gadget.Hook()
+      collectgarbage()
+      Gadget.total = Gadget.total + 1
+      coroutine.yield()
+      Gadget.total = 200
+    end))");
+  Step(3);
+  Service<Shared>().onNews.Raise("anyone?");
+  EXPECT_EQ(Service<Shared>().total, 1);
+  EXPECT_EQ(gadget()->ask("four"), 0);
+  EXPECT_FALSE(globals.Get("print"));
+}
+
+TEST_F(Scripts, RequireGoesThroughSearchersAndErrorsCarryATrace) {
+  Lua().AddSearcher([](std::string& name) -> std::optional<std::string> {
+    if (name != "ui.page") return std::nullopt;
+    name = "ui/page.lua";
+    return "print('hello', 1) return function() error({}) end";
+  });
+  try {
+    Eval("require('ui.page')()");
+    FAIL();
+  } catch (const Error& error) {
+    EXPECT_THAT(error.stackTrace, HasSubstr("ui/page.lua:1"));
+  }
+  EXPECT_THAT(Logged(), ElementsAre("LUA: hello\t1"));
+  EXPECT_THAT(ErrorOf("require('other')"), HasSubstr("not found"));
+  EXPECT_EQ(Eval("return " + LuaEnvironment::Quote("\")\\\n1")), "\")\\\n1");
+}
+
+TEST_F(Scripts, RecordsReadEitherFormOfMapAndWriteInOrder) {
+  constexpr auto kWritten =
+      R"({"mood":4,"toys":[{"Key":"z","Value":{"size":2.0}},{"Key":"a","Value":{"size":0.1}}],"label":null})";
+  for (const char* text : {kWritten, R"({"toys": {"z": {"size": 2, "new": 1}, "a": {}}, "mood": null})"}) {
+    Shelf shelf;
+    FromJson(text, shelf);
+    EXPECT_EQ(ToJson(shelf), kWritten);
+  }
+  Shelf shelf;
+  EXPECT_THROW(FromJson(R"({"toys": 3})", shelf), Error);
+  EXPECT_THROW(FromJson(std::string(100'000, '['), shelf), Error);
+}
+
+}  // namespace
