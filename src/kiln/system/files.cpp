@@ -6,8 +6,9 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <functional>
+#include <condition_variable>
 #include <mutex>
+#include <set>
 #include <system_error>
 
 #include "kiln/system/error.h"
@@ -34,7 +35,7 @@ class Descriptor {
     }
   }
 
-  void ReadAll(const std::function<void(std::string_view)>& take) const {
+  void ReadAll(const ByteSink& take) const {
     char buffer[64 * 1024];
     while (const ssize_t count = read(number_, buffer, sizeof buffer)) {
       if (count < 0 && errno != EINTR) Fail("read");
@@ -64,11 +65,31 @@ class Descriptor {
 
 Path FolderOf(const Path& file) { return file.has_parent_path() ? file.parent_path() : Path("."); }
 
+/// Waits until no other thread is writing that file. Writers of other files are never held up.
+class WritersTurn {
+ public:
+  explicit WritersTurn(const Path& file) : file_(file) {
+    std::unique_lock lock(mutex);
+    freed.wait(lock, [&] { return taken.insert(file_).second; });
+  }
+  WritersTurn(const WritersTurn&) = delete;
+  ~WritersTurn() {
+    const std::lock_guard lock(mutex);
+    taken.erase(file_);
+    freed.notify_all();
+  }
+
+ private:
+  static inline std::mutex mutex;
+  static inline std::condition_variable freed;
+  static inline std::set<Path> taken;
+
+  const Path& file_;
+};
+
 /// The draft's name is fixed, so that the next attempt clears away what a kill left. Hence one writer to a file.
 void WriteBesideThenPromote(const Path& file, const std::function<void(const Descriptor&)>& fill) {
-  static std::mutex locks[16];
-  const std::lock_guard lock(locks[fs::hash_value(file) % std::size(locks)]);
-
+  const WritersTurn turn(file);
   const Path draft = Path(file) += ".draft~";
   try {
     fs::create_directories(FolderOf(file));
@@ -120,6 +141,10 @@ void ReplaceFile(const Path& file, std::string_view bytes) {
   WriteBesideThenPromote(file, [&](const Descriptor& draft) { draft.Write(bytes); });
 }
 
+void ReplaceFileInPieces(const Path& file, const std::function<void(const ByteSink&)>& produce) {
+  WriteBesideThenPromote(file, [&](const Descriptor& draft) { produce(std::bind_front(&Descriptor::Write, &draft)); });
+}
+
 void ReplaceFileWithCopy(const Path& file, const Path& source) {
   const Descriptor original(source, O_RDONLY | O_NONBLOCK);
   original.RegularSize();
@@ -140,6 +165,12 @@ std::string ReadFile(const Path& file) {
   content.reserve(descriptor.RegularSize());
   descriptor.ReadAll([&](std::string_view bytes) { content += bytes; });
   return content;
+}
+
+void ReadFileInPieces(const Path& file, const ByteSink& take) {
+  const Descriptor descriptor(file, O_RDONLY | O_NONBLOCK);
+  descriptor.RegularSize();
+  descriptor.ReadAll(take);
 }
 
 std::optional<std::string> TryReadFile(const Path& file) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -10,6 +11,9 @@
 namespace kiln {
 
 using Path = std::filesystem::path;
+
+/// Takes the next piece of a stream of bytes.
+using ByteSink = std::function<void(std::string_view)>;
 
 /// `root`/`name`, for a name from a server, a manifest, an archive or a request. Backslashes count as separators.
 /// Gives nothing for a name that is empty, absolute, has a ".." step or a NUL, names the root itself, or leaves the
@@ -27,11 +31,17 @@ void ReplaceFile(const Path& file, std::string_view bytes);
 /// must be on one file system.
 void PromoteFile(const Path& staged, const Path& file);
 
+/// As ReplaceFile, with what `produce` writes piece by piece. If that throws, the old file stays.
+void ReplaceFileInPieces(const Path& file, const std::function<void(const ByteSink& write)>& produce);
+
 /// Copies `source` over `file` with the guarantee of ReplaceFile.
 void ReplaceFileWithCopy(const Path& file, const Path& source);
 
 /// The whole file. Throws an Error that names it.
 std::string ReadFile(const Path& file);
+
+/// The same without holding it all.
+void ReadFileInPieces(const Path& file, const ByteSink& take);
 
 /// The whole file, or nothing when it is missing or unreadable.
 std::optional<std::string> TryReadFile(const Path& file);
