@@ -1,0 +1,24 @@
+#pragma once
+
+#include <string>
+
+namespace kiln {
+
+enum class SystemLanguage { kEnglish, kChinese, kChineseSimplified, kChineseTraditional, kOther };
+
+/// What the operating system tells of the machine. A text that it cannot give is empty.
+namespace Device {
+
+std::string Model();
+std::string OperatingSystem();
+std::string Processor();
+int MemoryMegabytes();
+
+/// The IPv4 address of the first interface that is up and leads anywhere.
+std::string IpAddress();
+
+/// The local zone's name outside summer time: "CET".
+std::string TimeZoneName();
+
+}  // namespace Device
+}  // namespace kiln
