@@ -95,7 +95,8 @@ void ClipPlayer::Advance(float seconds) {
       passed.push_back(&event);
     }
   }
-  std::ranges::stable_sort(passed, {}, [&](const ClipEvent* event) { return std::pair(event->time < from, event->time); });
+  std::ranges::stable_sort(passed, {},
+                           [&](const ClipEvent* event) { return std::pair(event->time < from, event->time); });
 
   Pose();
   for (const ClipEvent* event : passed) {

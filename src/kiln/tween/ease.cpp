@@ -38,6 +38,9 @@ float Evaluate(Ease ease, float time) {
   return time < 1 ? kFormulas[static_cast<int>(ease)](time, 0, 1) : 1;
 }
 
-KILN_ENUM(Ease, kLinear, kSineIn, kSineOut, kSineInOut, kQuadIn, kQuadOut, kQuadInOut, kCubicIn, kCubicOut, kCubicInOut, kQuartIn, kQuartOut, kQuartInOut, kQuintIn, kQuintOut, kQuintInOut, kExpoIn, kExpoOut, kExpoInOut, kCircIn, kCircOut, kCircInOut, kElasticIn, kElasticOut, kElasticInOut, kBackIn, kBackOut, kBackInOut, kBounceIn, kBounceOut, kBounceInOut);
+KILN_ENUM(Ease, kLinear, kSineIn, kSineOut, kSineInOut, kQuadIn, kQuadOut, kQuadInOut, kCubicIn, kCubicOut, kCubicInOut,
+          kQuartIn, kQuartOut, kQuartInOut, kQuintIn, kQuintOut, kQuintInOut, kExpoIn, kExpoOut, kExpoInOut, kCircIn,
+          kCircOut, kCircInOut, kElasticIn, kElasticOut, kElasticInOut, kBackIn, kBackOut, kBackInOut, kBounceIn,
+          kBounceOut, kBounceInOut);
 
 }  // namespace kiln

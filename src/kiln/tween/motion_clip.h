@@ -7,7 +7,7 @@ namespace kiln {
 
 /// Drives one property of the player's object, or of one under it.
 struct ClipTrack {
-  std::string object;                     ///< "Child/Path" from the player; empty for its own.
+  std::string object;                    ///< "Child/Path" from the player; empty for its own.
   const ClassInfo* component = nullptr;  ///< None for the object itself.
   std::string property;                  ///< See AnimatedProperty.
   std::vector<Curve> curves;             ///< One for each of its numbers; the last stands for those left.

@@ -24,7 +24,9 @@ TweenHandle Turn(Transform& target, const Vector3& degrees, float seconds, bool 
   });
 }
 
-std::string ColorPathOf(const Component& target) { return target.GetClass().Find("color") ? "color" : "material.color"; }
+std::string ColorPathOf(const Component& target) {
+  return target.GetClass().Find("color") ? "color" : "material.color";
+}
 
 /// The offsets that a shake passes through, from none to none.
 std::vector<Vector3> PlanSwings(const Vector3& strength, float seconds, int vibrato, float randomness) {
@@ -32,7 +34,7 @@ std::vector<Vector3> PlanSwings(const Vector3& strength, float seconds, int vibr
   std::vector<Vector3> swings(count + 1);
   for (int i = 1; i < count; ++i) {
     const Vector3 side(i % 2 == 1 ? 1 : -1);
-    const Vector3 veered = AngleAxis(randomness * (2 * Random::Fraction() - 1), kForward) * side;
+    const Vector3 veered = AngleAxis(randomness * Random::Float(-1, 1), kForward) * side;
     swings[i] = Checked(strength * glm::clamp(veered, -1.0f, 1.0f) * (1 - static_cast<float>(i) / count));
   }
   return swings;
@@ -70,8 +72,7 @@ TweenHandle By(Entity& target, std::string_view path, const Value& amount, float
 
 TweenHandle Number(Entity& target, float start, float end, float seconds, Callback<void(float)> apply) {
   Checked({start, end, 0});
-  return Tween::Start(&target, seconds,
-                      [=] { return [=](float progress) { apply(glm::mix(start, end, progress)); }; });
+  return Tween::Start(&target, seconds, [=] { return [=](float progress) { apply(glm::mix(start, end, progress)); }; });
 }
 
 TweenHandle Move(Transform& target, const Vector3& position, float seconds) {

@@ -41,7 +41,8 @@ TweenHandle Tint(Component& target, const Color& color, float seconds);
 /// began. Each swing veers by up to `randomness` degrees.
 TweenHandle ShakePosition(Transform& target, const Vector3& strength, float seconds, int vibrato = kUsualVibrato,
                           float randomness = kUsualRandomness);
-TweenHandle ShakeScale(Transform& target, float strength, float seconds, int vibrato = kUsualVibrato, float randomness = kUsualRandomness);
+TweenHandle ShakeScale(Transform& target, float strength, float seconds, int vibrato = kUsualVibrato,
+                       float randomness = kUsualRandomness);
 
 /// Ends, where they are and without completing them, the tweens of a component, of all of an object, or of a name.
 inline void Kill(Ref<Entity> target) { Tween::KillAllOf(target); }
