@@ -4,6 +4,8 @@
 #include <AL/al.h>
 #include <AL/alext.h>
 
+#include <utility>
+
 #include "kiln/audio/sound.h"
 #include "kiln/math/math.h"
 #include "kiln/object/engine.h"

@@ -3,6 +3,7 @@
 #include "kiln/kiln.h"
 #include "kiln/system/random.h"
 #include "kiln/tween/animated_property.h"
+#include "kiln/ui/ui_rect.h"
 
 namespace kiln::Tweens {
 namespace {
@@ -107,6 +108,16 @@ TweenHandle Spin(Transform& target, const Vector3& degrees, float seconds) {
   });
 }
 
+TweenHandle Slide(UiRect& target, const Vector2& position, float seconds) {
+  return To(target, "anchoredPosition", position, seconds);
+}
+
+TweenHandle SlideY(UiRect& target, float y, float seconds) { return To(target, "anchoredPosition.y", y, seconds); }
+
+TweenHandle Resize(UiRect& target, const Vector2& size, float seconds) {
+  return To(target, "sizeDelta", size, seconds);
+}
+
 TweenHandle Fade(Component& target, float alpha, float seconds) {
   return To(target, target.GetClass().Find("alpha") ? "alpha" : ColorPathOf(target) + ".a", alpha, seconds);
 }
@@ -135,6 +146,9 @@ static void Describe(Namespace& n) {
       .Static("Rotate", &Rotate)
       .Static("RotateLocal", &RotateLocal)
       .Static("Spin", &Spin)
+      .Static("Slide", &Slide)
+      .Static("SlideY", &SlideY)
+      .Static("Resize", &Resize)
       .Static("Fade", &Fade)
       .Static("Tint", &Tint)
       .Static("ShakePosition", &ShakePosition)

@@ -4,6 +4,10 @@
 #include "kiln/reflect/value.h"
 #include "kiln/tween/tween.h"
 
+namespace kiln {
+class UiRect;
+}
+
 /// Starts tweens. The first argument is the tween's target. Each throws at once for a number that is not finite.
 namespace kiln::Tweens {
 
@@ -32,6 +36,11 @@ TweenHandle RotateLocal(Transform& target, const Vector3& degrees, float seconds
 
 /// All the way through those angles about its own axes, whole turns included.
 TweenHandle Spin(Transform& target, const Vector3& degrees, float seconds);
+
+/// A rectangle's anchored position, the y of that alone, and its size delta.
+TweenHandle Slide(UiRect& target, const Vector2& position, float seconds);
+TweenHandle SlideY(UiRect& target, float y, float seconds);
+TweenHandle Resize(UiRect& target, const Vector2& size, float seconds);
 
 /// The opacity or the colour of a canvas group, a graphic, a sprite or a renderer's own material.
 TweenHandle Fade(Component& target, float alpha, float seconds);
