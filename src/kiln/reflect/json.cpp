@@ -111,6 +111,8 @@ bool JsonReader::TryRead(const Json& json, const Type& type, void* target) const
   if (resolve_ && canRefer && IsReference(json)) return resolve_(json, type).ConvertTo(type, target);
 
   switch (type.kind) {
+    case Kind::kClass:
+      return json.is_string() && (detail::As<const ClassInfo*>(target) = FindClass(json.get<std::string>()));
     case Kind::kEnum:
       return ReadEnum(json, type, target);
     case Kind::kStruct:

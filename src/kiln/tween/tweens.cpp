@@ -1,7 +1,6 @@
 #include "kiln/tween/tweens.h"
 
 #include "kiln/kiln.h"
-#include "kiln/system/random.h"
 #include "kiln/tween/animated_property.h"
 #include "kiln/ui/ui_rect.h"
 
@@ -10,6 +9,9 @@ namespace {
 
 constexpr float kFewestSwings = 2;
 constexpr float kMostSwings = 10'000;
+
+/// Its multiples never fall into a pattern, so a shake looks random without drawing on the app's generator.
+constexpr float kGoldenAngle = 2.39996f;
 
 const Vector3& Checked(const Vector3& v) {
   if (!IsFinite(v)) throw Error("a tween needs finite numbers");
@@ -35,7 +37,7 @@ std::vector<Vector3> PlanSwings(const Vector3& strength, float seconds, int vibr
   std::vector<Vector3> swings(count + 1);
   for (int i = 1; i < count; ++i) {
     const Vector3 side(i % 2 == 1 ? 1 : -1);
-    const Vector3 veered = AngleAxis(randomness * Random::Float(-1, 1), kForward) * side;
+    const Vector3 veered = AngleAxis(randomness * std::sin(i * kGoldenAngle), kForward) * side;
     swings[i] = Checked(strength * glm::clamp(veered, -1.0f, 1.0f) * (1 - static_cast<float>(i) / count));
   }
   return swings;
