@@ -49,6 +49,10 @@ bool EventBase::HasSubscribers() const {
   return subscriptions_ && std::ranges::any_of(*subscriptions_, &Subscription::IsLive);
 }
 
+int EventBase::SubscriberCount() const {
+  return subscriptions_ ? static_cast<int>(std::ranges::count_if(*subscriptions_, &Subscription::IsLive)) : 0;
+}
+
 void EventBase::RaiseWith(void* const* arguments) const {
   const auto list = subscriptions_;
   if (!list) return;

@@ -23,6 +23,7 @@ class EventBase {
 
   void Clear();
   bool HasSubscribers() const;
+  int SubscriberCount() const;
 
  protected:
   void RaiseWith(void* const* arguments) const;

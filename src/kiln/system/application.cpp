@@ -12,6 +12,7 @@ struct LifeCycle {
   bool isPaused = false;
   bool isFocused = true;
   std::optional<int> exitCode;
+  Event<bool> onPauseChanged;
   Event<> onQuitting;
 };
 
@@ -40,10 +41,13 @@ void Application::Quit(int exitCode) { State().exitCode = exitCode; }
 std::optional<int> Application::RequestedExitCode() { return State().exitCode; }
 bool Application::IsPaused() { return State().isPaused; }
 bool Application::IsFocused() { return State().isFocused; }
+Event<bool>& Application::OnPauseChanged() { return State().onPauseChanged; }
 Event<>& Application::OnQuitting() { return State().onQuitting; }
 
 void Application::SetPaused(bool paused) {
-  if (std::exchange(State().isPaused, paused) != paused) Service<detail::World>().TellPause(paused);
+  if (std::exchange(State().isPaused, paused) == paused) return;
+  Service<detail::World>().TellPause(paused);
+  OnPauseChanged().Raise(paused);
 }
 
 void Application::SetFocused(bool focused) {

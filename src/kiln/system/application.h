@@ -29,6 +29,9 @@ void SetFocused(bool focused);
 bool IsPaused();
 bool IsFocused();
 
+/// Raised with the new state, after the components have been told.
+Event<bool>& OnPauseChanged();
+
 /// Raised as the Engine ends, after the components have been told and before any is destroyed.
 Event<>& OnQuitting();
 
