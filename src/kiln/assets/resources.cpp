@@ -1,6 +1,7 @@
 #include "kiln/assets/resources.h"
 
 #include "kiln/assets/asset_source.h"
+#include "kiln/assets/retired_templates.h"
 #include "kiln/object/engine.h"
 
 namespace kiln {
@@ -29,6 +30,7 @@ Value Resources::Load(std::string_view name, const ClassInfo* wanted) {
 }
 
 void Resources::ReleaseUnused() {
+  SweepRetiredTemplates();
   for (const auto& source : MountedSources()) source->ReleaseUnused();
 }
 

@@ -4,6 +4,7 @@
 #include <deque>
 
 #include "kiln/assets/asset_source.h"
+#include "kiln/assets/retired_templates.h"
 #include "kiln/object/engine.h"
 #include "kiln/object/instantiate.h"
 #include "kiln/object/world.h"
@@ -65,6 +66,7 @@ class SceneLoader {
     if (load.content_) Populate(scene, *load.content_);
     load.progress_ = 1;
     onLoaded.Raise(scene, load.mode_);
+    if (load.mode_ == LoadSceneMode::kSingle) SweepRetiredTemplates();
   }
 
   std::deque<std::shared_ptr<SceneLoad>> queue;

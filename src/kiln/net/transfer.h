@@ -37,7 +37,7 @@ struct HttpRequest {
   std::string extraCaFile;
 };
 
-/// The head of the last reply, after any redirects. A file answers 200, or 404 when it cannot be read.
+/// The head of the last reply, after any redirects. A file answers 200 with all of itself, or 404.
 struct HttpResponse {
   /// By a name in any case.
   std::optional<std::string> Header(std::string_view name) const;

@@ -13,7 +13,7 @@ float GetFloat(std::string_view key, float fallback = 0);
 std::string GetString(std::string_view key, std::string_view fallback = {});
 
 void SetInt(std::string_view key, int value);
-void SetFloat(std::string_view key, float value);
+void SetFloat(std::string_view key, float value);  ///< Throws for NaN.
 void SetString(std::string_view key, std::string_view value);
 
 bool HasKey(std::string_view key);
