@@ -27,9 +27,9 @@ kiln::NativeText Call(const kiln::NativeMethod& entry, std::initializer_list<kil
 
 namespace ZNUtils {
 
-#define ACTION(name, number) inline constexpr int name = number;
+#define BRIDGE_ACTION(name, number) inline constexpr int name = number;
 #include "bridge/actions.inc"
-#undef ACTION
+#undef BRIDGE_ACTION
 
 inline constexpr char ACTION_MESSAGE_SEPARATOR[] = "#$#";
 inline constexpr char ACTION_RESULT_YES[] = "Y";
@@ -50,6 +50,9 @@ std::string ComposeReply(int tag, std::string_view value, int action);
 
 /// How the library wants a switch.
 inline const char* Flag(bool isOn) { return isOn ? "1" : "0"; }
+
+/// Rounded to the nearest hundredth. Throws for a number that is not finite.
+std::string TwoDecimals(double number);
 
 /// A decimal 32-bit integer, with a sign and blanks around it if need be; nothing for any other text.
 std::optional<int> ReadInteger(std::string_view text);
