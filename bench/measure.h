@@ -47,6 +47,17 @@ struct Comparison {
   double operations = 1;
 };
 
+inline void Report(benchmark::State& state, double seconds, double baselineSeconds, Comparison comparison = {}) {
+  const double ratio = seconds / baselineSeconds;
+  state.counters["ns"] = seconds * 1e9 / comparison.operations;
+  state.counters["baseline_ns"] = baselineSeconds * 1e9 / comparison.operations;
+  state.counters["ratio"] = ratio;
+  if (comparison.target > 0) {
+    state.SetLabel(
+        fmt::format("{} the target of {}", ratio <= comparison.target ? "meets" : "MISSES", comparison.target));
+  }
+}
+
 /// Runs `subject` and `baseline` turn about, and reports the best time of each for one operation, their ratio, and the
 /// allocations of a run of `subject`. The best time is the one that other programs disturbed least; so that it can be
 /// read off the clock, a run should take some microseconds at least.
@@ -61,15 +72,8 @@ void Compare(benchmark::State& state, Subject&& subject, Baseline&& baseline, Co
     allocations += AllocationsOf([&] { best = std::min(best, SecondsOf(subject)); });
     bestBaseline = std::min(bestBaseline, SecondsOf(baseline));
   }
-  const double ratio = best / bestBaseline;
-  state.counters["ns"] = best * 1e9 / comparison.operations;
-  state.counters["baseline_ns"] = bestBaseline * 1e9 / comparison.operations;
-  state.counters["ratio"] = ratio;
+  Report(state, best, bestBaseline, comparison);
   state.counters["allocations"] = benchmark::Counter(allocations, benchmark::Counter::kAvgIterations);
-  if (comparison.target > 0) {
-    state.SetLabel(
-        fmt::format("{} the target of {}", ratio <= comparison.target ? "meets" : "MISSES", comparison.target));
-  }
 }
 
 /// A quiet Engine with fixed-step frames and folders of its own.

@@ -17,6 +17,24 @@ function(render_assets target source output)
     DEPENDS ${script} ${libraries} ${inputs} ${PROJECT_BINARY_DIR}/${target}.list
     COMMENT "Rendering ${target}")
   add_custom_target(${target} ALL DEPENDS ${stamp})
+  set_target_properties(${target} PROPERTIES RENDERED_FOLDER ${output} RENDERED_STAMP ${stamp})
+endfunction()
+
+# add_pack(<target> NAME <pack> VERSION <n> PROJECT <render_assets target> OUT <folder> [COMPRESS]): builds one pack of
+# a rendered project, and again whenever the project or the tool changes.
+function(add_pack target)
+  cmake_parse_arguments(PARSE_ARGV 1 pack COMPRESS "NAME;VERSION;PROJECT;OUT" "")
+  get_target_property(project ${pack_PROJECT} RENDERED_FOLDER)
+  get_target_property(rendered ${pack_PROJECT} RENDERED_STAMP)
+  set(options --name ${pack_NAME} --version ${pack_VERSION} --project ${project} --out ${pack_OUT})
+  if(pack_COMPRESS)
+    list(APPEND options --compress)
+  endif()
+  add_custom_command(OUTPUT ${pack_OUT}/ResourcesManifest.cfg
+    COMMAND plumwick-pack ${options}
+    DEPENDS plumwick-pack ${pack_PROJECT} ${rendered}
+    COMMENT "Packing ${pack_NAME}")
+  add_custom_target(${target} ALL DEPENDS ${pack_OUT}/ResourcesManifest.cfg)
 endfunction()
 
 render_assets(resources ${PROJECT_SOURCE_DIR}/resources ${SHARE_DIR}/resources)

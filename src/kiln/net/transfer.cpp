@@ -34,7 +34,6 @@ bool BreaksLine(std::string_view text) { return text.find_first_of(std::string_v
 
 TransferOutcome OutcomeOf(CURLcode code) {
   switch (code) {
-    case CURLE_UNSUPPORTED_PROTOCOL:
     case CURLE_URL_MALFORMAT:
       return kBadRequest;
     case CURLE_OPERATION_TIMEDOUT:
@@ -46,9 +45,14 @@ TransferOutcome OutcomeOf(CURLcode code) {
   }
 }
 
+bool IsWebUrl(std::string_view url) {
+  const std::string lower = ToLower(url);
+  return lower.starts_with("http://") || lower.starts_with("https://");
+}
+
 /// Callers append file names to a base address as they are, spaces and all.
 std::string Sendable(const std::string& url) {
-  if (BreaksLine(url) || !Contains(url, "://")) throw Ending{kBadRequest, fmt::format("Malformed URL \"{}\"", url)};
+  if (BreaksLine(url) || !IsWebUrl(url)) throw Ending{kBadRequest, fmt::format("Malformed URL \"{}\"", url)};
   return PercentEncode(url, "%:/?#[]@!$&'()*+,;=");
 }
 
@@ -209,9 +213,7 @@ class Exchange {
 /// As browsers do: only 307 and 308 repeat a POST, and credentials stay with the server that they were meant for.
 void Redirect(HttpRequest& request, int status, const std::string& target) {
   if (request.redirectLimit-- <= 0) throw Ending{kFailed, "Redirect limit exceeded"};
-  const std::string lower = ToLower(target);
-  const bool isWeb = lower.starts_with("http://") || lower.starts_with("https://");
-  if (!isWeb || (request.mayRedirectTo && !request.mayRedirectTo(target))) {
+  if (!IsWebUrl(target) || (request.mayRedirectTo && !request.mayRedirectTo(target))) {
     throw Ending{kFailed, fmt::format("Refused a redirect to \"{}\"", target)};
   }
   if (status < 307) request.body.reset();

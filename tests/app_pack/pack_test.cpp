@@ -1,0 +1,116 @@
+#include <sys/wait.h>
+
+#include <nlohmann/json.hpp>
+
+#include "kiln/assets/asset_bundle.h"
+#include "kiln/assets/bundle_manifest.h"
+#include "kiln/assets/lzma_file.h"
+#include "kiln/assets/scenes.h"
+#include "support/engine_test.h"
+
+namespace {
+
+using namespace kiln;
+using namespace testing;
+namespace fs = std::filesystem;
+
+std::string Playing(const std::string& clip) {
+  return R"({"name": "Player", "components": [{"type": "SoundSource", "clip": {"asset": ")" + clip + R"("}}]})";
+}
+
+class PackTest : public test::EngineTest {
+ protected:
+  PackTest() {
+    const std::string sound = ReadFile(ShareFolder() + "/resources/button.ogg");
+    Write("MainApp/Sounds/Pop.ogg", sound);
+    Write("PMLibraryKilnOrbivane/Sounds/Notes.txt", "notes");
+    Write("Game/paint/Art/Brush.ogg", sound);
+    Write("Game/paint/Art/.swap", "an editor's");
+    Write("Game/paint/Art/Click.prefab", Playing("Assets/Resources/button.ogg"));
+    Write("Game/paint/Art/Pop.prefab", Playing("Assets/MainApp/Sounds/Pop.ogg"));
+    Write("Game/paint/Scenes/Easel.scene", Playing("Assets/Game/paint/Art/Brush.ogg"));
+  }
+
+  Path Write(const std::string& path, const std::string& bytes) { return folder.Write("Assets/" + path, bytes); }
+
+  /// Gives the exit code; `said` is its standard error.
+  int Pack(const std::string& arguments) {
+    const int status = std::system(fmt::format("cd '{}' && '{}/../../bin/plumwick-pack' --project . {} 2>said",
+                                               folder.Root().string(), ShareFolder(), arguments)
+                                       .c_str());
+    said = ReadFile(folder / "said");
+    return WEXITSTATUS(status);
+  }
+
+  std::map<std::string, std::string> FilesOf(const std::string& out) {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : fs::recursive_directory_iterator(folder / out)) {
+      if (entry.is_regular_file()) files[entry.path().lexically_relative(folder / out)] = ReadFile(entry);
+    }
+    return files;
+  }
+
+  std::string said;
+};
+
+TEST_F(PackTest, AGamesPackLoadsByWhatItsManifestsSay) {
+  Write("Game/paint/packages.json", R"({"tools": ["Assets/Game/paint/Art/Brush.ogg"]})");
+  ASSERT_EQ(Pack("--name mainapp --version 1 --out main"), 0) << said;
+  ASSERT_EQ(Pack("--name paint --version 4000000000 --out paint --compress"), 0) << said;
+  EXPECT_THAT(AssetBundle::LoadFromFile(folder / "main/mainapp/sounds")->AssetNames(),
+              ElementsAre("assets/mainapp/sounds/pop.ogg", "assets/pmlibrarykilnorbivane/sounds/notes.txt"));
+  EXPECT_THAT(BundleManifest::LoadFromFile(folder / "paint/AssetBundle")->DependenciesOf("paint/scenes"),
+              ElementsAre("mainapp/sounds", "paint/art"));
+  EXPECT_EQ(ReadFile(folder / "paint/ResourcesPackage.cfg"),
+            R"({"Packages":{"tools":{"Name":"tools","AssetList":["assets/game/paint/art/brush.ogg"]}}})");
+
+  const Json listing = ParseJson(ReadFile(folder / "paint/ResourcesManifest.cfg"));
+  EXPECT_EQ(listing["Version"], 4000000000u);
+  EXPECT_EQ(listing["AssetBundles"]["paint/art"]["Assets"].size(), 3);
+  EXPECT_EQ(listing["Scenes"]["Easel"]["ScenePath"], listing["AssetBundles"]["paint/scenes"]["Scenes"].at(0));
+  for (const auto& [name, record] : listing["AssetBundles"].items()) {
+    const Path packed = folder / "paint" / (name + ".7z"), unpacked = folder / "cache" / name;
+    UnpackLzmaFile(packed, unpacked);
+    EXPECT_EQ(record["CompressSize"], fs::file_size(packed));
+    EXPECT_EQ(record["Size"], fs::file_size(unpacked));
+    EXPECT_TRUE(AssetBundle::LoadFromFile(unpacked, record["Crc"]));
+  }
+  EXPECT_TRUE(Scenes::LoadNow("Easel"));
+}
+
+TEST_F(PackTest, TheSameInputGivesTheSameBytesWhateverWasThereBefore) {
+  ASSERT_EQ(Pack("--name paint --version 1 --out first"), 0) << said;
+  const Path extra = Write("Game/paint/Extra/a.txt", "a"), packages = Write("Game/paint/packages.json", "{}");
+  ASSERT_EQ(Pack("--name paint --version 1 --out second --compress"), 0) << said;
+  fs::remove(extra);
+  fs::remove(packages);
+  fs::last_write_time(folder / "Assets/Game/paint/Art/Brush.ogg",
+                      fs::last_write_time(folder.Root()) - std::chrono::days(9));
+  fs::permissions(folder / "Assets/Game/paint/Art/Brush.ogg", fs::perms::owner_all);
+  ASSERT_EQ(Pack("--name paint --version 1 --out second"), 0) << said;
+  EXPECT_TRUE(FilesOf("first") == FilesOf("second"));
+}
+
+TEST_F(PackTest, AFaultFailsTheBuildNamesItsFileAndWritesNothing) {
+  Write("Game/paint/Scenes/Tap.ogg", ReadFile(folder / "Assets/MainApp/Sounds/Pop.ogg"));
+  const std::tuple<std::string, std::string, std::string> faults[] = {
+      {"Art/Bad.prefab", Playing("Assets/Game/paint/Art/Gone.ogg"), "Bad.prefab.*Gone.ogg"},
+      {"Art/Bad.prefab", R"({"components": [{"type": "Nonsense"}]})", "Bad.prefab.*Nonsense"},
+      {"Art/Bad.prefab", R"({"components": [{"type": "SoundSource", "vloume": 1}]})", "Bad.prefab.*vloume"},
+      {"Art/Bad.prefab", Playing("Assets/Game/paint/Scenes/Tap.ogg"), "paint/art -> paint/scenes -> paint/art"},
+      {"Art/Easel.scene", "{}", "Scenes/Easel.scene.*Art/Easel.scene"},
+      {"Art/pop.prefab", "{}", "pop.prefab.*case"},
+      {"packages.json", R"({"tools": ["Assets/Gone.png"]})", "packages.json.*Gone.png"}};
+  for (const auto& [path, text, message] : faults) {
+    const Path file = Write("Game/paint/" + path, text);
+    EXPECT_EQ(Pack("--name paint --version 1 --out out"), 2) << message;
+    EXPECT_THAT(said, ContainsRegex(message));
+    fs::remove(file);
+  }
+  for (const char* arguments : {"--name ../MainApp --version 1", "--name paint --version -1", "--name paint"}) {
+    EXPECT_EQ(Pack(std::string(arguments) + " --out out"), 2) << arguments;
+  }
+  EXPECT_FALSE(fs::exists(folder / "out"));
+}
+
+}  // namespace

@@ -1,0 +1,1 @@
+add_dependencies(tests_app_pack plumwick-pack)

@@ -1,0 +1,145 @@
+#include "pack_writer.h"
+
+#include <nlohmann/json.hpp>
+
+#include "kiln/assets/bundle_manifest.h"
+#include "kiln/assets/checksum.h"
+#include "kiln/assets/lzma_file.h"
+#include "kiln/assets/zip_archive.h"
+#include "kiln/system/text.h"
+
+namespace plumwick {
+
+using namespace kiln;
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr char kMainManifest[] = "AssetBundle";
+constexpr char kResourcesManifest[] = "ResourcesManifest.cfg";
+constexpr char kPackageList[] = "ResourcesPackage.cfg";
+
+Path PackedFormOf(Path bundle) { return bundle += ".7z"; }
+
+/// The host knows nothing of another pack's dependencies, so each bundle lists all of its own, direct or not.
+BundleManifest ListDependencies(Project& project) {
+  BundleManifest direct, manifest;
+  for (const auto& [name, bundle] : project.AllBundles()) {
+    direct.bundles[name].dependencies.assign(bundle.Needs().begin(), bundle.Needs().end());
+  }
+  for (const std::string& name : direct.BundleNames()) {
+    if (project.IsOwn(name)) manifest.bundles[name].dependencies = direct.DependenciesOf(name);
+  }
+  return manifest;
+}
+
+Json PackageRecord(Project& project, const std::string& name, const std::vector<std::string>& paths) {
+  Json record = {{"Name", name}, {"AssetList", Json::array()}};
+  for (const std::string& path : paths) {
+    const auto* holder = project.BundleOf(path);
+    if (!holder || !project.IsOwn(holder->first)) throw Error("the pack has no asset {}", path);
+    record["AssetList"].push_back(ToLower(path));
+  }
+  return record;
+}
+
+std::optional<Json> ListPackages(Project& project) {
+  const Path file = project.Root() / project.PackagesPath();
+  if (!fs::exists(file)) return std::nullopt;
+  try {
+    std::map<std::string, std::vector<std::string>> described;
+    FromJson(ReadFile(file), described);
+    Json packages = Json::object();
+    for (const auto& [name, paths] : described) packages[name] = PackageRecord(project, name, paths);
+    return Json{{"Packages", packages}};
+  } catch (const Error& failure) {
+    throw Error("{}: {}", project.PackagesPath(), failure.what());
+  }
+}
+
+void RemoveStaleBundles(const Path& out, const BundleManifest& manifest) {
+  const Json earlier = Json::parse(TryReadFile(out / kResourcesManifest).value_or(""), nullptr, false);
+  if (!earlier.contains("AssetBundles")) return;
+  for (const auto& [name, record] : earlier["AssetBundles"].items()) {
+    const std::optional<Path> file = TryJoinInside(out, name);
+    if (!file || manifest.bundles.contains(name)) continue;
+    fs::remove(*file);
+    fs::remove(PackedFormOf(*file));
+  }
+}
+
+class PackWriter {
+ public:
+  PackWriter(Project& project, const PackOptions& options) : project_(project), options_(options) {}
+
+  void Write() {
+    const std::optional<Json> packages = ListPackages(project_);
+    BundleManifest manifest = ListDependencies(project_);
+    RemoveStaleBundles(options_.out, manifest);
+    for (auto& [name, entry] : manifest.bundles) entry.hash = WriteBundle(name);
+
+    if (packages) {
+      ReplaceFile(options_.out / kPackageList, packages->dump());
+    } else {
+      fs::remove(options_.out / kPackageList);
+    }
+    manifest.Save(options_.out / kMainManifest);
+    const Json listing = {{"Version", options_.version}, {"AssetBundles", bundles_}, {"Scenes", scenes_}};
+    ReplaceFile(options_.out / kResourcesManifest, listing.dump());
+  }
+
+ private:
+  /// Gives the bundle's hash.
+  std::string WriteBundle(const std::string& name) {
+    const Path file = JoinInside(options_.out, name);
+    ZipWriter archive(file, ZipWriter::Method::kStore);
+    Json assets = Json::array(), scenes = Json::array();
+    for (const std::string& path : project_.AllBundles().at(name).Paths()) {
+      archive.AddFile(path, project_.Root() / path);
+      if (IsScene(path)) {
+        const std::string level = Path(path).stem();
+        scenes_[level] = {{"SceneLevelName", level}, {"ScenePath", path}, {"SceneConfigPath", ""}};
+        scenes.push_back(path);
+      } else if (!IsSidecar(path)) {
+        assets.push_back(ToLower(path));
+      }
+    }
+    archive.Finish();
+
+    const std::string bytes = ReadFile(file);
+    const uintmax_t packedSize = WritePackedForm(file);
+    bundles_[name] = {{"AssetBundleName", name},
+                      {"Assets", assets},
+                      {"Scenes", scenes},
+                      {"Size", bytes.size()},
+                      {"LoadOrder", 0},
+                      {"IsGeneral", false},
+                      {"CompressSize", packedSize},
+                      {"IsCompress", options_.compress},
+                      {"Crc", Crc32(bytes)}};
+    return Hash128(bytes);
+  }
+
+  /// Gives its size, which is 0 when none is wanted.
+  uintmax_t WritePackedForm(const Path& bundle) const {
+    const Path packed = PackedFormOf(bundle);
+    fs::remove(packed);
+    if (!options_.compress) return 0;
+    PackLzmaFile(bundle, packed);
+    return fs::file_size(packed);
+  }
+
+  Project& project_;
+  const PackOptions& options_;
+  Json bundles_ = Json::object();
+  Json scenes_ = Json::object();
+};
+
+}  // namespace
+
+void WritePack(Project& project, const PackOptions& options) {
+  project.Check();
+  PackWriter(project, options).Write();
+}
+
+}  // namespace plumwick
