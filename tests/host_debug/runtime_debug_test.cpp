@@ -1,0 +1,107 @@
+#include "host/debug/runtime_debug.h"
+#include "kiln/graphics/screen.h"
+#include "kiln/input/input.h"
+#include "support/engine_test.h"
+
+namespace plumwick {
+namespace {
+
+using namespace kiln;
+using Region = RuntimeDebug::CommandPosEnum;
+
+class TapSwitchTest : public test::EngineTest {
+ protected:
+  /// A switch whose changes are written down in `states`.
+  void Register(const std::string& name, std::vector<Region> positions) {
+    RuntimeDebug::CreateRuntimeCommand(name, std::move(positions),
+                                       [this, name](bool state) { states.push_back(name + (state ? "+" : "-")); });
+    Step();  // its first frame
+  }
+
+  void Tap(Vector2 point) {
+    Input::FeedTouch(0, TouchPhase::kBegan, point);
+    Step();
+    Input::FeedTouch(0, TouchPhase::kEnded, point);
+    Step();
+  }
+
+  void Tap(Region region) {
+    constexpr Vector2 kPoints[] = {{0, 720},  {640, 720}, {1280, 720}, {1280, 360},
+                                   {1280, 0}, {640, 0},   {0, 0},      {0, 360}};
+    Tap(kPoints[static_cast<int>(region)]);
+  }
+
+  std::vector<std::string> states;
+};
+
+TEST_F(TapSwitchTest, ATapCountsUpToATenthOfTheWidthAway) {
+  Screen::SetSize(1280, 720);
+  Register("Switch", {Region::LeftBottom});
+  Tap({129, 0});
+  Step();
+  EXPECT_THAT(states, testing::IsEmpty());
+  Tap({128, 0});
+  Step();
+  EXPECT_THAT(states, testing::ElementsAre("Switch+"));
+
+  Screen::SetSize(1080, 1920);
+  const Ref<SceneObject> object = SceneObject::Create("Other");
+  const Ref<RuntimeDebug> other = object->AddComponent<RuntimeDebug>();
+  Step();
+  EXPECT_EQ(other->areaInPixel, 108);
+}
+
+TEST_F(TapSwitchTest, OnlyTheWholeSequenceInOrderFlipsTheSwitch) {
+  struct Case {
+    const char* what;
+    std::vector<Region> taps;
+    std::vector<std::string> states;
+  };
+  const std::vector<Region> sequence = {Region::LeftTop, Region::RightTop, Region::Bottom};
+  const Case cases[] = {
+      {"in order", {Region::LeftTop, Region::RightTop, Region::Bottom}, {"Switch+"}},
+      {"twice",
+       {Region::LeftTop, Region::RightTop, Region::Bottom, Region::LeftTop, Region::RightTop, Region::Bottom},
+       {"Switch+", "Switch-"}},
+      {"broken, then again",
+       {Region::LeftTop, Region::Left, Region::LeftTop, Region::RightTop, Region::Bottom},
+       {"Switch+"}},
+      {"broken by the first region",
+       {Region::LeftTop, Region::RightTop, Region::LeftTop, Region::RightTop, Region::Bottom},
+       {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Restart();
+    states.clear();
+    Register("Switch", sequence);
+    for (const Region tap : c.taps) Tap(tap);
+    Step();
+    EXPECT_EQ(states, c.states);
+  }
+}
+
+TEST_F(TapSwitchTest, SwitchesWatchEveryTapAndTellTheLog) {
+  Register("A", {Region::Left, Region::Right});
+  Register("B", {Region::Right, Region::Left});
+  for (const Region tap : {Region::Left, Region::Right, Region::Left}) Tap(tap);
+  Step();
+  EXPECT_THAT(states, testing::ElementsAre("A+", "B+"));
+  EXPECT_THAT(Logged(), testing::IsSupersetOf({"Passed: A0", "Passed: A1", "Passed: B0", "Succeed: Aenabled True"}));
+}
+
+TEST_F(TapSwitchTest, ScriptsRegisterSwitchesWithListsOfRegions) {
+  Eval(R"(
+    flips = {}
+    RuntimeDebug.CreateRuntimeCommand("FromLua", {CommandPosEnum.Top, CommandPosEnum.Bottom},
+                                      function(on) flips[#flips + 1] = tostring(on) end))");
+  Step();
+  Tap(Region::Top);
+  Tap(Region::Bottom);
+  Step();
+  EXPECT_EQ(Eval("return table.concat(flips, ',')"), "true");
+  EXPECT_EQ(SceneObject::Find("FromLua")->GetComponent<RuntimeDebug>()->IsSomethingEnabled, true);
+}
+
+}  // namespace
+}  // namespace plumwick
