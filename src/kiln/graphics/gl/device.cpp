@@ -34,6 +34,7 @@ struct Device {
   GpuObject quadIndices;
 
   void MakeStream() {
+    Context::Get();
     if (layout) return;
     GLuint name = 0;
     glGenVertexArrays(1, &name);
@@ -313,6 +314,7 @@ void DrawQuads(const DrawStyle& style, int pass, std::span<const Vertex> corners
 
 void DrawMesh(const DrawStyle& style, int pass, const Mesh& mesh, int part, const Matrix4& localToWorld) {
   if (mesh.Triangles().empty()) return;
+  Context::Get();
   size_t first = 0;
   size_t count = mesh.Triangles().size();
   if (part != DrawQueue::kAllParts) {
