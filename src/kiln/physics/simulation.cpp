@@ -178,12 +178,8 @@ void Simulation::RunStep() {
 void Simulation::Report(std::vector<Touch>& touches) {
   std::vector<std::pair<ContactPhase, Touch>> news;
   for (Touch& touch : touches) {
-    if (touch.b < touch.a) {
-      std::swap(touch.a, touch.b);
-      std::swap(touch.velocityOfA, touch.velocityOfB);
-      for (ContactPoint& point : touch.points) point.normal = -point.normal;
-    }
-    auto [contact, isNew] = contacts_.try_emplace(Pair{touch.a, touch.b});
+    // The pair is known by its two in either order; its two are told in the order that the world found them.
+    auto [contact, isNew] = contacts_.try_emplace(touch.a < touch.b ? Pair{touch.a, touch.b} : Pair{touch.b, touch.a});
     if (!isNew && contact->second.step == stepCount_) continue;  // one pair, reported twice
     contact->second = {touch, stepCount_};
     news.emplace_back(isNew ? ContactPhase::kEnter : ContactPhase::kStay, touch);

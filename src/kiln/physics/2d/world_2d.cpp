@@ -210,8 +210,16 @@ void World2D::Drive(PhysicsBody2D& body, BodyState& state) {
     const Pose pose = PoseOf(body.GetTransform());
     const b2Vec2 to(pose.position.x, pose.position.y);
     const float turn = std::remainder(AngleOf(pose.rotation) - native.GetAngle(), 2 * kPi);
-    native.SetLinearVelocity(1 / kStep * (to - native.GetPosition()));
-    native.SetAngularVelocity(turn / kStep);
+    const b2Vec2 way = to - native.GetPosition();
+    if (way.Length() > b2_maxTranslation / 2) {
+      // Box2D would not go so far in a step.
+      native.SetTransform(to, AngleOf(pose.rotation));
+      native.SetLinearVelocity(b2Vec2_zero);
+      native.SetAngularVelocity(0);
+    } else {
+      native.SetLinearVelocity(1 / kStep * way);
+      native.SetAngularVelocity(turn / kStep);
+    }
     return;
   }
   native.SetGravityScale(body.useGravity ? 1 : 0);
