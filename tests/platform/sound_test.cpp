@@ -1,6 +1,7 @@
 #include "kiln/audio/sound.h"
 #include "bridge/ads.h"
 #include "bridge/desktop_side.h"
+#include "content/loading/resources_manager.h"
 #include "kiln/system/preferences.h"
 #include "platform/sound/zn_sound_2d.h"
 #include "support/engine_test.h"
@@ -28,6 +29,8 @@ class Sound2D : public test::EngineTest {
   }
 
   void StartApp() {
+    // Clips come from the built-in resources, as they do in a build without packs.
+    ResourcesManager::Get().LoadPattern = std::make_shared<OriginalResourcesLoadPattern>();
     recorder.emplace(*engine);
     test::ReplyReceiver::Add()->Object().AddComponent<ZNSound2D>();
     DesktopSide::Get().adSeconds = 0.5f;

@@ -1,7 +1,7 @@
 #include "platform/sound/zn_sound_2d.h"
 
 #include "bridge/bridge.h"
-#include "kiln/assets/resources.h"
+#include "content/loading/resources_manager.h"
 #include "kiln/audio/sound.h"
 #include "kiln/system/preferences.h"
 
@@ -46,7 +46,7 @@ bool CachedSwitch(bool& isRead, bool& value, const char* key) {
 }
 
 ZNSound2D::ClipPointer LoadClip(const std::string& name) {
-  return kiln::Resources::Load<kiln::SoundClip>(State().audioClipPathPrefix + name);
+  return ResourcesManager::Load<kiln::SoundClip>(State().audioClipPathPrefix + name);
 }
 
 float Now() { return static_cast<float>(kiln::Time::Real()); }
