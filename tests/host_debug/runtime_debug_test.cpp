@@ -36,7 +36,7 @@ class TapSwitchTest : public test::EngineTest {
 
 TEST_F(TapSwitchTest, ATapCountsUpToATenthOfTheWidthAway) {
   Screen::SetSize(1280, 720);
-  Register("Switch", {Region::LeftBottom});
+  Register("Switch", {Region::kLeftBottom});
   Tap({129, 0});
   Step();
   EXPECT_THAT(states, testing::IsEmpty());
@@ -57,17 +57,17 @@ TEST_F(TapSwitchTest, OnlyTheWholeSequenceInOrderFlipsTheSwitch) {
     std::vector<Region> taps;
     std::vector<std::string> states;
   };
-  const std::vector<Region> sequence = {Region::LeftTop, Region::RightTop, Region::Bottom};
+  const std::vector<Region> sequence = {Region::kLeftTop, Region::kRightTop, Region::kBottom};
   const Case cases[] = {
-      {"in order", {Region::LeftTop, Region::RightTop, Region::Bottom}, {"Switch+"}},
+      {"in order", {Region::kLeftTop, Region::kRightTop, Region::kBottom}, {"Switch+"}},
       {"twice",
-       {Region::LeftTop, Region::RightTop, Region::Bottom, Region::LeftTop, Region::RightTop, Region::Bottom},
+       {Region::kLeftTop, Region::kRightTop, Region::kBottom, Region::kLeftTop, Region::kRightTop, Region::kBottom},
        {"Switch+", "Switch-"}},
       {"broken, then again",
-       {Region::LeftTop, Region::Left, Region::LeftTop, Region::RightTop, Region::Bottom},
+       {Region::kLeftTop, Region::kLeft, Region::kLeftTop, Region::kRightTop, Region::kBottom},
        {"Switch+"}},
       {"broken by the first region",
-       {Region::LeftTop, Region::RightTop, Region::LeftTop, Region::RightTop, Region::Bottom},
+       {Region::kLeftTop, Region::kRightTop, Region::kLeftTop, Region::kRightTop, Region::kBottom},
        {}},
   };
   for (const Case& c : cases) {
@@ -82,9 +82,9 @@ TEST_F(TapSwitchTest, OnlyTheWholeSequenceInOrderFlipsTheSwitch) {
 }
 
 TEST_F(TapSwitchTest, SwitchesWatchEveryTapAndTellTheLog) {
-  Register("A", {Region::Left, Region::Right});
-  Register("B", {Region::Right, Region::Left});
-  for (const Region tap : {Region::Left, Region::Right, Region::Left}) Tap(tap);
+  Register("A", {Region::kLeft, Region::kRight});
+  Register("B", {Region::kRight, Region::kLeft});
+  for (const Region tap : {Region::kLeft, Region::kRight, Region::kLeft}) Tap(tap);
   Step();
   EXPECT_THAT(states, testing::ElementsAre("A+", "B+"));
   EXPECT_THAT(Logged(), testing::IsSupersetOf({"Passed: A0", "Passed: A1", "Passed: B0", "Succeed: Aenabled True"}));
@@ -96,8 +96,8 @@ TEST_F(TapSwitchTest, ScriptsRegisterSwitchesWithListsOfRegions) {
     RuntimeDebug.CreateRuntimeCommand("FromLua", {CommandPosEnum.Top, CommandPosEnum.Bottom},
                                       function(on) flips[#flips + 1] = tostring(on) end))");
   Step();
-  Tap(Region::Top);
-  Tap(Region::Bottom);
+  Tap(Region::kTop);
+  Tap(Region::kBottom);
   Step();
   EXPECT_EQ(Eval("return table.concat(flips, ',')"), "true");
   EXPECT_EQ(SceneObject::Find("FromLua")->GetComponent<RuntimeDebug>()->IsSomethingEnabled, true);

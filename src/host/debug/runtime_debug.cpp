@@ -70,6 +70,5 @@ void RuntimeDebug::Describe(kiln::Class<RuntimeDebug>& c) {
 }
 
 KILN_CLASS(RuntimeDebug);
-KILN_ENUM_AS("CommandPosEnum", Region, LeftTop, Top, RightTop, Right, RightBottom, Bottom, LeftBottom, Left);
 
 }  // namespace plumwick

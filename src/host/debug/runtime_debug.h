@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "core/settings/setting_asset.h"
 #include "kiln/kiln.h"
 
 namespace plumwick {
@@ -12,7 +13,7 @@ namespace plumwick {
 class RuntimeDebug : public kiln::Component {
  public:
   /// A point on the screen's border, from the bottom left with y up.
-  enum class CommandPosEnum : int32_t { LeftTop, Top, RightTop, Right, RightBottom, Bottom, LeftBottom, Left };
+  using CommandPosEnum = plumwick::CommandPosEnum;
 
   /// The part of the screen's width that a tap may be away from its point.
   float areaRatio = 0.1f;
