@@ -45,7 +45,7 @@ void RawImage::BuildMesh(UiMesh& mesh) {
                               {min.x + radii[1], max.y - radii[1]},
                               max - Vector2(radii[2], radii[2]),
                               {max.x - radii[3], min.y + radii[3]}};
-  const float startAngles[4] = {180, 90, 0, 270};  // each arc runs clockwise, through 90 degrees
+  const float startAngles[4] = {270, 180, 90, 0};  // each arc runs clockwise, through 90 degrees
   const uint32_t middle = mesh.AddVertex({area.Center(), uvOf(area.Center())});
   uint32_t first = 0;
   for (int corner = 0; corner < 4; ++corner) {
