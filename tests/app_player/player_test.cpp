@@ -102,6 +102,20 @@ TEST_F(Player, AFirstStartKilledAtAnyMomentLeavesAWholePackForTheNext) {
   }
 }
 
+TEST_F(Player, TheLastFrameIsSavedAndScriptedInputReachesTheApp) {
+  // The Android side's request to quit, once the main scene shows.
+  folder.Write("input.json", R"([{"frame": 20, "touch": "down", "x": 640, "y": 360},
+                                  {"frame": 21, "touch": "up", "x": 640, "y": 360},
+                                  {"frame": 40, "message": "Native_Callback", "text": "0#$#quit#$#16"}])");
+  const Outcome run = Play({"--headless", "--fixed-step", "--size", "640x360", "--screenshot",
+                            (folder / "shot.png").string(), "--input", (folder / "input.json").string()});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_THAT(run.Printed(), Contains("the catalogue is up"));
+  EXPECT_THAT(run.Printed(), Not(Contains("paint started")));
+  EXPECT_THAT(kiln::ReadFile(folder / "shot.png"), StartsWith("\x89PNG"));
+  EXPECT_THAT(kiln::ReadFile(folder / "shot.png").substr(16, 8), Eq(std::string("\0\0\x02\x80\0\0\x01\x68", 8)));
+}
+
 TEST_F(Player, SettingsLaidOverTheAssetTakeEffect) {
   folder.Write("quiet.json", R"({"IsLogEnabled": false})");
   const Outcome run =
