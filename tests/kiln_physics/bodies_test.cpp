@@ -141,6 +141,30 @@ TEST_F(BodiesTest, BouncinessCombinesByTheStrongerRule) {
   EXPECT_EQ(lowest, 0);
 }
 
+TEST_F(BodiesTest, FrictionHoldsWhatRestsAndSlowsWhatSlides) {
+  const auto material = std::make_shared<PhysicsMaterial>();
+  material->staticFriction = 1;
+  material->dynamicFriction = 0.5f;
+  Ground()->material = material;
+  auto block = [&](const std::string& name, float x) {
+    const Ref<SceneObject> object = Place(name, {x, 0.5f, 0});
+    object->AddComponent<BoxCollider>()->material = material;
+    return object->AddComponent<PhysicsBody>();
+  };
+  const Ref<PhysicsBody> sliding = block("Sliding", -5);
+  sliding->SetVelocity({4, 0, 0});
+  const Ref<PhysicsBody> resting = block("Resting", 5);
+  resting->AddForce({0.8f * kGravity, 0, 0});  // pushed for one step, less than static friction can bear
+
+  FixedSteps(10);
+  // Sliding, it slows by the dynamic friction times g.
+  EXPECT_NEAR(sliding->Velocity().x, 4 - 0.5f * kGravity * 10 * kStep, 0.15f);
+  Advance(2);
+  EXPECT_NEAR(sliding->Velocity().x, 0, 0.01f);
+  EXPECT_NEAR(sliding->GetTransform().Position().x, -5 + 16 / (2 * 0.5f * kGravity), 0.2f);
+  EXPECT_NEAR(resting->GetTransform().Position().x, 5, 0.01f);
+}
+
 TEST_F(BodiesTest, ASpringComesToRestWhereItsForceBearsTheWeight) {
   constexpr float kSpring = 50;
   constexpr float kMass = 2;
