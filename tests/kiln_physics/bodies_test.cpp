@@ -228,6 +228,22 @@ TEST_F(BodiesTest, ScriptsDriveABody) {
             "2.0,-9.8100004196167,true");
 }
 
+TEST_F(BodiesTest, ATemplateDescribesBodiesCollidersAndJoints) {
+  const Ref<SceneObject> ground = Spawn(R"({"name": "Ground", "position": [0, -0.5, 0],
+      "components": [{"type": "BoxCollider", "size": {"x": 20, "y": 1, "z": 20}}]})");
+  const Ref<SceneObject> crate = Spawn(R"({"name": "Crate", "position": [0, 3, 0], "components": [
+      {"type": "BoxCollider", "center": {"x": 0, "y": 0.5, "z": 0}},
+      {"type": "PhysicsBody", "mass": 3, "drag": 0.5, "constraints": "FreezeRotation"},
+      {"type": "SpringJoint", "spring": 0, "damper": 0}]})");
+  const Ref<PhysicsBody> body = crate->GetComponent<PhysicsBody>();
+  EXPECT_EQ(body->Mass(), 3);
+  EXPECT_EQ(body->Constraints(), BodyConstraints::kFreezeRotation);
+  EXPECT_TRUE(IsNear(body->CenterOfMass(), {0, 3.5f, 0}));
+  Advance(4);
+  EXPECT_NEAR(crate->GetTransform().Position().y, 0, 0.02f) << "its box's bottom rests on the ground";
+  EXPECT_TRUE(ground);
+}
+
 TEST_F(BodiesTest, AnAppWithoutPhysicsHasNoWorld) {
   Step(3);
   EXPECT_EQ(FindService<physics::World3D>(), nullptr);

@@ -154,7 +154,12 @@ void World3D::Forget(ColliderBase& collider) {
 
 void World3D::Advance(std::vector<Touch>& touches) {
   LiveColliders();
-  for (BodyBase* body : bodies_) SyncBody(static_cast<PhysicsBody&>(*body));
+  const Members members = MembersOfBodies();
+  for (BodyBase* body : bodies_) {
+    const auto found = members.find(body);
+    SyncBody(static_cast<PhysicsBody&>(*body),
+             found == members.end() ? std::span<ColliderBase* const>() : found->second);
+  }
   for (ColliderBase* collider : colliders_) SyncCollider(*collider);
   for (BodyBase* body : bodies_) {
     if (BodyState* state = StateOf(body)) Drive(static_cast<PhysicsBody&>(*body), *state);
@@ -178,13 +183,13 @@ void World3D::Advance(std::vector<Touch>& touches) {
   CollectTouches(touches);
 }
 
-void World3D::SyncBody(PhysicsBody& body) {
+void World3D::SyncBody(PhysicsBody& body, std::span<ColliderBase* const> members) {
   BodyState& state = bodyStates_[&body];
   const Pose pose = PoseOf(body.GetTransform());
   const Pose toBody = pose.Inverse();
   std::vector<Part> parts;
-  for (ColliderBase* collider : colliders_) {
-    if (BodyOf(*collider).Get() != &body || collider->isTrigger) continue;
+  for (ColliderBase* collider : members) {
+    if (collider->isTrigger) continue;
     auto shape = std::static_pointer_cast<const Shape3D>(ShapeOf(*collider));
     if (!shape || !(body.isKinematic ? shape->Native() : shape->SolidNative())) continue;
     parts.push_back({collider, std::move(shape), toBody * PoseOf(collider->GetTransform())});

@@ -56,7 +56,7 @@ class World3D final : public Simulation {
   void Forget(BodyBase& body) override;
   void Forget(ColliderBase& collider) override;
 
-  void SyncBody(PhysicsBody& body);
+  void SyncBody(PhysicsBody& body, std::span<ColliderBase* const> members);
   void Rebuild(PhysicsBody& body, BodyState& state, std::vector<Part> parts);
   void SyncCollider(ColliderBase& collider);
   void Drive(PhysicsBody& body, BodyState& state);
