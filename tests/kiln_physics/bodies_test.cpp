@@ -141,6 +141,30 @@ TEST_F(BodiesTest, BouncinessCombinesByTheStrongerRule) {
   EXPECT_EQ(lowest, 0);
 }
 
+TEST_F(BodiesTest, FrictionHoldsWhatRestsAndSlowsWhatSlides) {
+  const auto material = std::make_shared<PhysicsMaterial>();
+  material->staticFriction = 1;
+  material->dynamicFriction = 0.5f;
+  Ground()->material = material;
+  auto block = [&](const std::string& name, float x) {
+    const Ref<SceneObject> object = Place(name, {x, 0.5f, 0});
+    object->AddComponent<BoxCollider>()->material = material;
+    return object->AddComponent<PhysicsBody>();
+  };
+  const Ref<PhysicsBody> sliding = block("Sliding", -5);
+  sliding->SetVelocity({4, 0, 0});
+  const Ref<PhysicsBody> resting = block("Resting", 5);
+  resting->AddForce({0.8f * kGravity, 0, 0});  // pushed for one step, less than static friction can bear
+
+  FixedSteps(10);
+  // Sliding, it slows by the dynamic friction times g.
+  EXPECT_NEAR(sliding->Velocity().x, 4 - 0.5f * kGravity * 10 * kStep, 0.15f);
+  Advance(2);
+  EXPECT_NEAR(sliding->Velocity().x, 0, 0.01f);
+  EXPECT_NEAR(sliding->GetTransform().Position().x, -5 + 16 / (2 * 0.5f * kGravity), 0.2f);
+  EXPECT_NEAR(resting->GetTransform().Position().x, 5, 0.01f);
+}
+
 TEST_F(BodiesTest, ASpringComesToRestWhereItsForceBearsTheWeight) {
   constexpr float kSpring = 50;
   constexpr float kMass = 2;
@@ -202,6 +226,22 @@ TEST_F(BodiesTest, ScriptsDriveABody) {
   FixedSteps(1);
   EXPECT_EQ(Eval("return body.velocity.x, Physics.gravity.y, body.centerOfMass == ball.transform.position"),
             "2.0,-9.8100004196167,true");
+}
+
+TEST_F(BodiesTest, ATemplateDescribesBodiesCollidersAndJoints) {
+  const Ref<SceneObject> ground = Spawn(R"({"name": "Ground", "position": [0, -0.5, 0],
+      "components": [{"type": "BoxCollider", "size": {"x": 20, "y": 1, "z": 20}}]})");
+  const Ref<SceneObject> crate = Spawn(R"({"name": "Crate", "position": [0, 3, 0], "components": [
+      {"type": "BoxCollider", "center": {"x": 0, "y": 0.5, "z": 0}},
+      {"type": "PhysicsBody", "mass": 3, "drag": 0.5, "constraints": "FreezeRotation"},
+      {"type": "SpringJoint", "spring": 0, "damper": 0}]})");
+  const Ref<PhysicsBody> body = crate->GetComponent<PhysicsBody>();
+  EXPECT_EQ(body->Mass(), 3);
+  EXPECT_EQ(body->Constraints(), BodyConstraints::kFreezeRotation);
+  EXPECT_TRUE(IsNear(body->CenterOfMass(), {0, 3.5f, 0}));
+  Advance(4);
+  EXPECT_NEAR(crate->GetTransform().Position().y, 0, 0.02f) << "its box's bottom rests on the ground";
+  EXPECT_TRUE(ground);
 }
 
 TEST_F(BodiesTest, AnAppWithoutPhysicsHasNoWorld) {

@@ -163,6 +163,14 @@ bool Simulation::RefreshMembership() {
   return hasChanged;
 }
 
+Simulation::Members Simulation::MembersOfBodies() const {
+  Members members;
+  for (ColliderBase* collider : colliders_) {
+    if (const BodyBase* body = collider->body_.Get()) members[body].push_back(collider);
+  }
+  return members;
+}
+
 Simulation::Pushes Simulation::TakePushes(BodyBase& body) {
   return {std::exchange(body.impulse_, {}), std::exchange(body.angularImpulse_, {}),
           std::exchange(body.velocityChange_, {}), std::exchange(body.spinChange_, {})};

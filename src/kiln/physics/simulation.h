@@ -89,6 +89,10 @@ class Simulation {
   /// Gives each collider the body that it belongs to now. True when any changed.
   bool RefreshMembership();
 
+  /// The colliders of each body, in the order in which they were enabled.
+  using Members = std::unordered_map<const BodyBase*, std::vector<ColliderBase*>>;
+  Members MembersOfBodies() const;
+
   // What the friends of the components may reach.
   static Ref<BodyBase>& BodyOf(ColliderBase& collider) { return collider.body_; }
   static const std::shared_ptr<Shape>& ShapeOf(ColliderBase& collider) { return collider.shape_; }

@@ -84,7 +84,12 @@ void World2D::PreSolve(b2Contact* contact, const b2Manifold*) {
 
 void World2D::Advance(std::vector<Touch>& touches) {
   LiveColliders();
-  for (BodyBase* body : bodies_) SyncBody(static_cast<PhysicsBody2D&>(*body));
+  const Members members = MembersOfBodies();
+  for (BodyBase* body : bodies_) {
+    const auto found = members.find(body);
+    SyncBody(static_cast<PhysicsBody2D&>(*body),
+             found == members.end() ? std::span<ColliderBase* const>() : found->second);
+  }
   for (ColliderBase* collider : colliders_) SyncCollider(*collider);
   for (BodyBase* body : bodies_) {
     if (BodyState* state = StateOf(body)) Drive(static_cast<PhysicsBody2D&>(*body), *state);
@@ -100,13 +105,12 @@ void World2D::Advance(std::vector<Touch>& touches) {
   CollectTouches(touches);
 }
 
-void World2D::SyncBody(PhysicsBody2D& body) {
+void World2D::SyncBody(PhysicsBody2D& body, std::span<ColliderBase* const> members) {
   BodyState& state = bodyStates_[&body];
   const Pose pose = PoseOf(body.GetTransform());
   const Pose toBody = pose.Inverse();
   std::vector<Part> parts;
-  for (ColliderBase* collider : colliders_) {
-    if (BodyOf(*collider).Get() != &body) continue;
+  for (ColliderBase* collider : members) {
     auto shape = std::static_pointer_cast<const Shape2D>(ShapeOf(*collider));
     if (shape)
       parts.push_back({collider, std::move(shape), toBody * PoseOf(collider->GetTransform()), collider->isTrigger});

@@ -49,7 +49,7 @@ class World2D final : public Simulation, b2ContactFilter, b2ContactListener {
   bool ShouldCollide(b2Fixture* first, b2Fixture* second) override;
   void PreSolve(b2Contact* contact, const b2Manifold* oldManifold) override;
 
-  void SyncBody(PhysicsBody2D& body);
+  void SyncBody(PhysicsBody2D& body, std::span<ColliderBase* const> members);
   void Rebuild(PhysicsBody2D& body, BodyState& state, std::vector<Part> parts);
   void SyncCollider(ColliderBase& collider);
   void Drive(PhysicsBody2D& body, BodyState& state);

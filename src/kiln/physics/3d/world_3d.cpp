@@ -62,20 +62,43 @@ void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, con
   }
 }
 
-const PhysicsMaterial& MaterialOf(const btCollisionObjectWrapper* wrapper, int index) {
+const PhysicsMaterial& MaterialOf(const btCollisionObject* object, int index) {
   static const PhysicsMaterial kDefault;  // immutable
-  const ColliderBase* collider = OwnerOf(wrapper->getCollisionObject())->ColliderAt(index);
+  const ColliderBase* collider = OwnerOf(object)->ColliderAt(index);
   return collider && collider->material ? *collider->material : kDefault;
 }
 
-bool CombineMaterials(btManifoldPoint& point, const btCollisionObjectWrapper* first, int, int firstIndex,
-                      const btCollisionObjectWrapper* second, int, int secondIndex) {
-  const PhysicsMaterial& a = MaterialOf(first, firstIndex);
-  const PhysicsMaterial& b = MaterialOf(second, secondIndex);
-  point.m_combinedFriction = a.FrictionWith(b, true);
-  point.m_combinedRestitution = a.BouncinessWith(b);
-  return true;
+btVector3 VelocityAt(const btCollisionObject* object, const btVector3& point) {
+  const btRigidBody* body = btRigidBody::upcast(object);
+  return body ? body->getVelocityInLocalPoint(point - body->getCenterOfMassPosition()) : btVector3(0, 0, 0);
 }
+
+/// Grips with the static friction of the two while they do not slide, else with the dynamic one.
+void Combine(btManifoldPoint& point, const btCollisionObject* first, const btCollisionObject* second) {
+  constexpr float kSlidingSpeed = 0.05f;
+  const PhysicsMaterial& a = MaterialOf(first, point.m_index0);
+  const PhysicsMaterial& b = MaterialOf(second, point.m_index1);
+  const btVector3 relative =
+      VelocityAt(first, point.getPositionWorldOnA()) - VelocityAt(second, point.getPositionWorldOnB());
+  const btVector3 across = relative - point.m_normalWorldOnB * relative.dot(point.m_normalWorldOnB);
+  point.m_combinedFriction = a.FrictionWith(b, across.length() > kSlidingSpeed);
+  point.m_combinedRestitution = a.BouncinessWith(b);
+}
+
+}  // namespace
+
+void World3D::Dynamics::solveConstraints(btContactSolverInfo& info) {
+  // Bullet knows the step's contacts by now, and solves them next.
+  for (int i = 0; i < m_dispatcher1->getNumManifolds(); ++i) {
+    btPersistentManifold& manifold = *m_dispatcher1->getManifoldByIndexInternal(i);
+    for (int j = 0; j < manifold.getNumContacts(); ++j) {
+      Combine(manifold.getContactPoint(j), manifold.getBody0(), manifold.getBody1());
+    }
+  }
+  btDiscreteDynamicsWorld::solveConstraints(info);
+}
+
+namespace {
 
 /// Radians a second that turn `from` into `to` in one step.
 Vector3 SpinBetween(const Quaternion& from, const Quaternion& to) {
@@ -99,7 +122,6 @@ World3D::World3D() {
   world_.getPairCache()->setOverlapFilterCallback(filter_.get());
   dispatcher_.setNearCallback(&NearCallback);
   dispatcher_.setDispatcherFlags(dispatcher_.getDispatcherFlags() | btCollisionDispatcher::CD_STATIC_STATIC_REPORTED);
-  gContactAddedCallback = &CombineMaterials;
 }
 
 World3D::~World3D() {
@@ -132,7 +154,12 @@ void World3D::Forget(ColliderBase& collider) {
 
 void World3D::Advance(std::vector<Touch>& touches) {
   LiveColliders();
-  for (BodyBase* body : bodies_) SyncBody(static_cast<PhysicsBody&>(*body));
+  const Members members = MembersOfBodies();
+  for (BodyBase* body : bodies_) {
+    const auto found = members.find(body);
+    SyncBody(static_cast<PhysicsBody&>(*body),
+             found == members.end() ? std::span<ColliderBase* const>() : found->second);
+  }
   for (ColliderBase* collider : colliders_) SyncCollider(*collider);
   for (BodyBase* body : bodies_) {
     if (BodyState* state = StateOf(body)) Drive(static_cast<PhysicsBody&>(*body), *state);
@@ -156,13 +183,13 @@ void World3D::Advance(std::vector<Touch>& touches) {
   CollectTouches(touches);
 }
 
-void World3D::SyncBody(PhysicsBody& body) {
+void World3D::SyncBody(PhysicsBody& body, std::span<ColliderBase* const> members) {
   BodyState& state = bodyStates_[&body];
   const Pose pose = PoseOf(body.GetTransform());
   const Pose toBody = pose.Inverse();
   std::vector<Part> parts;
-  for (ColliderBase* collider : colliders_) {
-    if (BodyOf(*collider).Get() != &body || collider->isTrigger) continue;
+  for (ColliderBase* collider : members) {
+    if (collider->isTrigger) continue;
     auto shape = std::static_pointer_cast<const Shape3D>(ShapeOf(*collider));
     if (!shape || !(body.isKinematic ? shape->Native() : shape->SolidNative())) continue;
     parts.push_back({collider, std::move(shape), toBody * PoseOf(collider->GetTransform())});
@@ -220,8 +247,7 @@ void World3D::Rebuild(PhysicsBody& body, BodyState& state, std::vector<Part> par
   auto rigid = std::make_unique<btRigidBody>(info);
   rigid->setUserPointer(&state.owner);
   rigid->setActivationState(DISABLE_DEACTIVATION);
-  rigid->setCollisionFlags(rigid->getCollisionFlags() | btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK |
-                           (body.isKinematic ? btCollisionObject::CF_KINEMATIC_OBJECT : 0));
+  if (body.isKinematic) rigid->setCollisionFlags(rigid->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
   rigid->setLinearVelocity(ToBullet(Velocity(body)));
   rigid->setAngularVelocity(ToBullet(Spin(body)));
   state.compound = std::move(compound);
@@ -244,9 +270,8 @@ void World3D::SyncCollider(ColliderBase& collider) {
 
   ColliderState& state = colliderStates_[&collider];
   state.owner = {BodyOf(collider).Get(), {&collider}, collider.isTrigger};
-  const int flags =
-      (state.owner.body ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT) |
-      (collider.isTrigger ? btCollisionObject::CF_NO_CONTACT_RESPONSE : btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK);
+  const int flags = (state.owner.body ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT) |
+                    (collider.isTrigger ? btCollisionObject::CF_NO_CONTACT_RESPONSE : 0);
   if (!state.object || state.shape != shape || state.object->getCollisionFlags() != flags) {
     if (state.object) world_.removeCollisionObject(state.object.get());
     state.shape = shape;

@@ -56,7 +56,7 @@ class World3D final : public Simulation {
   void Forget(BodyBase& body) override;
   void Forget(ColliderBase& collider) override;
 
-  void SyncBody(PhysicsBody& body);
+  void SyncBody(PhysicsBody& body, std::span<ColliderBase* const> members);
   void Rebuild(PhysicsBody& body, BodyState& state, std::vector<Part> parts);
   void SyncCollider(ColliderBase& collider);
   void Drive(PhysicsBody& body, BodyState& state);
@@ -65,11 +65,17 @@ class World3D final : public Simulation {
   void CollectTouches(std::vector<Touch>& touches);
   BodyState* StateOf(BodyBase* body);
 
+  /// Combines the materials of each contact before Bullet solves it.
+  struct Dynamics final : btDiscreteDynamicsWorld {
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+    void solveConstraints(btContactSolverInfo& info) override;
+  };
+
   btDefaultCollisionConfiguration configuration_;
   btCollisionDispatcher dispatcher_{&configuration_};
   btDbvtBroadphase broadphase_;
   btSequentialImpulseConstraintSolver solver_;
-  btDiscreteDynamicsWorld world_{&dispatcher_, &broadphase_, &solver_, &configuration_};
+  Dynamics world_{&dispatcher_, &broadphase_, &solver_, &configuration_};
   std::unique_ptr<btOverlapFilterCallback> filter_;
   std::unordered_map<BodyBase*, BodyState> bodyStates_;
   std::unordered_map<ColliderBase*, ColliderState> colliderStates_;
