@@ -2,6 +2,7 @@
 
 #include "content/downloads/url_verifier.h"
 #include "downloads_test.h"
+#include "kiln/net/url.h"
 
 namespace {
 
@@ -82,7 +83,9 @@ TEST_F(AssetBundleDownloaderTest, AnEmptyListIsDoneAtOnceAndNoManifestIsAnError)
 }
 
 TEST_F(AssetBundleDownloaderTest, CancelStartsNothingMore) {
-  server.On("/pack/game/b", {.body = Served("game/b"), .stallAfter = 1000});
+  server.On("/pack/game/b", {.body = Served("game/b"),
+                             .headers = {{"Last-Modified", kiln::FormatHttpDate(1'700'000'000)}},
+                             .stallAfter = 1000});
   auto downloader = std::make_shared<AssetBundleDownloader>(server.Url("/pack/"), 1);
   downloader->Start(Root(), {"game/a", "game/b", "game/c"}, manifest);
   ASSERT_TRUE(StepUntil([&] { return downloader->CompletedSize() >= 4000; }));

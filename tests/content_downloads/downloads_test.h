@@ -1,5 +1,6 @@
 #pragma once
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -55,6 +56,17 @@ class DownloadsTest : public EngineTest {
     }
     kiln::ReplaceFile(dir / "ResourcesManifest.cfg", kiln::ToJson(raw));
     main.Save(dir / "AssetBundle");
+  }
+
+  /// Every file below `dir` by its path from there, with a hash of its bytes; packed bundles are left out.
+  static std::map<std::string, std::string> Tree(const kiln::Path& dir) {
+    std::map<std::string, std::string> files;
+    if (!std::filesystem::exists(dir)) return files;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(dir)) {
+      if (!entry.is_regular_file() || entry.path().extension() == ".7z") continue;
+      files[std::filesystem::relative(entry.path(), dir).string()] = kiln::Hash128(kiln::ReadFile(entry.path()));
+    }
+    return files;
   }
 
   HttpServer server;

@@ -117,6 +117,12 @@ TEST_F(WebRequestDownloadTest, AShortBodyLeavesTheGoodFileAndAResumablePartThatT
   EXPECT_EQ(server.Requests("/files/a.bin").back().Header("range"), fmt::format("bytes={}-", partial.size() - 32));
 }
 
+TEST_F(WebRequestDownloadTest, AFailureWithoutTheServersTimeOfTheFileLeavesNothingToResume) {
+  server.Once("/files/a.bin", {.body = Bytes(1000), .cutAfter = 400});
+  EXPECT_EQ(Fetch("a.bin")->errorCode, Code::UnmatchedLength);
+  EXPECT_FALSE(std::filesystem::exists(File("a.bin.download")));
+}
+
 TEST_F(WebRequestDownloadTest, AShortRemainderCutsTheWholeTrailer) {
   const std::string content = Bytes(1010);
   Serve("a.bin", content);
@@ -177,7 +183,9 @@ TEST_F(WebRequestDownloadTest, CancelEndsAtTheNextPieceAndOnAnIdleObjectOnlyMark
   idle->Cancel();
   EXPECT_TRUE(idle->isDone());
 
-  server.On("/files/a.bin", {.body = Bytes(50'000), .stallAfter = 10'000});
+  server.On(
+      "/files/a.bin",
+      {.body = Bytes(50'000), .headers = {{"Last-Modified", kiln::FormatHttpDate(kModified)}}, .stallAfter = 10'000});
   auto download = std::make_shared<WebRequestDownload>(server.Url("/files/"));
   Seen seen;
   Start(*download, "a.bin", &seen);

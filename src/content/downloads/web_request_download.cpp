@@ -185,7 +185,6 @@ struct WebRequestDownload::Job {
   std::optional<std::string> target;
   int64_t speedLimit = 0;
   int utcOffset = 0;
-  int64_t startUtc = 0;
   bool isCode = false;
   bool allowPlain = false;
   std::shared_future<void> previous;
@@ -373,8 +372,10 @@ class Fetch {
   /// Leaves the partial file as the ending says; a file that cannot take its trailer is not resumable.
   void Finish(PartialFile& file, Code& code, Leave leave) {
     try {
-      if (leave == Leave::kResumable && file.IsOpen()) {
-        file.AppendTrailer(lastModified_.value_or(job_.startUtc), job_.utcOffset);
+      // Without the server's own time of the file, a later answer could not tell whether the kept bytes still belong
+      // to it, and a resumed file could be a mixture of two.
+      if (leave == Leave::kResumable && file.IsOpen() && lastModified_) {
+        file.AppendTrailer(*lastModified_, job_.utcOffset);
         file.Close();
       } else if (leave == Leave::kPromoted) {
         file.Close();
@@ -442,7 +443,6 @@ void WebRequestDownload::Start(const std::string& root, const std::string& local
   if (!job->target && !root.empty() && !localFileName.empty()) LogError("refused the file name \"{}\"", localName_);
   job->speedLimit = limit;
   job->utcOffset = Calendar::UtcOffset();
-  job->startUtc = static_cast<int64_t>(Calendar::UtcSeconds());
   job->isCode = isCode_;
   job->allowPlain = ContentUrl::AllowsPlainHttp();
   if (job->target) {

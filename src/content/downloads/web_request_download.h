@@ -10,8 +10,9 @@
 namespace plumwick {
 
 /// Fetches one file, url + name, into root/name, and survives a dropped connection, a kill and a full disk. The bytes
-/// arrive in root/name.download; a failure after the server answered appends the server's time of the file to it as a
-/// 32-digit trailer, and the next start asks whether the file changed since then and, if not, fetches only the rest.
+/// arrive in root/name.download; a failure after the server answered with the file's time appends that time to it as
+/// a 32-digit trailer, and the next start asks whether the file changed since then and, if not, fetches only the
+/// rest. A partial file without a trailer starts over.
 /// The file appears under its own name only when it is whole and of the length that the server announced.
 ///
 /// The transfer runs on a thread of its own. Everything a caller sees changes on the main thread: `isDone`, the error
