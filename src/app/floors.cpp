@@ -3,6 +3,8 @@
 
 #include "bridge/bridge.h"
 #include "host/app/zn_application.h"
+#include "host/debug/debug_switches.h"
+#include "host/launch/game_launch.h"
 
 namespace plumwick {
 
@@ -15,6 +17,8 @@ void JoinFloors() {
       app->OnMoreGameEvent(static_cast<ZNApplication::MoreGameEvent>(event));
     }
   });
+
+  GetLaunchHooks().onStartedUp.Add(Owner(), [] { DebugSwitches::Install(); });
 }
 
 }  // namespace plumwick

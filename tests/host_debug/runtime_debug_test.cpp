@@ -1,7 +1,7 @@
 #include "host/debug/runtime_debug.h"
+#include "host_debug/tapping.h"
 #include "kiln/graphics/screen.h"
 #include "kiln/input/input.h"
-#include "support/engine_test.h"
 
 namespace plumwick {
 namespace {
@@ -9,26 +9,13 @@ namespace {
 using namespace kiln;
 using Region = RuntimeDebug::CommandPosEnum;
 
-class TapSwitchTest : public test::EngineTest {
+class TapSwitchTest : public test::TappingTest {
  protected:
   /// A switch whose changes are written down in `states`.
   void Register(const std::string& name, std::vector<Region> positions) {
     RuntimeDebug::CreateRuntimeCommand(name, std::move(positions),
                                        [this, name](bool state) { states.push_back(name + (state ? "+" : "-")); });
     Step();  // its first frame
-  }
-
-  void Tap(Vector2 point) {
-    Input::FeedTouch(0, TouchPhase::kBegan, point);
-    Step();
-    Input::FeedTouch(0, TouchPhase::kEnded, point);
-    Step();
-  }
-
-  void Tap(Region region) {
-    constexpr Vector2 kPoints[] = {{0, 720},  {640, 720}, {1280, 720}, {1280, 360},
-                                   {1280, 0}, {640, 0},   {0, 0},      {0, 360}};
-    Tap(kPoints[static_cast<int>(region)]);
   }
 
   std::vector<std::string> states;
