@@ -2,9 +2,11 @@
 
 #include "host/debug/console.h"
 #include "host/debug/console_server.h"
+#include "kiln/graphics/screen.h"
 #include "kiln/net/web_request.h"
 #include "kiln/system/application.h"
 #include "kiln/system/preferences.h"
+#include "kiln/ui/text/text.h"
 #include "support/engine_test.h"
 
 namespace plumwick {
@@ -159,6 +161,9 @@ TEST_F(ConsoleServerTest, StoppingReleasesARequestThatWaitsForTheMainThread) {
   server->StartServer(0, false);
   EXPECT_TRUE(server->isRunning());
   EXPECT_EQ(Request("/console/out")->Status(), 200);
+  Step();
+  EXPECT_EQ(SceneObject::Find("ConsoleServer/ConsoleServerStatus/Text")->GetComponent<Text>()->text,
+            "Console Server ：Running");
 }
 
 using ConsoleTest = test::EngineTest;

@@ -17,6 +17,8 @@
 #include "kiln/system/error.h"
 #include "kiln/system/files.h"
 #include "kiln/system/main_thread.h"
+#include "kiln/ui/canvas.h"
+#include "kiln/ui/text/text.h"
 
 namespace plumwick {
 namespace {
@@ -43,6 +45,12 @@ constexpr std::pair<std::string_view, std::string_view> kFileTypes[] = {
 };
 constexpr std::string_view kBinary = "application/octet-stream";
 constexpr std::string_view kPlainText = "text/plain";
+
+// The status label, at the top left of the screen.
+constexpr kiln::Vector2 kLabelPlace{4, -3};
+constexpr kiln::Vector2 kLabelSize{220, 30};
+constexpr float kLabelFontSize = 18;
+constexpr int kLabelSorting = 32500;
 
 std::string_view ContentTypeOf(const std::filesystem::path& file) {
   std::string extension = file.extension().string();
@@ -476,6 +484,40 @@ int ConsoleServer::CurrentPort() { return kiln::Service<ServerState>().shared->p
 void ConsoleServer::OnUpdate() {
   Console::SetClock(kiln::Calendar::LocalNow().Format());
   shared_->RunQueued();
+  ShowStatus();
+}
+
+/// "Running" or "Stopped" in the corner while there is a listener, white with a dark edge so that it reads on anything.
+void ConsoleServer::ShowStatus() {
+  if (!statusLabel_ && isStarted()) {
+    const kiln::Ref<kiln::SceneObject> label = kiln::SceneObject::Create("ConsoleServerStatus", &GetTransform());
+    label->AddComponent<kiln::Canvas>([](kiln::Canvas& canvas) {
+      canvas.overrideSorting = true;
+      canvas.sortingOrder = kLabelSorting;
+      canvas.receivesPointers = false;
+    });
+    const kiln::Ref<kiln::SceneObject> line = kiln::SceneObject::Create("Text", &label->GetTransform());
+    kiln::UiRect& rect = kiln::UiRect::Of(*line);
+    rect.SetAnchorMin({0, 1});
+    rect.SetAnchorMax({0, 1});
+    rect.SetPivot({0, 1});
+    rect.SetSizeDelta(kLabelSize);
+    rect.SetAnchoredPosition(kLabelPlace);
+    statusLabel_ = line->AddComponent<kiln::Text>([](kiln::Text& text) {
+      text.fontSize = kLabelFontSize;
+      text.alignment = kiln::TextAlignment::kTopLeft;
+      text.outlineWidth = 1;
+      text.outlineColor = kiln::Color::Black();
+      text.raycastTarget = false;
+    });
+  }
+  if (!statusLabel_) return;
+  statusLabel_->Object().GetTransform().Parent()->Object().SetActive(isStarted());
+  const std::string status = std::string("Console Server ：") + (isRunning() ? "Running" : "Stopped");
+  if (statusLabel_->text != status) {
+    statusLabel_->text = status;
+    statusLabel_->MarkDirty();
+  }
 }
 
 void ConsoleServer::OnTeardown() {

@@ -6,6 +6,10 @@
 
 #include "kiln/kiln.h"
 
+namespace kiln {
+class Text;
+}
+
 namespace plumwick {
 
 /// The debug console over HTTP: a page that shows the console's output and sends it command lines, a page that uploads
@@ -63,8 +67,10 @@ class ConsoleServer : public kiln::Component {
   void OnCreate() override;
   void OnUpdate() override;
   void OnTeardown() override;
+  void ShowStatus();
 
   std::shared_ptr<Shared> shared_;
+  kiln::Ref<kiln::Text> statusLabel_;
 };
 
 }  // namespace plumwick
