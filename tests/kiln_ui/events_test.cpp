@@ -129,6 +129,15 @@ TEST_F(Events, SendKeysAndTheWheelToTheirTargets) {
   EXPECT_EQ(EventRecorder::Take(), "exit Field");
 }
 
+TEST_F(Events, EndACancelledPressWithoutAClick) {
+  Target("Button", {0, 0}, {100, 100});
+  Step();
+  Press(kCentre);
+  Input::FeedCancel();
+  Step();
+  EXPECT_EQ(EventRecorder::Take(), "enter Button,select Button,down Button,potential Button,up Button,exit Button");
+}
+
 TEST_F(Events, GoToEachPointerOnItsOwn) {
   Target("Left", {-300, 0}, {100, 100});
   Target("Right", {300, 0}, {100, 100});
