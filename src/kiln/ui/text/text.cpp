@@ -15,6 +15,7 @@ constexpr size_t kLongestText = 16384;
 constexpr float kSmallestSize = 1;
 constexpr float kLargestSize = 1000;
 constexpr float kShrinkStep = 0.95f;
+constexpr float kLargestSpacing = 100;
 constexpr float kOutlineDirections[8][2] = {{-1, -1}, {0, -1}, {1, -1}, {-1, 0}, {1, 0}, {-1, 1}, {0, 1}, {1, 1}};
 
 const std::map<std::string, Color, std::less<>> kColorNames = {{"black", {0, 0, 0, 1}},
@@ -313,7 +314,8 @@ TextLayout Text::LayoutIn(const Rect& area, bool wraps, bool truncates, bool shr
   const float size = std::isfinite(fontSize) ? std::clamp(fontSize, kSmallestSize, kLargestSize) : kSmallestSize;
   const std::vector<Styled> dressed = Dress(characters, richText, size, bold);
   const Font& face = font ? *font : *Font::Default();
-  const Settings settings{face, PixelsPerUnit(), face.bold, alignment, lineSpacing, wraps, truncates};
+  const float spacing = std::isfinite(lineSpacing) ? std::clamp(lineSpacing, 0.0f, kLargestSpacing) : 1;
+  const Settings settings{face, PixelsPerUnit(), face.bold, alignment, spacing, wraps, truncates};
 
   float scale = 1;
   if (shrinks) {
