@@ -189,6 +189,32 @@ TEST_F(UiPixels, AreDrawnByTheirCameraInCameraSpace) {
   EXPECT_EQ(At(0, 150), kBlack);
 }
 
+TEST_F(UiPixels, AreDrawnByACameraThatTheCanvasCarries) {
+  camera->SetEnabled(false);
+  const int ui = LayerFromName("UI");
+  canvasObject->SetLayer(ui);
+  canvasObject->GetTransform().SetPosition({3, 4, 5});
+  const auto eye =
+      SceneObject::Create("UI Camera", &canvasObject->GetTransform())->AddComponent<Camera>([&](Camera& c) {
+        c.orthographic = true;
+        c.orthographicSize = 5;
+        c.cullingMask = 1 << ui;
+        c.backgroundColor = Color::Black();
+        c.GetTransform().SetLocalPosition({0, 0, -100});
+      });
+  canvas->mode = CanvasMode::kCamera;
+  canvas->camera = eye;
+  const auto square = Plain("Square", {200, 0}, {100, 100}, {1, 0, 0, 1});
+  square->Object().SetLayer(ui);
+  Frame();
+  Frame();
+  EXPECT_EQ(canvasObject->GetTransform().Position(), Vector3(3, 4, 5)) << "it stays where it stands";
+  EXPECT_FLOAT_EQ(canvasObject->GetTransform().LocalScale().y, 10.0f / 720);
+  EXPECT_EQ(At(200, 0), kRed);
+  EXPECT_EQ(At(0, 0), kBlack);
+  EXPECT_EQ(EventSystem::RaycastAll({840, 360}).front().object, Ref<SceneObject>(square->Object()));
+}
+
 TEST_F(UiPixels, SortNestedCanvasesThatHaveTheirOwnOrder) {
   const auto front = Plain("Front", {0, 0}, {200, 200}, {1, 0, 0, 1});
   const auto behind = Box("Behind", {100, 0}, {200, 200}, front->Object());
