@@ -38,6 +38,9 @@ class Player : public Test {
     words.insert(words.end(), arguments.begin(), arguments.end());
     const pid_t child = fork();
     if (child == 0) {
+      // Mesa's drivers leave their allocations at exit, from modules already unloaded; the app's own leaks are the
+      // business of the tests that run it in their process.
+      setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
       freopen((folder / "out").c_str(), "w", stdout);
       freopen((folder / "err").c_str(), "w", stderr);
       std::vector<char*> argv;
