@@ -68,12 +68,12 @@ class Pacer {
 
 int RunPlayer(const PlayerOptions& options) {
   Engine engine({.shippedData = options.content,
-                 .persistentData = options.data / "persistent",
-                 .temporaryCache = options.data / "cache",
+                 .persistentData = options.persistent,
+                 .temporaryCache = options.cache,
                  .resourceFolders = {ShareFolder() + "/resources"},
                  .isFixedStep = options.isFixedStep});
-  std::filesystem::create_directories(options.data / "persistent");
-  std::filesystem::create_directories(options.data / "cache");
+  std::filesystem::create_directories(options.persistent);
+  std::filesystem::create_directories(options.cache);
 
   if (options.settings) ApplySettings(*options.settings);
   Screen::SetSize(options.width, options.height);

@@ -38,6 +38,9 @@ class Player : public Test {
     words.insert(words.end(), arguments.begin(), arguments.end());
     const pid_t child = fork();
     if (child == 0) {
+      // Mesa's drivers leave their allocations at exit, from modules already unloaded; the app's own leaks are the
+      // business of the tests that run it in their process.
+      setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
       freopen((folder / "out").c_str(), "w", stdout);
       freopen((folder / "err").c_str(), "w", stderr);
       std::vector<char*> argv;
@@ -83,6 +86,11 @@ TEST_F(Player, FromAnEmptyDataFolderTheSampleStartsItsGameQuitsItAndStartsItAgai
   for (const char* pack : {"mainapp", "paint"}) {
     EXPECT_EQ(FilesOf(folder / "data/persistent/AssetBundle" / pack), FilesOf(Sample() / pack)) << pack;
   }
+  std::vector<std::string> failures;
+  for (const std::string& line : kiln::Split(run.out, "\n")) {
+    if (line.starts_with("Error: ") || line.starts_with("Exception: ")) failures.push_back(line);
+  }
+  EXPECT_THAT(failures, ElementsAre("Error: SettingAsset中日志已开启，上线包请关闭！！"));
 }
 
 TEST_F(Player, AFirstStartKilledAtAnyMomentLeavesAWholePackForTheNext) {
@@ -103,15 +111,15 @@ TEST_F(Player, AFirstStartKilledAtAnyMomentLeavesAWholePackForTheNext) {
 }
 
 TEST_F(Player, TheLastFrameIsSavedAndScriptedInputReachesTheApp) {
-  // The Android side's request to quit, once the main scene shows.
+  // A tap on the catalogue plays the game at once; then the Android side asks the app to quit.
   folder.Write("input.json", R"([{"frame": 20, "touch": "down", "x": 640, "y": 360},
                                   {"frame": 21, "touch": "up", "x": 640, "y": 360},
                                   {"frame": 40, "message": "Native_Callback", "text": "0#$#quit#$#16"}])");
   const Outcome run = Play({"--headless", "--fixed-step", "--size", "640x360", "--screenshot",
                             (folder / "shot.png").string(), "--input", (folder / "input.json").string()});
   ASSERT_EQ(run.exitCode, 0) << run.err;
-  EXPECT_THAT(run.Printed(), Contains("the catalogue is up"));
-  EXPECT_THAT(run.Printed(), Not(Contains("paint started")));
+  EXPECT_THAT(run.Printed(), IsSupersetOf({"the catalogue is up", "paint started"}));
+  EXPECT_THAT(run.Printed(), Not(Contains("main app starts paint (2 of 2)")));
   EXPECT_THAT(kiln::ReadFile(folder / "shot.png"), StartsWith("\x89PNG"));
   EXPECT_THAT(kiln::ReadFile(folder / "shot.png").substr(16, 8), Eq(std::string("\0\0\x02\x80\0\0\x01\x68", 8)));
 }
