@@ -111,6 +111,26 @@ TEST_F(ContactsTest, ATriggerAndACollisionInTheOrderAScriptSeesThem) {
   EXPECT_EQ(Log("Ball"), "CollisionExit Ground");
 }
 
+TEST_F(ContactsTest, ExitsComeFirstAndABodyHearsOfItsChildrensColliders) {
+  // Two triggers side by side, and a body whose small ball, on a child, leaves one for the other in one step.
+  for (const auto& [name, x] : {std::pair{"Right", 1.0f}, std::pair{"Left", 0.0f}}) {
+    Place(name, {x, 0, 0})->AddComponent<BoxCollider>([](BoxCollider& box) {
+      box.isTrigger = true;
+      box.SetSize({0.96f, 1, 1});
+    });
+  }
+  const Ref<SceneObject> mover = Place("Mover", {0.35f, 0, 0});
+  const Ref<PhysicsBody> body = mover->AddComponent<PhysicsBody>();
+  body->useGravity = false;
+  body->SetVelocity({25, 0, 0});  // half a unit a step
+  const Ref<SceneObject> child = SceneObject::Create("Tip", &mover->GetTransform());
+  child->AddComponent<SphereCollider>()->SetRadius(0.01f);
+  Listen(*mover);
+  FixedSteps(4);
+  EXPECT_EQ(Log("Mover"),
+            "TriggerEnter Left, TriggerExit Left, TriggerEnter Right, TriggerStay Right, TriggerExit Right");
+}
+
 TEST_F(ContactsTest, ACollisionTellsOfTheOtherAndWhereTheyMeet) {
   Ground();
   const Ref<PhysicsBody> ball = Ball({0, 2, 0});
