@@ -173,7 +173,10 @@ void World3D::Advance(std::vector<Touch>& touches) {
     rigid.setLinearVelocity(rigid.getLinearVelocity() / (1 + body->Drag() * kStep));
     rigid.setAngularVelocity(rigid.getAngularVelocity() / (1 + body->AngularDrag() * kStep));
   }
-  for (auto& [body, state] : bodyStates_) state.velocityBefore = FromBullet(state.rigid->getLinearVelocity());
+  for (auto& [body, state] : bodyStates_) {
+    // Bullet works out a kinematic body's speed only as it steps.
+    state.velocityBefore = body->isKinematic ? Velocity(*body) : FromBullet(state.rigid->getLinearVelocity());
+  }
 
   world_.stepSimulation(kStep, 0, kStep);
 
