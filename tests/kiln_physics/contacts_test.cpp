@@ -44,7 +44,11 @@ class Wrecker : public Component, public ContactListener {
   int heard = 0;
 
  private:
-  void OnCollision(ContactPhase, const Collision& collision) override {
+  void OnCollision(ContactPhase, const Collision& collision) override { Wreck(collision); }
+  void OnCollision(ContactPhase, const Collision2D& collision) override { Wreck(collision); }
+
+  template <class Record>
+  void Wreck(const Record& collision) {
     ++heard;
     collision.collider->Object().DestroyNow();
     Object().DestroyNow();
@@ -164,6 +168,20 @@ TEST_F(ContactsTest, ABodyMayBeDestroyedInsideItsOwnContact) {
   EXPECT_THAT(Log("Ground"), testing::Not(testing::HasSubstr("Exit"))) << "nobody hears an exit of what is destroyed";
   Advance(1);
   EXPECT_LT(other->GetTransform().Position().y, 0) << "the world goes on without the ground";
+
+  const Ref<SceneObject> ground2D = Place("Ground2D", {0, -0.5f, 0});
+  ground2D->AddComponent<BoxCollider2D>()->SetSize({20, 1});
+  const Ref<SceneObject> box = Place("Box", {0, 1, 0});
+  box->AddComponent<BoxCollider2D>();
+  box->AddComponent<PhysicsBody2D>();
+  box->AddComponent<Wrecker>();
+  const Ref<SceneObject> other2D = Place("Other2D", {5, 1, 0});
+  other2D->AddComponent<CircleCollider2D>();
+  other2D->AddComponent<PhysicsBody2D>();
+  Advance(1);
+  EXPECT_FALSE(box);
+  EXPECT_FALSE(ground2D);
+  EXPECT_LT(other2D->GetTransform().Position().y, 0);
 }
 
 TEST_F(ContactsTest, AnIgnoredPairPassesThroughUnreported) {
