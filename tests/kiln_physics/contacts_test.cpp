@@ -156,6 +156,20 @@ TEST_F(ContactsTest, ACollisionTellsOfTheOtherAndWhereTheyMeet) {
   EXPECT_NEAR(heard->first.relativeVelocity.y, std::sqrt(2 * kGravity * 1.5f), 0.3f);
 }
 
+TEST_F(ContactsTest, AScriptReadsTheCollisionRecord) {
+  Ground();
+  const Ref<PhysicsBody> ball = Ball({0, 2, 0});
+  ball->Object().AddComponent<Forwarder>([&](Forwarder& forwarder) {
+    forwarder.handlers = Lua().Run(R"(return { OnCollisionEnter = function(self, collision)
+        local contact = collision.contacts[1]
+        heard = string.format("%s %d %.1f %.1f %s", collision.sceneObject.name, #collision.contacts,
+                              contact.normal.y, collision.relativeVelocity.y, tostring(collision.body))
+      end })")[0];
+  });
+  Advance(1);
+  EXPECT_THAT(Eval("return heard"), testing::MatchesRegex("Ground [1-4] 1.0 [4-5].[0-9] nil"));
+}
+
 TEST_F(ContactsTest, ABodyMayBeDestroyedInsideItsOwnContact) {
   const Ref<BoxCollider> ground = Ground();
   Listen(ground->Object());
