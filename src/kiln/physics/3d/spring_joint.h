@@ -35,6 +35,7 @@ class SpringJoint : public Component {
   void OnDisable() override;
 
   std::optional<Rest> rest_;
+  bool hasReportedNumbers_ = false;
 };
 
 }  // namespace kiln

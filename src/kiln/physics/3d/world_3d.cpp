@@ -324,7 +324,7 @@ void World3D::Pull(SpringJoint& joint) {
   std::optional<SpringRest>& rest = RestOf(joint);
   const Ref<PhysicsBody> own = joint.Object().GetComponent<PhysicsBody>();
   BodyState* state = own ? StateOf(own.Get()) : nullptr;
-  if (!state) return;
+  if (!state || !HasNumbers(joint)) return;
   if (joint.connectedBody.WasSet() && !joint.connectedBody) return;  // tied to something that has gone
   BodyState* other = joint.connectedBody ? StateOf(joint.connectedBody.Get()) : nullptr;
   if (joint.connectedBody && !other) return;
