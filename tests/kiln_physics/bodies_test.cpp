@@ -212,6 +212,13 @@ TEST_F(BodiesTest, BadNumbersAreRefusedAndLogged) {
   EXPECT_TRUE(IsFinite(body->GetTransform().Position()));
   EXPECT_THAT(ErrorOf("SceneObject.Find('Ball'):GetComponent(PhysicsBody):AddForce(Vector3(0/0, 0, 0))"),
               testing::HasSubstr("force"));
+
+  body->Object().AddComponent<SpringJoint>()->spring = nan;
+  body->Object().GetComponent<SphereCollider>()->SetRadius(nan);
+  FixedSteps(5);
+  EXPECT_THAT(TakeErrors(), testing::UnorderedElementsAre(testing::HasSubstr("radius cannot be nan"),
+                                                          testing::HasSubstr("not all its settings are numbers")));
+  EXPECT_TRUE(IsFinite(body->GetTransform().Position()));
 }
 
 TEST_F(BodiesTest, ScriptsDriveABody) {

@@ -44,7 +44,11 @@ class Wrecker : public Component, public ContactListener {
   int heard = 0;
 
  private:
-  void OnCollision(ContactPhase, const Collision& collision) override {
+  void OnCollision(ContactPhase, const Collision& collision) override { Wreck(collision); }
+  void OnCollision(ContactPhase, const Collision2D& collision) override { Wreck(collision); }
+
+  template <class Record>
+  void Wreck(const Record& collision) {
     ++heard;
     collision.collider->Object().DestroyNow();
     Object().DestroyNow();
@@ -111,6 +115,26 @@ TEST_F(ContactsTest, ATriggerAndACollisionInTheOrderAScriptSeesThem) {
   EXPECT_EQ(Log("Ball"), "CollisionExit Ground");
 }
 
+TEST_F(ContactsTest, ExitsComeFirstAndABodyHearsOfItsChildrensColliders) {
+  // Two triggers side by side, and a body whose small ball, on a child, leaves one for the other in one step.
+  for (const auto& [name, x] : {std::pair{"Right", 1.0f}, std::pair{"Left", 0.0f}}) {
+    Place(name, {x, 0, 0})->AddComponent<BoxCollider>([](BoxCollider& box) {
+      box.isTrigger = true;
+      box.SetSize({0.96f, 1, 1});
+    });
+  }
+  const Ref<SceneObject> mover = Place("Mover", {0.35f, 0, 0});
+  const Ref<PhysicsBody> body = mover->AddComponent<PhysicsBody>();
+  body->useGravity = false;
+  body->SetVelocity({25, 0, 0});  // half a unit a step
+  const Ref<SceneObject> child = SceneObject::Create("Tip", &mover->GetTransform());
+  child->AddComponent<SphereCollider>()->SetRadius(0.01f);
+  Listen(*mover);
+  FixedSteps(4);
+  EXPECT_EQ(Log("Mover"),
+            "TriggerEnter Left, TriggerExit Left, TriggerEnter Right, TriggerStay Right, TriggerExit Right");
+}
+
 TEST_F(ContactsTest, ACollisionTellsOfTheOtherAndWhereTheyMeet) {
   Ground();
   const Ref<PhysicsBody> ball = Ball({0, 2, 0});
@@ -132,6 +156,20 @@ TEST_F(ContactsTest, ACollisionTellsOfTheOtherAndWhereTheyMeet) {
   EXPECT_NEAR(heard->first.relativeVelocity.y, std::sqrt(2 * kGravity * 1.5f), 0.3f);
 }
 
+TEST_F(ContactsTest, AScriptReadsTheCollisionRecord) {
+  Ground();
+  const Ref<PhysicsBody> ball = Ball({0, 2, 0});
+  ball->Object().AddComponent<Forwarder>([&](Forwarder& forwarder) {
+    forwarder.handlers = Lua().Run(R"(return { OnCollisionEnter = function(self, collision)
+        local contact = collision.contacts[1]
+        heard = string.format("%s %d %.1f %.1f %s", collision.sceneObject.name, #collision.contacts,
+                              contact.normal.y, collision.relativeVelocity.y, tostring(collision.body))
+      end })")[0];
+  });
+  Advance(1);
+  EXPECT_THAT(Eval("return heard"), testing::MatchesRegex("Ground [1-4] 1.0 [4-5].[0-9] nil"));
+}
+
 TEST_F(ContactsTest, ABodyMayBeDestroyedInsideItsOwnContact) {
   const Ref<BoxCollider> ground = Ground();
   Listen(ground->Object());
@@ -144,6 +182,20 @@ TEST_F(ContactsTest, ABodyMayBeDestroyedInsideItsOwnContact) {
   EXPECT_THAT(Log("Ground"), testing::Not(testing::HasSubstr("Exit"))) << "nobody hears an exit of what is destroyed";
   Advance(1);
   EXPECT_LT(other->GetTransform().Position().y, 0) << "the world goes on without the ground";
+
+  const Ref<SceneObject> ground2D = Place("Ground2D", {0, -0.5f, 0});
+  ground2D->AddComponent<BoxCollider2D>()->SetSize({20, 1});
+  const Ref<SceneObject> box = Place("Box", {0, 1, 0});
+  box->AddComponent<BoxCollider2D>();
+  box->AddComponent<PhysicsBody2D>();
+  box->AddComponent<Wrecker>();
+  const Ref<SceneObject> other2D = Place("Other2D", {5, 1, 0});
+  other2D->AddComponent<CircleCollider2D>();
+  other2D->AddComponent<PhysicsBody2D>();
+  Advance(1);
+  EXPECT_FALSE(box);
+  EXPECT_FALSE(ground2D);
+  EXPECT_LT(other2D->GetTransform().Position().y, 0);
 }
 
 TEST_F(ContactsTest, AnIgnoredPairPassesThroughUnreported) {

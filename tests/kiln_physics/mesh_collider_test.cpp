@@ -76,6 +76,23 @@ TEST_F(MeshColliderTest, ABodyWithAMeshCollidesAsItsHull) {
   EXPECT_NEAR(ball->GetTransform().Position().y, 0.5f, 0.03f);
 }
 
+TEST_F(MeshColliderTest, AKinematicBodyKeepsItsTrianglesAndLiftsWhatRestsOnThem) {
+  const Ref<MeshCollider> lift = Meshed("Lift", {0, 0, 0}, Square());
+  lift->GetTransform().SetEulerAngles({90, 0, 0});
+  lift->GetTransform().SetLocalScale({4, 4, 1});
+  const Ref<PhysicsBody> body = lift->Object().AddComponent<PhysicsBody>();
+  body->isKinematic = true;
+  const Ref<PhysicsBody> ball = Ball({0, 0.6f, 0});
+  Advance(1);
+  EXPECT_NEAR(ball->GetTransform().Position().y, 0.5f, 0.03f);
+  for (int step = 1; step <= 50; ++step) {
+    lift->GetTransform().SetPosition({0, step * 0.02f, 0});
+    FixedSteps(1);
+  }
+  EXPECT_NEAR(ball->GetTransform().Position().y, 1.5f, 0.05f);
+  EXPECT_TRUE(Physics::CastRay({{0, 5, 0}, -kUp})) << "rays still meet its front";
+}
+
 TEST_F(MeshColliderTest, AnEmptyOrFlatMeshIsLoggedAndTouchesNothing) {
   Meshed("Empty", {0, 0, 5}, std::make_shared<Mesh>());
   auto flat = std::make_shared<Mesh>();

@@ -42,6 +42,33 @@ TEST_F(Physics2DTest, ABodyFallsAndIsPushedAsTheFormulasSay) {
   EXPECT_FLOAT_EQ(pushed->GetTransform().EulerAngles().z, angle);
 }
 
+TEST_F(Physics2DTest, MaterialsGripAndBounce) {
+  const auto bouncy = std::make_shared<PhysicsMaterial>();
+  bouncy->bounciness = 0.8f;
+  bouncy->bounceCombine = CombineRule::kMaximum;
+  const auto slippery = std::make_shared<PhysicsMaterial>();
+  slippery->dynamicFriction = slippery->staticFriction = 0;
+  slippery->frictionCombine = CombineRule::kMinimum;
+  Box("Ground", {0, -0.5f, 0}, {40, 1});
+
+  const Ref<BoxCollider2D> ball = Box("Ball", {0, 3, 0});
+  ball->material = bouncy;
+  const Ref<PhysicsBody2D> bouncing = ball->Object().AddComponent<PhysicsBody2D>();
+  float highest = 0;
+  for (int step = 0; step < 100; ++step) {
+    FixedSteps(1);
+    if (bouncing->Velocity().y > 0) highest = std::max(highest, ball->GetTransform().Position().y);
+  }
+  EXPECT_NEAR(highest, 0.5f + 2.5f * 0.64f, 0.25f);
+
+  const Ref<BoxCollider2D> puck = Box("Puck", {10, 0.5f, 0});
+  puck->material = slippery;
+  const Ref<PhysicsBody2D> sliding = puck->Object().AddComponent<PhysicsBody2D>();
+  sliding->SetVelocity({3, 0});
+  Advance(1);
+  EXPECT_NEAR(sliding->Velocity().x, 3, 0.01f) << "nothing grips it";
+}
+
 TEST_F(Physics2DTest, AKinematicBodyArrivesWhereItIsPut) {
   const Ref<PhysicsBody2D> body = Box("Moved", {0, 0, 0})->Object().AddComponent<PhysicsBody2D>();
   body->isKinematic = true;

@@ -114,12 +114,14 @@ TEST_F(RayTest, ADegenerateShapeIsLoggedOnceAndTouchesNothing) {
   const Ref<SphereCollider> dot = Place("Dot", {0, 0, 8})->AddComponent<SphereCollider>();
   dot->GetTransform().SetLocalScale(Vector3(0));
   Place("Huge", {0, 0, 20})->AddComponent<SphereCollider>()->SetRadius(1e9f);
+  Box("Unknown", {0, 0, 30}, {NAN, 1, 1});
   const Ref<PhysicsBody> ball = Ball({0, 3, 5});
   FixedSteps(60);
   EXPECT_EQ(Names(Physics::CastRayAll({{0, 0, 0}, kForward})), "");
   EXPECT_THAT(TakeErrors(), testing::ElementsAre(testing::HasSubstr("\"Line\" touches nothing"),
                                                  testing::HasSubstr("\"Dot\" touches nothing"),
-                                                 testing::HasSubstr("\"Huge\" touches nothing")));
+                                                 testing::HasSubstr("\"Huge\" touches nothing"),
+                                                 testing::HasSubstr("\"Unknown\" touches nothing")));
   EXPECT_LT(ball->GetTransform().Position().y, 0) << "it fell through";
   line->SetSize({1, 1, 1});
   EXPECT_EQ(Names(Physics::CastRayAll({{0, 0, 0}, kForward})), "Line");

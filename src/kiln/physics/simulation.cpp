@@ -137,8 +137,10 @@ bool Simulation::RefreshShape(ColliderBase& collider) {
   collider.shape_ = nullptr;
   try {
     std::shared_ptr<Shape> shape = collider.MakeShape(collider.stretch_);
-    if (shape && (!IsFinite(shape->bounds.size) || !IsFinite(shape->bounds.center) ||
-                  glm::any(glm::greaterThan(glm::abs(shape->bounds.Max()), Vector3(kLargestSize))))) {
+    if (shape && (!IsFinite(shape->bounds.size) || !IsFinite(shape->bounds.center))) {
+      throw Error("its measures are not all numbers");
+    }
+    if (shape && glm::any(glm::greaterThan(glm::abs(shape->bounds.Max()), Vector3(kLargestSize)))) {
       throw Error("it is absurdly large");
     }
     collider.shape_ = std::move(shape);
@@ -169,6 +171,16 @@ Simulation::Members Simulation::MembersOfBodies() const {
     if (const BodyBase* body = collider->body_.Get()) members[body].push_back(collider);
   }
   return members;
+}
+
+bool Simulation::HasNumbers(SpringJoint& joint) {
+  const bool hasNumbers = IsFinite(joint.anchor) && IsFinite(joint.connectedAnchor) && std::isfinite(joint.spring) &&
+                          std::isfinite(joint.damper) && std::isfinite(joint.minDistance) &&
+                          std::isfinite(joint.maxDistance);
+  if (!hasNumbers && !std::exchange(joint.hasReportedNumbers_, true)) {
+    LogError("The spring joint on \"{}\" does nothing, as not all its settings are numbers", joint.Object().Name());
+  }
+  return hasNumbers;
 }
 
 Simulation::Pushes Simulation::TakePushes(BodyBase& body) {

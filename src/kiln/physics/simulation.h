@@ -112,6 +112,9 @@ class Simulation {
   using SpringRest = SpringJoint::Rest;
   static std::optional<SpringRest>& RestOf(SpringJoint& joint) { return joint.rest_; }
 
+  /// Whether the joint's settings are all numbers; logs it once when they are not.
+  static bool HasNumbers(SpringJoint& joint);
+
   std::vector<BodyBase*> bodies_;
   std::vector<ColliderBase*> colliders_;
   std::vector<SpringJoint*> joints_;

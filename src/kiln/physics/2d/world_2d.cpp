@@ -112,8 +112,8 @@ void World2D::SyncBody(PhysicsBody2D& body, std::span<ColliderBase* const> membe
   std::vector<Part> parts;
   for (ColliderBase* collider : members) {
     auto shape = std::static_pointer_cast<const Shape2D>(ShapeOf(*collider));
-    if (shape)
-      parts.push_back({collider, std::move(shape), toBody * PoseOf(collider->GetTransform()), collider->isTrigger});
+    if (!shape) continue;
+    parts.push_back({collider, std::move(shape), toBody * PoseOf(collider->GetTransform()), collider->isTrigger});
   }
 
   const bool isSame = state.body && state.isKinematic == body.isKinematic && state.mass == body.Mass() &&

@@ -38,6 +38,13 @@ std::vector<RayHit> Cast(const Ray& ray, float distance, int layers) {
   for (ColliderBase* collider : world.LiveColliders()) {
     const Shape3D* shape = physics::Simulation::ShapeOf<Shape3D>(*collider);
     if (!shape || !collider->Object().IsInLayers(layers)) continue;
+    // A ball about the object's position that holds the shape however it is turned lets most colliders go cheaply.
+    const Vector3 toCenter = collider->GetTransform().Position() - ray.origin;
+    const float reach = glm::length(shape->bounds.center) + glm::length(shape->bounds.size) / 2;
+    const float along = glm::dot(toCenter, direction);
+    if (glm::dot(toCenter, toCenter) - along * along > reach * reach || along < -reach || along - reach > distance) {
+      continue;
+    }
     const physics::Pose pose = world.PoseOf(collider->GetTransform());
     const physics::Pose back = pose.Inverse();
     const Ray local{back.Apply(ray.origin), back.rotation * direction};

@@ -173,7 +173,10 @@ void World3D::Advance(std::vector<Touch>& touches) {
     rigid.setLinearVelocity(rigid.getLinearVelocity() / (1 + body->Drag() * kStep));
     rigid.setAngularVelocity(rigid.getAngularVelocity() / (1 + body->AngularDrag() * kStep));
   }
-  for (auto& [body, state] : bodyStates_) state.velocityBefore = FromBullet(state.rigid->getLinearVelocity());
+  for (auto& [body, state] : bodyStates_) {
+    // Bullet works out a kinematic body's speed only as it steps.
+    state.velocityBefore = body->isKinematic ? Velocity(*body) : FromBullet(state.rigid->getLinearVelocity());
+  }
 
   world_.stepSimulation(kStep, 0, kStep);
 
@@ -321,7 +324,7 @@ void World3D::Pull(SpringJoint& joint) {
   std::optional<SpringRest>& rest = RestOf(joint);
   const Ref<PhysicsBody> own = joint.Object().GetComponent<PhysicsBody>();
   BodyState* state = own ? StateOf(own.Get()) : nullptr;
-  if (!state) return;
+  if (!state || !HasNumbers(joint)) return;
   if (joint.connectedBody.WasSet() && !joint.connectedBody) return;  // tied to something that has gone
   BodyState* other = joint.connectedBody ? StateOf(joint.connectedBody.Get()) : nullptr;
   if (joint.connectedBody && !other) return;
