@@ -1,6 +1,9 @@
+#include "kiln/graphics/screen.h"
 #include "kiln/media/camera_texture.h"
 #include "kiln/media/media_player.h"
+#include "kiln/media/ui_video.h"
 #include "kiln/system/application.h"
+#include "kiln/ui/canvas.h"
 #include "support/engine_test.h"
 #include "support/ffmpeg.h"
 #include "support/sound_recorder.h"
@@ -68,6 +71,26 @@ TEST_F(Video, AVideoShowsItsPicturesAndItsSoundForItsDurationThenFinishes) {
   EXPECT_NEAR(player->TimeMs(), player->DurationMs(), 50) << "it ends when its time has passed, not before";
   EXPECT_EQ(events.back(), "FinishedPlaying");
   EXPECT_FALSE(player->IsPlaying());
+}
+
+TEST_F(Video, TheUiShowsThePlayersPicturesOverItsRectangle) {
+  Screen::SetSize(640, 480);
+  const Ref<SceneObject> canvas = SceneObject::Create("Canvas");
+  canvas->AddComponent<Canvas>();
+  const Ref<MediaPlayer> player = Player(MediaLocation::kAbsolutePath, MakeVideo(folder / "clip.mp4").string());
+  player->GetTransform().SetParent(&canvas->GetTransform(), false);
+  UiRect::Of(player->Object()).SetSizeDelta({128, 96});
+  const Ref<UiVideo> screen = player->Object().AddComponent<UiVideo>();
+  ASSERT_TRUE(StepUntil([&] { return player->Frame() != nullptr; }));
+  Step();
+  EXPECT_EQ(screen->texture, player->Frame());
+  const Pixels shot = Screen::Capture();
+  const auto at = [&](int x, int y) { return shot.At(320 + x, 240 + y); };
+  EXPECT_GT(at(0, -30).b, 200);
+  EXPECT_LT(at(0, -30).r, 50);
+  EXPECT_GT(at(0, 30).r, 200);
+  EXPECT_LT(at(0, 30).b, 50);
+  EXPECT_EQ(at(0, 60).r, 0) << "outside its rectangle";
 }
 
 TEST_F(Video, APausedAppHoldsTheVideoAndALoopToldOfEachLap) {

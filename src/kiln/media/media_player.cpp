@@ -10,6 +10,8 @@
 namespace kiln {
 namespace {
 
+constexpr double kLongestSoundLag = 0.5;
+
 /// The file that a path names, from where it starts. Nothing for one that would leave its folder.
 std::optional<std::string> Resolve(MediaLocation location, const std::string& file) {
   const auto inside = [&](const std::string& root) -> std::optional<std::string> {
@@ -188,6 +190,8 @@ void MediaPlayer::PlaySound() {
   }
   if (sound_) {
     UpdateSound();
+    // A device that falls behind, or stops, must not hold the pictures back.
+    stream_->DropSound(clock_ - kLongestSoundLag);
   } else {
     stream_->DropSound(clock_);
   }
@@ -202,7 +206,8 @@ void MediaPlayer::CheckEnd() {
     }
     return;
   }
-  if (stream_->IsDrained() && Time::HasReached(duration_, clock_)) {
+  // With a known duration, its end is due however far the decoder has come.
+  if (Time::HasReached(duration_, clock_) && (duration_ > 0 || stream_->IsDrained())) {
     isPlaying_ = false;
     isFinished_ = true;
     sound_.reset();
