@@ -87,7 +87,19 @@ TEST_F(SkeletonDrawing, ScriptsPlayAnimationsChangeSkinsAndOverrideMaterials) {
   EXPECT_EQ(At(0, 20), kBlack);
   EXPECT_THAT(ErrorOf(R"(SceneObject.Find("Crate"):GetComponent(SkeletonMesh):ChangeSkin("gold"))"),
               testing::HasSubstr("no skin \"gold\""));
-
+  Eval(R"(SceneObject.Find("Crate"):GetComponent(SkeletonMesh).skeleton:SetAttachment("flag", nil))");
+  Step();
+  EXPECT_EQ(At(-10, 250), kBlack);
+  Eval(R"(
+      local skeleton = SceneObject.Find("Crate"):GetComponent(SkeletonMesh).skeleton
+      skeleton:SetAttachment("body", skeleton:FindAttachment("flag", "flag"))
+      skeleton:SetSlotColor("body", Color(1, 1, 1, 0.5)))");
+  Step();
+  EXPECT_TRUE(Near(At(-10, 250), {0, 0, 128, 255})) << "the flag's mesh, shown half clear by the body's slot";
+  EXPECT_EQ(At(0, 50), kBlack);
+  Eval(R"(
+      local skeleton = SceneObject.Find("Crate"):GetComponent(SkeletonMesh).skeleton
+      skeleton:ResetSlots())");
   const std::shared_ptr<Material> page = crate->asset->atlases[0]->Materials()[0];
   const std::shared_ptr<Material> dim = page->Clone();
   dim->SetMainColor({0.5f, 0.5f, 0.5f, 1});
