@@ -93,7 +93,7 @@ TEST_F(Video, TheUiShowsThePlayersPicturesOverItsRectangle) {
   EXPECT_EQ(at(0, 60).r, 0) << "outside its rectangle";
 }
 
-TEST_F(Video, APausedAppHoldsTheVideoAndALoopToldOfEachLap) {
+TEST_F(Video, APausedAppOrADisabledPlayerHoldsTheVideoAndALoopIsToldOfEachLap) {
   MakeVideo(folder / "clip.mp4", 0.5);
   const Ref<MediaPlayer> player = SceneObject::Create()->AddComponent<MediaPlayer>([&](MediaPlayer& p) {
     p.path = (folder / "clip.mp4").string();
@@ -106,6 +106,11 @@ TEST_F(Video, APausedAppHoldsTheVideoAndALoopToldOfEachLap) {
   Advance(1);
   EXPECT_LT(player->TimeMs(), 50);
   Application::SetPaused(false);
+  player->SetEnabled(false);
+  Advance(1);
+  player->SetEnabled(true);
+  Step();
+  EXPECT_LT(player->TimeMs(), 50) << "nor does a disabled player move on";
   ASSERT_TRUE(StepUntil([&] { return laps >= 2; }, Engine::kFixedFrame));
   EXPECT_NEAR(player->TimeMs(), 2 * player->DurationMs(), 50);
   EXPECT_TRUE(player->IsPlaying());

@@ -58,7 +58,6 @@ bool MediaPlayer::Open(MediaLocation from, const std::string& file, bool playsAt
     Fail(MediaError::kLoadFailed, fmt::format("\"{}\" names no file", file));
     return false;
   }
-  openedPath_ = *url;
   try {
     stream_ = std::make_shared<MediaStream>(media::DecoderRequest{.url = *url}, loops);
   } catch (const std::exception& failure) {
@@ -77,8 +76,8 @@ void MediaPlayer::Close() {
 }
 
 void MediaPlayer::Play() {
-  if (isFinished_ && !openedPath_.empty()) {
-    Open(location, path, true);
+  if (!stream_ || isFinished_) {
+    if (!path.empty()) Open(location, path, true);
     return;
   }
   playsWhenReady_ = true;
@@ -118,9 +117,14 @@ void MediaPlayer::Fail(MediaError error, const std::string& why) {
   LogWarning("Video: {}", why);
 }
 
+void MediaPlayer::OnDisable() {
+  if (sound_) sound_->Update(0, true);
+}
+
 void MediaPlayer::Start() {
   isPlaying_ = true;
   clockTime_ = Time::Real();
+  clockFrame_ = Time::FrameCount();
   onEvent.Raise(MediaEvent::kStarted, MediaError::kNone);
 }
 
@@ -151,9 +155,11 @@ void MediaPlayer::OnUpdate() {
     if (playsWhenReady_ && !isPlaying_) Start();
   }
   if (isPlaying_) {
+    // Only the time between two frames in a row counts: a disabled player stands still.
     const double now = Time::Real();
-    if (!Application::IsPaused()) clock_ += now - clockTime_;
+    if (!Application::IsPaused() && clockFrame_ == Time::FrameCount() - 1) clock_ += now - clockTime_;
     clockTime_ = now;
+    clockFrame_ = Time::FrameCount();
   }
   ShowPictures();
   PlaySound();
