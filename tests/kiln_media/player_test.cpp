@@ -1,6 +1,9 @@
+#include "kiln/graphics/screen.h"
 #include "kiln/media/camera_texture.h"
 #include "kiln/media/media_player.h"
+#include "kiln/media/ui_video.h"
 #include "kiln/system/application.h"
+#include "kiln/ui/canvas.h"
 #include "support/engine_test.h"
 #include "support/ffmpeg.h"
 #include "support/sound_recorder.h"
@@ -70,7 +73,27 @@ TEST_F(Video, AVideoShowsItsPicturesAndItsSoundForItsDurationThenFinishes) {
   EXPECT_FALSE(player->IsPlaying());
 }
 
-TEST_F(Video, APausedAppHoldsTheVideoAndALoopToldOfEachLap) {
+TEST_F(Video, TheUiShowsThePlayersPicturesOverItsRectangle) {
+  Screen::SetSize(640, 480);
+  const Ref<SceneObject> canvas = SceneObject::Create("Canvas");
+  canvas->AddComponent<Canvas>();
+  const Ref<MediaPlayer> player = Player(MediaLocation::kAbsolutePath, MakeVideo(folder / "clip.mp4").string());
+  player->GetTransform().SetParent(&canvas->GetTransform(), false);
+  UiRect::Of(player->Object()).SetSizeDelta({128, 96});
+  const Ref<UiVideo> screen = player->Object().AddComponent<UiVideo>();
+  ASSERT_TRUE(StepUntil([&] { return player->Frame() != nullptr; }));
+  Step();
+  EXPECT_EQ(screen->texture, player->Frame());
+  const Pixels shot = Screen::Capture();
+  const auto at = [&](int x, int y) { return shot.At(320 + x, 240 + y); };
+  EXPECT_GT(at(0, -30).b, 200);
+  EXPECT_LT(at(0, -30).r, 50);
+  EXPECT_GT(at(0, 30).r, 200);
+  EXPECT_LT(at(0, 30).b, 50);
+  EXPECT_EQ(at(0, 60).r, 0) << "outside its rectangle";
+}
+
+TEST_F(Video, APausedAppOrADisabledPlayerHoldsTheVideoAndALoopIsToldOfEachLap) {
   MakeVideo(folder / "clip.mp4", 0.5);
   const Ref<MediaPlayer> player = SceneObject::Create()->AddComponent<MediaPlayer>([&](MediaPlayer& p) {
     p.path = (folder / "clip.mp4").string();
@@ -83,6 +106,11 @@ TEST_F(Video, APausedAppHoldsTheVideoAndALoopToldOfEachLap) {
   Advance(1);
   EXPECT_LT(player->TimeMs(), 50);
   Application::SetPaused(false);
+  player->SetEnabled(false);
+  Advance(1);
+  player->SetEnabled(true);
+  Step();
+  EXPECT_LT(player->TimeMs(), 50) << "nor does a disabled player move on";
   ASSERT_TRUE(StepUntil([&] { return laps >= 2; }, Engine::kFixedFrame));
   EXPECT_NEAR(player->TimeMs(), 2 * player->DurationMs(), 50);
   EXPECT_TRUE(player->IsPlaying());

@@ -2,6 +2,8 @@
 #include "kiln/graphics/renderers/mesh_renderer.h"
 #include "kiln/graphics/screen.h"
 #include "kiln/skeleton/skeleton_mesh.h"
+#include "kiln/skeleton/ui_skeleton.h"
+#include "kiln/ui/canvas.h"
 #include "skeleton_fixture.h"
 
 namespace {
@@ -85,7 +87,19 @@ TEST_F(SkeletonDrawing, ScriptsPlayAnimationsChangeSkinsAndOverrideMaterials) {
   EXPECT_EQ(At(0, 20), kBlack);
   EXPECT_THAT(ErrorOf(R"(SceneObject.Find("Crate"):GetComponent(SkeletonMesh):ChangeSkin("gold"))"),
               testing::HasSubstr("no skin \"gold\""));
-
+  Eval(R"(SceneObject.Find("Crate"):GetComponent(SkeletonMesh).skeleton:SetAttachment("flag", nil))");
+  Step();
+  EXPECT_EQ(At(-10, 250), kBlack);
+  Eval(R"(
+      local skeleton = SceneObject.Find("Crate"):GetComponent(SkeletonMesh).skeleton
+      skeleton:SetAttachment("body", skeleton:FindAttachment("flag", "flag"))
+      skeleton:SetSlotColor("body", Color(1, 1, 1, 0.5)))");
+  Step();
+  EXPECT_TRUE(Near(At(-10, 250), {0, 0, 128, 255})) << "the flag's mesh, shown half clear by the body's slot";
+  EXPECT_EQ(At(0, 50), kBlack);
+  Eval(R"(
+      local skeleton = SceneObject.Find("Crate"):GetComponent(SkeletonMesh).skeleton
+      skeleton:ResetSlots())");
   const std::shared_ptr<Material> page = crate->asset->atlases[0]->Materials()[0];
   const std::shared_ptr<Material> dim = page->Clone();
   dim->SetMainColor({0.5f, 0.5f, 0.5f, 1});
@@ -114,6 +128,40 @@ TEST_F(SkeletonDrawing, ASkeletonWithABrokenFileOrNoneDrawsNothingAndLogs) {
   EXPECT_THAT(TakeErrors(), testing::ElementsAre(testing::HasSubstr("no animation \"fly\"")));
   Step();
   EXPECT_EQ(At(0, 50), kRed) << "it draws still, in the setup pose";
+}
+
+TEST_F(SkeletonDrawing, OnACanvasAPixelOfTheFileIsAUnitAndTheOverrideTextureIsEveryPages) {
+  const Ref<SceneObject> canvas = SceneObject::Create("Canvas");
+  canvas->AddComponent<Canvas>();
+  const Ref<SceneObject> object = SceneObject::Create("Box", &canvas->GetTransform());
+  const Ref<UiSkeleton> box = object->AddComponent<UiSkeleton>([&](UiSkeleton& s) { s.asset = Load(); });
+  Step();
+  EXPECT_EQ(At(0, 50), kRed);
+  EXPECT_EQ(At(-8, 104), kGreen);
+  EXPECT_EQ(At(50, 110), kBlue);
+  EXPECT_EQ(At(-60, 50), kBlack);
+
+  box->SetNativeSize();
+  EXPECT_LT(glm::distance(box->GetRect().Size(), Vector2(150, 120)), 1e-3f)
+      << "from the body's left to the flag's right and top";
+
+  EXPECT_EQ(Eval(R"(
+      local box = SceneObject.Find("Canvas/Box"):GetComponent(UiSkeleton)
+      box:Play(0, "open", false)
+      return box.animator:AnimationOn(0))"),
+            "open");
+  Advance(1);
+  EXPECT_EQ(At(-10, 250), kBlue);
+  EXPECT_EQ(At(50, 110), kBlack);
+
+  box->overrideTexture = Texture::White();
+  Step();
+  EXPECT_EQ(At(0, 50), (Color32{255, 255, 255, 255}));
+  Screen::SaveScreenshot(folder / "ui.png");
+  if (const char* keep = std::getenv("PLUMWICK_KEEP_PICTURES")) {
+    std::filesystem::copy_file(folder / "ui.png", Path(keep) / "ui_skeleton.png",
+                               std::filesystem::copy_options::overwrite_existing);
+  }
 }
 
 }  // namespace

@@ -10,6 +10,8 @@
 namespace kiln {
 namespace {
 
+constexpr double kLongestSoundLag = 0.5;
+
 /// The file that a path names, from where it starts. Nothing for one that would leave its folder.
 std::optional<std::string> Resolve(MediaLocation location, const std::string& file) {
   const auto inside = [&](const std::string& root) -> std::optional<std::string> {
@@ -56,7 +58,6 @@ bool MediaPlayer::Open(MediaLocation from, const std::string& file, bool playsAt
     Fail(MediaError::kLoadFailed, fmt::format("\"{}\" names no file", file));
     return false;
   }
-  openedPath_ = *url;
   try {
     stream_ = std::make_shared<MediaStream>(media::DecoderRequest{.url = *url}, loops);
   } catch (const std::exception& failure) {
@@ -75,8 +76,8 @@ void MediaPlayer::Close() {
 }
 
 void MediaPlayer::Play() {
-  if (isFinished_ && !openedPath_.empty()) {
-    Open(location, path, true);
+  if (!stream_ || isFinished_) {
+    if (!path.empty()) Open(location, path, true);
     return;
   }
   playsWhenReady_ = true;
@@ -116,9 +117,14 @@ void MediaPlayer::Fail(MediaError error, const std::string& why) {
   LogWarning("Video: {}", why);
 }
 
+void MediaPlayer::OnDisable() {
+  if (sound_) sound_->Update(0, true);
+}
+
 void MediaPlayer::Start() {
   isPlaying_ = true;
   clockTime_ = Time::Real();
+  clockFrame_ = Time::FrameCount();
   onEvent.Raise(MediaEvent::kStarted, MediaError::kNone);
 }
 
@@ -149,9 +155,11 @@ void MediaPlayer::OnUpdate() {
     if (playsWhenReady_ && !isPlaying_) Start();
   }
   if (isPlaying_) {
+    // Only the time between two frames in a row counts: a disabled player stands still.
     const double now = Time::Real();
-    if (!Application::IsPaused()) clock_ += now - clockTime_;
+    if (!Application::IsPaused() && clockFrame_ == Time::FrameCount() - 1) clock_ += now - clockTime_;
     clockTime_ = now;
+    clockFrame_ = Time::FrameCount();
   }
   ShowPictures();
   PlaySound();
@@ -188,6 +196,8 @@ void MediaPlayer::PlaySound() {
   }
   if (sound_) {
     UpdateSound();
+    // A device that falls behind, or stops, must not hold the pictures back.
+    stream_->DropSound(clock_ - kLongestSoundLag);
   } else {
     stream_->DropSound(clock_);
   }
@@ -202,7 +212,8 @@ void MediaPlayer::CheckEnd() {
     }
     return;
   }
-  if (stream_->IsDrained() && Time::HasReached(duration_, clock_)) {
+  // With a known duration, its end is due however far the decoder has come.
+  if (Time::HasReached(duration_, clock_) && (duration_ > 0 || stream_->IsDrained())) {
     isPlaying_ = false;
     isFinished_ = true;
     sound_.reset();

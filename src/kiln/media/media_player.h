@@ -80,6 +80,7 @@ class MediaPlayer : public Component {
  private:
   void OnCreate() override;
   void OnUpdate() override;
+  void OnDisable() override;
   void OnTeardown() override { Close(); }
 
   void Fail(MediaError error, const std::string& why);
@@ -92,9 +93,9 @@ class MediaPlayer : public Component {
   std::shared_ptr<MediaStream> stream_;
   std::unique_ptr<SoundStream> sound_;
   std::shared_ptr<Texture> frame_;
-  std::string openedPath_;
   double clock_ = 0;
   double clockTime_ = 0;
+  int clockFrame_ = -1;
   double duration_ = 0;
   int laps_ = 0;
   float volume_ = 1;
