@@ -1,3 +1,6 @@
+#include <nlohmann/json.hpp>
+
+#include "kiln/assets/asset_source.h"
 #include "kiln/skeleton/skeleton_animator.h"
 #include "skeleton_fixture.h"
 
@@ -197,6 +200,47 @@ TEST_F(SkeletonModel, ADamagedSkeletonIsLoggedAndGivesNothing) {
   WriteSkeleton("Crate/bad", R"({"atlases": [{"asset": "Assets/Resources/Crate/bad_atlas.atlas"}], )" + bones + "}");
   EXPECT_FALSE(Load("Crate/bad"));
   EXPECT_THAT(TakeErrors(), ElementsAre(HasSubstr("does not lie on its 64x64 page")));
+}
+
+/// Every place of `json`, as a pointer into it.
+void CollectPlaces(const Json& json, const Json::json_pointer& at, std::vector<Json::json_pointer>& places) {
+  places.push_back(at);
+  if (json.is_object()) {
+    for (const auto& [key, value] : json.items()) CollectPlaces(value, at / key, places);
+  } else if (json.is_array()) {
+    for (size_t i = 0; i < json.size(); ++i) CollectPlaces(json[i], at / i, places);
+  }
+}
+
+TEST_F(SkeletonModel, AnyValueOfAGoodFileReplacedByNonsenseIsAnErrorAndNoCrash) {
+  Load();
+  const Json good = ParseJson(kCrate);
+  std::vector<Json::json_pointer> places;
+  CollectPlaces(good, Json::json_pointer(), places);
+  const Json nonsense[] = {nullptr, -1, 1e30, 0.5, "", "root", Json::array(), Json::object(), Json::array({1, 2, 3})};
+  int failures = 0;
+  for (const auto& place : places) {
+    for (const Json& value : nonsense) {
+      Json mutant = good;
+      mutant[place] = value;
+      AssetFile file{"Assets/Resources/Crate/mutant.skeleton", mutant.dump(), *Resources::Source()};
+      try {
+        const auto asset = std::dynamic_pointer_cast<SkeletonAsset>(detail::Import(file));
+        ASSERT_TRUE(asset);
+        // Whatever it let through must pose and draw.
+        const auto skeleton = std::make_shared<Skeleton>(asset);
+        SkeletonAnimator animator(skeleton);
+        for (const auto& [name, clip] : asset->animations) animator.Play(0, name, true);
+        animator.Advance(0.3f);
+        SkeletonGeometry geometry;
+        skeleton->BuildGeometry(geometry);
+        for (const int index : geometry.indices) ASSERT_LT(static_cast<size_t>(index), geometry.positions.size());
+      } catch (const Error&) {
+        ++failures;
+      }
+    }
+  }
+  EXPECT_GT(failures, static_cast<int>(places.size()));
 }
 
 }  // namespace
