@@ -106,6 +106,33 @@ TEST_F(Decoding, AMissingOrDamagedFileIsAnErrorThatNamesIt) {
   }
 }
 
+TEST_F(Decoding, AFileDamagedAnywhereDecodesWhatItCanOrFails) {
+  const std::string good = ReadFile(MakeVideo(folder / "good.mp4"));
+  constexpr int kPlaces = 24;
+  int failures = 0;
+  for (int place = 0; place < kPlaces; ++place) {
+    std::string bytes = good;
+    const size_t at = bytes.size() * place / kPlaces;
+    for (size_t i = at; i < std::min(bytes.size(), at + 97); ++i) bytes[i] = static_cast<char>(bytes[i] * 31 + 7);
+    const Path file = folder.Write(fmt::format("damaged{}.mp4", place), bytes);
+    try {
+      const auto decoder = media::OpenDecoder({.url = file.string()});
+      std::vector<media::DecodedPicture> pictures;
+      std::vector<media::DecodedSound> sounds;
+      for (int steps = 0; decoder->Decode(pictures, sounds) && steps < 10000; ++steps) {
+        for (const auto& picture : pictures) {
+          ASSERT_EQ(picture.rgba.size(), static_cast<size_t>(picture.width) * picture.height * 4);
+        }
+        pictures.clear();
+      }
+    } catch (const std::exception&) {
+      // A decoder's own failure is a std::runtime_error, which a MediaStream reports with the file's name.
+      ++failures;
+    }
+  }
+  EXPECT_LT(failures, kPlaces) << "some damage inside the pictures is passed over";
+}
+
 TEST_F(Decoding, AStreamDecodesAheadAndHandsOutPicturesAsTheyFallDue) {
   const Path file = MakeVideo(folder / "clip.mp4");
   MediaStream stream({.url = file.string()}, false);

@@ -21,11 +21,7 @@ class SkeletonTest : public EngineTest {
     Fill(page, {32, 0, 16, 32}, kGreen);
     Fill(page, {0, 32, 20, 10}, kBlue);
     folder.Write("resources/Crate/page.png", page.EncodePng());
-    folder.Write("resources/Crate/crate_atlas.atlas", R"({"pages": [{
-        "texture": {"asset": "Assets/Resources/Crate/page.png"},
-        "regions": {"body": {"rect": [0, 0, 32, 32]},
-                    "lid": {"rect": [32, 0, 16, 32], "rotated": true},
-                    "flag": {"rect": [0, 32, 20, 10], "untrimmedSize": [40, 20], "offset": [10, 5]}}}]})");
+    folder.Write("resources/Crate/crate_atlas.atlas", kAtlas);
     WriteSkeleton("Crate/crate", kCrate);
   }
 
@@ -42,6 +38,12 @@ class SkeletonTest : public EngineTest {
   static std::shared_ptr<kiln::SkeletonAsset> Load(std::string_view name = "Crate/crate") {
     return kiln::Resources::Load<kiln::SkeletonAsset>(name);
   }
+
+  static constexpr std::string_view kAtlas = R"({"pages": [{
+    "texture": {"asset": "Assets/Resources/Crate/page.png"},
+    "regions": {"body": {"rect": [0, 0, 32, 32]},
+                "lid": {"rect": [32, 0, 16, 32], "rotated": true},
+                "flag": {"rect": [0, 32, 20, 10], "untrimmedSize": [40, 20], "offset": [10, 5]}}}]})";
 
   static constexpr std::string_view kCrate = R"({
     "atlases": [{"asset": "Assets/Resources/Crate/crate_atlas.atlas"}],

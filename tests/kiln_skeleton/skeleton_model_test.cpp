@@ -1,3 +1,6 @@
+#include <nlohmann/json.hpp>
+
+#include "kiln/assets/asset_source.h"
 #include "kiln/skeleton/skeleton_animator.h"
 #include "skeleton_fixture.h"
 
@@ -197,6 +200,64 @@ TEST_F(SkeletonModel, ADamagedSkeletonIsLoggedAndGivesNothing) {
   WriteSkeleton("Crate/bad", R"({"atlases": [{"asset": "Assets/Resources/Crate/bad_atlas.atlas"}], )" + bones + "}");
   EXPECT_FALSE(Load("Crate/bad"));
   EXPECT_THAT(TakeErrors(), ElementsAre(HasSubstr("does not lie on its 64x64 page")));
+}
+
+/// Every place of `json`, as a pointer into it.
+void CollectPlaces(const Json& json, const Json::json_pointer& at, std::vector<Json::json_pointer>& places) {
+  places.push_back(at);
+  if (json.is_object()) {
+    for (const auto& [key, value] : json.items()) CollectPlaces(value, at / key, places);
+  } else if (json.is_array()) {
+    for (size_t i = 0; i < json.size(); ++i) CollectPlaces(json[i], at / i, places);
+  }
+}
+
+/// Imports `json` with each of its values replaced in turn by each kind of nonsense, and gives how many were refused.
+/// Anything else than an Error fails the test, as does whatever it lets through that then cannot be drawn.
+int ImportMutants(std::string_view json, const std::string& path, const std::function<void(Asset&)>& use) {
+  const Json good = ParseJson(json);
+  std::vector<Json::json_pointer> places;
+  CollectPlaces(good, Json::json_pointer(), places);
+  const Json nonsense[] = {nullptr, -1, 1e30, 0.5, "", "root", Json::array(), Json::object(), Json::array({1, 2, 3})};
+  int refused = 0;
+  for (const auto& place : places) {
+    for (const Json& value : nonsense) {
+      Json mutant = good;
+      mutant[place] = value;
+      AssetFile file{path, mutant.dump(), *Resources::Source()};
+      try {
+        use(*detail::Import(file));
+      } catch (const Error&) {
+        ++refused;
+      }
+    }
+  }
+  return refused;
+}
+
+TEST_F(SkeletonModel, AnyValueOfAGoodFileReplacedByNonsenseIsAnErrorAndNoCrash) {
+  Load();
+  const int skeletons = ImportMutants(kCrate, "Assets/Resources/Crate/mutant.skeleton", [](Asset& imported) {
+    const auto asset = std::dynamic_pointer_cast<SkeletonAsset>(imported.shared_from_this());
+    ASSERT_TRUE(asset);
+    const auto skeleton = std::make_shared<Skeleton>(asset);
+    SkeletonAnimator animator(skeleton);
+    for (const auto& [name, clip] : skeleton->GetAsset()->animations) animator.Play(0, name, true);
+    animator.Advance(0.3f);
+    SkeletonGeometry geometry;
+    skeleton->BuildGeometry(geometry);
+    for (const int index : geometry.indices) ASSERT_LT(static_cast<size_t>(index), geometry.positions.size());
+  });
+  EXPECT_GT(skeletons, 300);
+  const int atlases = ImportMutants(kAtlas, "Assets/Resources/Crate/mutant.atlas", [](Asset& imported) {
+    const auto* atlas = dynamic_cast<SkeletonAtlas*>(&imported);
+    ASSERT_TRUE(atlas);
+    for (const auto& region : atlas->regions) {
+      const Vector2 uv = region->UvAt({0.5f, 0.5f});
+      ASSERT_TRUE(IsFinite(uv)) << region->name;
+    }
+  });
+  EXPECT_GT(atlases, 50);
 }
 
 }  // namespace

@@ -150,9 +150,9 @@ void MediaPlayer::OnUpdate() {
     duration_ = stream->Facts().duration;
     lastError_ = MediaError::kNone;
     onEvent.Raise(MediaEvent::kReadyToPlay, MediaError::kNone);
+    if (stream_ == stream && playsWhenReady_ && !isPlaying_) Start();
     // A listener may have closed it, or opened another.
     if (stream_ != stream) return;
-    if (playsWhenReady_ && !isPlaying_) Start();
   }
   if (isPlaying_) {
     // Only the time between two frames in a row counts: a disabled player stands still.
@@ -162,6 +162,7 @@ void MediaPlayer::OnUpdate() {
     clockFrame_ = Time::FrameCount();
   }
   ShowPictures();
+  if (stream_ != stream) return;
   PlaySound();
   CheckEnd();
 }

@@ -5,6 +5,7 @@
 #include <mutex>
 
 #include "kiln/media/media_module.h"
+#include "kiln/system/error.h"
 #include "kiln/system/worker.h"
 
 namespace kiln {
@@ -84,7 +85,7 @@ void MediaStream::Decode(std::shared_ptr<Shared> shared, media::OpenDecoderFunct
         continue;
       }
     } catch (const std::exception& failure) {
-      return fail(failure);
+      return fail(Error("{}: {}", request.url, failure.what()));
     }
     isLapEmpty = false;
     std::unique_lock lock(shared->mutex);
