@@ -128,7 +128,7 @@ TEST_F(Physics2DTest, ShapesFollowTheirTransformsAtOnce) {
 }
 
 TEST_F(Physics2DTest, APolygonMayBeConcaveInEitherWinding) {
-  const std::vector<Vector2> ell{{0, 0}, {2, 0}, {2, 1}, {1, 1}, {1, 2}, {0, 2}};
+  const std::vector<Vector2> ell{{0, 0}, {1, 0}, {2, 0}, {2, 1}, {1, 1}, {1, 2}, {0, 2}, {0, 1}};
   const Ref<PolygonCollider2D> polygon = Place("Ell", {0, 0, 0})->AddComponent<PolygonCollider2D>();
   polygon->SetPoints(ell);
   EXPECT_EQ(Names(Physics2D::CollidersAtPoint({1.5f, 0.5f})), "Ell");
