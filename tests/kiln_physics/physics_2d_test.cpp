@@ -138,6 +138,19 @@ TEST_F(Physics2DTest, APolygonMayBeConcaveInEitherWinding) {
   EXPECT_EQ(Names(Physics2D::CollidersAtPoint({1.5f, 1.5f})), "");
   EXPECT_EQ(Names(Physics2D::CollidersAtPoint({0.5f, 0.5f})), "Ell");
 
+  // Its body's centre is that of its area, where it is now.
+  const Ref<PhysicsBody2D> body = polygon->Object().AddComponent<PhysicsBody2D>();
+  body->isKinematic = true;
+  FixedSteps(1);
+  body->GetTransform().SetPosition({0, 0, 2});
+  body->isKinematic = false;
+  body->useGravity = false;
+  FixedSteps(1);
+  body->GetTransform().SetPosition({1, 0, 2});
+  EXPECT_TRUE(IsNear(body->CenterOfMass(), {1 + 5.0f / 6, 5.0f / 6, 2}));
+  body->isKinematic = true;
+  body->GetTransform().SetPosition({0, 0, 0});
+
   // A ball dropped into the notch comes to rest on its floor.
   const Ref<SceneObject> ball = Place("Ball", {1.5f, 4, 0});
   ball->AddComponent<CircleCollider2D>()->SetRadius(0.25f);
