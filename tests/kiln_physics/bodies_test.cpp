@@ -57,9 +57,12 @@ TEST_F(BodiesTest, DragDividesTheSpeedEachStep) {
   const Ref<PhysicsBody> body = Ball({0, 0, 0});
   body->useGravity = false;
   body->SetDrag(5);
+  body->SetAngularDrag(10);
   body->SetVelocity({10, 0, 0});
+  body->SetAngularVelocity({0, 90, 0});
   FixedSteps(2);
   EXPECT_NEAR(body->Velocity().x, 10 / (1.1f * 1.1f), 1e-4f);
+  EXPECT_NEAR(body->AngularVelocity().y, 90 / (1.2f * 1.2f), 1e-2f);
 }
 
 TEST_F(BodiesTest, AForceAtAPointTurnsTheBodyUnlessItIsInLineWithTheCentre) {
