@@ -188,8 +188,9 @@ TEST_F(Physics2DTest, ScriptsQueryTheWorld) {
   Box("Box", {0, 0, 0});
   EXPECT_EQ(Eval("local found = Physics2D.CollidersAtPoint(Vector2(0.2, 0.2)) "
                  "return #found, found[1].sceneObject.name, Physics2D.gravity.y, "
-                 "#Physics2D.CollidersInArea(Vector2(2, 2), Vector2(3, 3))"),
-            "1,Box,-9.8100004196167,0");
+                 "#Physics2D.CollidersInArea(Vector2(2, 2), Vector2(3, 3)), "
+                 "Physics2D.CollidersAlongRay(Ray(Vector3(0, 0, -5), Vector3(0, 0, 1)), 10)[1].distance"),
+            "1,Box,-9.8100004196167,0,5.0");
 }
 
 }  // namespace
