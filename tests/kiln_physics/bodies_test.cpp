@@ -260,4 +260,36 @@ TEST_F(BodiesTest, AnAppWithoutPhysicsHasNoWorld) {
   EXPECT_EQ(FindService<physics::World2D>(), nullptr);
 }
 
+TEST_F(BodiesTest, ScriptsReachEveryPartOfPhysics) {
+  EXPECT_EQ(Eval(R"(
+    local object = SceneObject("Thing")
+    local read = {}
+    local function check(component, names)
+      for _, name in ipairs(names) do table.insert(read, tostring(component[name] ~= nil)) end
+    end
+    check(object:AddComponent(PhysicsBody), {"mass", "drag", "angularDrag", "useGravity", "isKinematic", "velocity",
+                                             "angularVelocity", "constraints", "centerOfMass"})
+    check(object:AddComponent(BoxCollider), {"center", "size", "isTrigger", "bounds", "attachedBody"})
+    check(object:AddComponent(SphereCollider), {"center", "radius"})
+    check(object:AddComponent(MeshCollider), {"convex"})
+    check(object:AddComponent(SpringJoint), {"spring", "damper", "anchor", "connectedAnchor", "minDistance"})
+    check(object:AddComponent(HingeLimit), {"axis", "minAngle", "maxAngle"})
+    check(object:AddComponent(ConeLimit), {"swingAngle", "twistAngle"})
+    local flat = SceneObject("Flat")
+    check(flat:AddComponent(PhysicsBody2D), {"velocity", "angularVelocity", "freezeRotation"})
+    check(flat:AddComponent(BoxCollider2D), {"size", "offset"})
+    check(flat:AddComponent(CircleCollider2D), {"radius"})
+    check(flat:AddComponent(PolygonCollider2D), {"points"})
+    local material = PhysicsMaterial()
+    material.bounceCombine = CombineRule.Maximum
+    object:GetComponent(BoxCollider).material = material
+    object:GetComponent(BoxCollider):IgnoreCollision(object:GetComponent(SphereCollider))
+    object:GetComponent(PhysicsBody).constraints = BodyConstraints.FreezeRotation
+    return table.concat(read, ""):find("false") == nil, object:GetComponent(BoxCollider).material.bounceCombine,
+           object:GetComponent(SphereCollider):Ignores(object:GetComponent(BoxCollider)),
+           object:GetComponent(PhysicsBody).constraints
+  )"),
+            "true,3,true,56");
+}
+
 }  // namespace
