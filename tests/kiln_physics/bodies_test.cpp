@@ -117,6 +117,13 @@ TEST_F(BodiesTest, ABallComesToRestOnTheGround) {
   EXPECT_NEAR(glm::length(ball->Velocity()), 0, 0.05f);
 }
 
+TEST_F(BodiesTest, AFlatBoxStopsABall) {
+  Place("Floor", {0, 0, 0})->AddComponent<BoxCollider>()->SetSize({10, 0, 10});
+  const Ref<PhysicsBody> ball = Ball({0, 2, 0});
+  Advance(3);
+  EXPECT_NEAR(ball->GetTransform().Position().y, 0.5f, 0.02f);
+}
+
 TEST_F(BodiesTest, BouncinessCombinesByTheStrongerRule) {
   const auto bouncy = std::make_shared<PhysicsMaterial>();
   bouncy->bounciness = 0.8f;
