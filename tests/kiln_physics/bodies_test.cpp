@@ -57,9 +57,12 @@ TEST_F(BodiesTest, DragDividesTheSpeedEachStep) {
   const Ref<PhysicsBody> body = Ball({0, 0, 0});
   body->useGravity = false;
   body->SetDrag(5);
+  body->SetAngularDrag(10);
   body->SetVelocity({10, 0, 0});
+  body->SetAngularVelocity({0, 90, 0});
   FixedSteps(2);
   EXPECT_NEAR(body->Velocity().x, 10 / (1.1f * 1.1f), 1e-4f);
+  EXPECT_NEAR(body->AngularVelocity().y, 90 / (1.2f * 1.2f), 1e-2f);
 }
 
 TEST_F(BodiesTest, AForceAtAPointTurnsTheBodyUnlessItIsInLineWithTheCentre) {
@@ -112,6 +115,13 @@ TEST_F(BodiesTest, ABallComesToRestOnTheGround) {
   Advance(4);
   EXPECT_NEAR(ball->GetTransform().Position().y, 0.5f, 0.02f);
   EXPECT_NEAR(glm::length(ball->Velocity()), 0, 0.05f);
+}
+
+TEST_F(BodiesTest, AFlatBoxStopsABall) {
+  Place("Floor", {0, 0, 0})->AddComponent<BoxCollider>()->SetSize({10, 0, 10});
+  const Ref<PhysicsBody> ball = Ball({0, 2, 0});
+  Advance(3);
+  EXPECT_NEAR(ball->GetTransform().Position().y, 0.5f, 0.02f);
 }
 
 TEST_F(BodiesTest, BouncinessCombinesByTheStrongerRule) {
@@ -255,6 +265,38 @@ TEST_F(BodiesTest, AnAppWithoutPhysicsHasNoWorld) {
   Step(3);
   EXPECT_EQ(FindService<physics::World3D>(), nullptr);
   EXPECT_EQ(FindService<physics::World2D>(), nullptr);
+}
+
+TEST_F(BodiesTest, ScriptsReachEveryPartOfPhysics) {
+  EXPECT_EQ(Eval(R"(
+    local object = SceneObject("Thing")
+    local read = {}
+    local function check(component, names)
+      for _, name in ipairs(names) do table.insert(read, tostring(component[name] ~= nil)) end
+    end
+    check(object:AddComponent(PhysicsBody), {"mass", "drag", "angularDrag", "useGravity", "isKinematic", "velocity",
+                                             "angularVelocity", "constraints", "centerOfMass"})
+    check(object:AddComponent(BoxCollider), {"center", "size", "isTrigger", "bounds", "attachedBody"})
+    check(object:AddComponent(SphereCollider), {"center", "radius"})
+    check(object:AddComponent(MeshCollider), {"convex"})
+    check(object:AddComponent(SpringJoint), {"spring", "damper", "anchor", "connectedAnchor", "minDistance"})
+    check(object:AddComponent(HingeLimit), {"axis", "minAngle", "maxAngle"})
+    check(object:AddComponent(ConeLimit), {"swingAngle", "twistAngle"})
+    local flat = SceneObject("Flat")
+    check(flat:AddComponent(PhysicsBody2D), {"velocity", "angularVelocity", "freezeRotation"})
+    check(flat:AddComponent(BoxCollider2D), {"size", "offset"})
+    check(flat:AddComponent(CircleCollider2D), {"radius"})
+    check(flat:AddComponent(PolygonCollider2D), {"points"})
+    local material = PhysicsMaterial()
+    material.bounceCombine = CombineRule.Maximum
+    object:GetComponent(BoxCollider).material = material
+    object:GetComponent(BoxCollider):IgnoreCollision(object:GetComponent(SphereCollider))
+    object:GetComponent(PhysicsBody).constraints = BodyConstraints.FreezeRotation
+    return table.concat(read, ""):find("false") == nil, object:GetComponent(BoxCollider).material.bounceCombine,
+           object:GetComponent(SphereCollider):Ignores(object:GetComponent(BoxCollider)),
+           object:GetComponent(PhysicsBody).constraints
+  )"),
+            "true,3,true,56");
 }
 
 }  // namespace

@@ -128,7 +128,7 @@ TEST_F(Physics2DTest, ShapesFollowTheirTransformsAtOnce) {
 }
 
 TEST_F(Physics2DTest, APolygonMayBeConcaveInEitherWinding) {
-  const std::vector<Vector2> ell{{0, 0}, {2, 0}, {2, 1}, {1, 1}, {1, 2}, {0, 2}};
+  const std::vector<Vector2> ell{{0, 0}, {1, 0}, {2, 0}, {2, 1}, {1, 1}, {1, 2}, {0, 2}, {0, 1}};
   const Ref<PolygonCollider2D> polygon = Place("Ell", {0, 0, 0})->AddComponent<PolygonCollider2D>();
   polygon->SetPoints(ell);
   EXPECT_EQ(Names(Physics2D::CollidersAtPoint({1.5f, 0.5f})), "Ell");
@@ -137,6 +137,19 @@ TEST_F(Physics2DTest, APolygonMayBeConcaveInEitherWinding) {
   polygon->SetPoints({ell.rbegin(), ell.rend()});
   EXPECT_EQ(Names(Physics2D::CollidersAtPoint({1.5f, 1.5f})), "");
   EXPECT_EQ(Names(Physics2D::CollidersAtPoint({0.5f, 0.5f})), "Ell");
+
+  // Its body's centre is that of its area, where it is now.
+  const Ref<PhysicsBody2D> body = polygon->Object().AddComponent<PhysicsBody2D>();
+  body->isKinematic = true;
+  FixedSteps(1);
+  body->GetTransform().SetPosition({0, 0, 2});
+  body->isKinematic = false;
+  body->useGravity = false;
+  FixedSteps(1);
+  body->GetTransform().SetPosition({1, 0, 2});
+  EXPECT_TRUE(IsNear(body->CenterOfMass(), {1 + 5.0f / 6, 5.0f / 6, 2}));
+  body->isKinematic = true;
+  body->GetTransform().SetPosition({0, 0, 0});
 
   // A ball dropped into the notch comes to rest on its floor.
   const Ref<SceneObject> ball = Place("Ball", {1.5f, 4, 0});
@@ -175,8 +188,9 @@ TEST_F(Physics2DTest, ScriptsQueryTheWorld) {
   Box("Box", {0, 0, 0});
   EXPECT_EQ(Eval("local found = Physics2D.CollidersAtPoint(Vector2(0.2, 0.2)) "
                  "return #found, found[1].sceneObject.name, Physics2D.gravity.y, "
-                 "#Physics2D.CollidersInArea(Vector2(2, 2), Vector2(3, 3))"),
-            "1,Box,-9.8100004196167,0");
+                 "#Physics2D.CollidersInArea(Vector2(2, 2), Vector2(3, 3)), "
+                 "Physics2D.CollidersAlongRay(Ray(Vector3(0, 0, -5), Vector3(0, 0, 1)), 10)[1].distance"),
+            "1,Box,-9.8100004196167,0,5.0");
 }
 
 }  // namespace

@@ -63,7 +63,7 @@ class Simulation {
   std::span<ColliderBase* const> LiveColliders();
 
   /// In the world: the middle of the solid colliders that belong to it, weighted by their size; else its position.
-  Vector3 CenterOfMassOf(const BodyBase& body);
+  virtual Vector3 CenterOfMassOf(const BodyBase& body);
 
   /// An object's pose now, as this world sees it.
   virtual Pose PoseOf(const Transform& transform) const = 0;

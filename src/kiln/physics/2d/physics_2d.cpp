@@ -46,6 +46,8 @@ void Describe(Namespace& c) {
 
 }  // namespace
 
+void Hit::Describe(Class<Hit>& c) { c.Field("collider", &Hit::collider).Field("distance", &Hit::distance); }
+
 Vector2 Gravity() { return Service<World2D>().gravity; }
 
 void SetGravity(const Vector2& gravity) {
@@ -103,5 +105,6 @@ std::vector<Hit> CollidersAlongRay(const Ray& ray, float distance, int layers) {
 }
 
 KILN_NAMESPACE(Physics2D, Describe);
+KILN_CLASS_AS("RayHit2D", Hit);
 
 }  // namespace kiln::Physics2D

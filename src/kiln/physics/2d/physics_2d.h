@@ -24,9 +24,12 @@ Colliders CollidersInCircle(const Vector2& center, float radius, int layers = kD
 Colliders CollidersInArea(const Vector2& corner, const Vector2& opposite, int layers = kDefaultRayLayers,
                           float minDepth = -kAnyDepth, float maxDepth = kAnyDepth);
 
+/// Scripts know it as RayHit2D.
 struct Hit {
   Ref<Collider2D> collider;
   float distance;
+
+  static void Describe(Class<Hit>& c);
 };
 
 /// The colliders that a ray through space pierces, each lying flat at its own depth. The nearest first.

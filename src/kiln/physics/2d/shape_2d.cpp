@@ -74,6 +74,17 @@ std::shared_ptr<Shape2D> Shape2D::Outline(std::vector<Vector2> points) {
     if (corners.empty() || glm::distance(corners.back(), point) >= kWeld) corners.push_back(point);
   }
   while (corners.size() > 1 && glm::distance(corners.front(), corners.back()) < kWeld) corners.pop_back();
+  for (size_t i = 0; corners.size() > 3 && i < corners.size();) {
+    const size_t n = corners.size();
+    const Vector2& a = corners[(i + n - 1) % n];
+    const Vector2& c = corners[(i + 1) % n];
+    const bool isStraight = std::abs(Cross(corners[i] - a, c - corners[i])) < kWeld * kWeld;
+    if (isStraight) {
+      corners.erase(corners.begin() + static_cast<std::ptrdiff_t>(i));
+    } else {
+      ++i;
+    }
+  }
   if (corners.size() < 3 || std::abs(SignedArea(corners)) < kWeld * kWeld) {
     throw Error("its outline of {} points has no area", points.size());
   }

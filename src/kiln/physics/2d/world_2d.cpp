@@ -41,6 +41,14 @@ b2Transform World2D::Placement(const Pose& pose) {
   return b2Transform(b2Vec2(pose.position.x, pose.position.y), b2Rot(AngleOf(pose.rotation)));
 }
 
+Vector3 World2D::CenterOfMassOf(const BodyBase& body) {
+  const auto found = bodyStates_.find(const_cast<BodyBase*>(&body));
+  if (found == bodyStates_.end() || body.isKinematic) return Simulation::CenterOfMassOf(body);
+  const Pose pose = PoseOf(body.GetTransform());
+  const b2Vec2 center = b2Mul(Placement(pose), found->second.body->GetLocalCenter());
+  return {center.x, center.y, pose.position.z};
+}
+
 World2D::BodyState* World2D::StateOf(BodyBase* body) {
   const auto found = bodyStates_.find(body);
   return found == bodyStates_.end() ? nullptr : &found->second;

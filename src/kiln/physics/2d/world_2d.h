@@ -18,6 +18,9 @@ class World2D final : public Simulation, b2ContactFilter, b2ContactListener {
 
   static b2Transform Placement(const Pose& pose);
 
+  /// Box2D's own, once it has made the body.
+  Vector3 CenterOfMassOf(const BodyBase& body) override;
+
  private:
   struct Part {
     ColliderBase* collider;
