@@ -6,6 +6,7 @@
 #include "kiln/assets/resources.h"
 #include "kiln/assets/template.h"
 #include "kiln/system/text.h"
+#include "support/sanitizers.h"
 
 namespace test {
 
@@ -31,6 +32,7 @@ EngineTest::~EngineTest() {
 
 void EngineTest::Stop() {
   lua_.reset();
+  PinGraphicsDriver();
   engine.reset();
 }
 
