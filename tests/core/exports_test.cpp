@@ -13,11 +13,14 @@ using ExportsTest = test::EngineTest;
 /// Each exported helper that other tests do not already reach from a script, called as a script would.
 TEST_F(ExportsTest, EveryHelperAnswersAScript) {
   folder.Write("root/a/x.txt", "");
+  folder.Write("shipped/list.plist",
+               R"(<?xml version="1.0"?><plist version="1.0"><array><integer>2</integer></array></plist>)");
   DesktopSide::Get().replies[40] = "/tmp/x";
   const kiln::Ref<kiln::SceneObject> camera = kiln::SceneObject::Create("Main Camera");
   camera->tag = "MainCamera";
   camera->AddComponent<kiln::Camera>();
   Lua().Globals().Set("root", (folder / "root").string());
+  Lua().Globals().Set("camera", camera->GetComponent<kiln::Camera>());
   const std::pair<std::string, std::string> cases[] = {
       {"ZNUtils.CalcIncludedAngle(Vector2(1, 0), Vector2(0, 1))", "90.0"},
       {"ZNUtils.CalcIncludedAngle(Vector3(1, 5, 0), Vector3(0, -3, 1))", "90.0"},
@@ -44,6 +47,10 @@ TEST_F(ExportsTest, EveryHelperAnswersAScript) {
        "2"},
       {"ZNUtils.ReadDictFloatByKeys({a = {f = 1.5}}, {'a', 'f'})", "1.5"},
       {"ZNUtils.ReadFileAllText(root .. '/a/x.txt', 0)", ""},
+      {"ZNUtils.ReadStreamingAssetsPlistArray('list.plist')[1]", "2"},
+      {"(ZNUtils.IsScreenPointHitGameObject(Vector3(0, 0, 0), SceneObject('Nothing'), camera, true))", "false"},
+      {"ZNUtils.QueryPositionInScreen(SceneObject('Seen'), camera).z", "0.0"},
+      {"(ZNUtils.ScreenPointRaycastClosestPoint(Vector3(0, 0, 0), -1, 10, camera))", "false"},
   };
   for (const auto& [call, answer] : cases) EXPECT_EQ(Eval("return " + call), answer) << call;
 }
