@@ -41,7 +41,7 @@ class Pipeline {
   void PaintScreen();
 
   /// Whether the screen holds a picture of its cameras, as it does after a frame in which it was painted.
-  bool HasPaintedScreen() const { return hasPicture_; }
+  bool HasPaintedScreen() const;
 
   /// A texture of the current target's depth, as it is now; 0 for a target without depth.
   unsigned CopyDepth();
@@ -61,6 +61,8 @@ class Pipeline {
   size_t queuesInUse_ = 0;
   bool isPaintedThisFrame_ = false;
   bool hasPicture_ = false;
+  int pictureGeneration_ = 0;
+  Vector2 pictureSize_{0};
 
   gl::GpuObject depthFramebuffer_;
   gl::GpuObject depthTexture_;

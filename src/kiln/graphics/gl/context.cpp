@@ -115,6 +115,7 @@ void Context::FitScreen() {
   }
   screenWidth_ = Screen::Width();
   screenHeight_ = Screen::Height();
+  ++screenGeneration_;
   glBindRenderbuffer(GL_RENDERBUFFER, screenColor_);
   glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, screenWidth_, screenHeight_);
   glBindRenderbuffer(GL_RENDERBUFFER, screenDepth_);

@@ -86,6 +86,9 @@ void Material::Describe(Class<Material>& c) {
       .Constructor([](const Material& other) { return std::make_shared<Material>(other); })
       .Static("Create", [](std::string shaderName) { return Create(shaderName); })
       .Field("shader", &Material::shader, kSaved | kScript)
+      .Property(
+          "shaderName", [](const Material& m) { return m.shader ? m.shader->shaderName : std::string(); },
+          [](Material& m, std::string name) { m.shader = Shader::Find(name); }, kSaved | kScript)
       .Field("mainTextureScale", &Material::mainTextureScale, kSaved | kScript)
       .Field("mainTextureOffset", &Material::mainTextureOffset, kSaved | kScript)
       .Field("numbers", &Material::numbers_, kSaved)
