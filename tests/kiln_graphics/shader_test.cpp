@@ -118,7 +118,7 @@ TEST_F(Shaders, KeywordsBlendFactorsAndPropertiesComeFromTheMaterial) {
 }
 
 TEST_F(Shaders, AStencilMaskLetsThroughOnlyWhatLiesInsideIt) {
-  folder.Write("resources/Shaders/masked.shader", Painter("Test/Masked", "stencil NotEqual 1 Keep"));
+  folder.Write("resources/Shaders/masked.shader", Painter("Test/Masked", "stencil [_Test] 1 Keep"));
   PixelCamera();
   const auto red = std::make_shared<Material>(*Material::ForSprites());
   red->SetMainColor({1, 0, 0, 1});
@@ -132,8 +132,9 @@ TEST_F(Shaders, AStencilMaskLetsThroughOnlyWhatLiesInsideIt) {
   EXPECT_EQ(At(screen, 25, 0), kBlack);
   EXPECT_EQ(At(screen, -75, 0), kBlack) << "the mask itself is not drawn";
 
-  // A mask from the shader's own state.
+  // A mask from the shader's own state, whose test a material chooses.
   const auto outside = Material::Create("Test/Masked");
+  outside->SetFloat("_Test", static_cast<float>(Comparison::kNotEqual));
   outside->SetColor("_Paint", {0, 0, 1, 1});
   DrawOverCentre(outside, std::nullopt, true, {0, 0});
   Step();

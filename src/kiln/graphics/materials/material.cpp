@@ -78,6 +78,17 @@ RenderState Material::StateOf(int pass) const {
     const int factor = static_cast<int>(GetFloat(chosen.blendProperties[i]));
     *factors[i] = static_cast<BlendFactor>(std::clamp(factor, 0, static_cast<int>(BlendFactor::kOneMinusDstColor)));
   }
+  const auto number = [&](int i, int most) {
+    return std::clamp(static_cast<int>(GetFloat(chosen.stencilProperties[i])), 0, most);
+  };
+  StencilState& stencil = state.stencil;
+  if (!chosen.stencilProperties[0].empty()) {
+    stencil.test = static_cast<Comparison>(number(0, static_cast<int>(Comparison::kGreater)));
+  }
+  if (!chosen.stencilProperties[1].empty()) stencil.reference = static_cast<uint8_t>(number(1, 255));
+  if (!chosen.stencilProperties[2].empty()) {
+    stencil.onPass = static_cast<StencilAction>(number(2, static_cast<int>(StencilAction::kInvert)));
+  }
   return state;
 }
 
