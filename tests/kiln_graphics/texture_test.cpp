@@ -92,6 +92,14 @@ TEST_F(Textures, AnUnreadableTextureIsReadBackFromTheGraphicsSide) {
   readable->wrap = TextureWrap::kRepeat;
   EXPECT_EQ(readable->GetPixel(3, -2), readable->GetPixel(1, 0));
   EXPECT_THROW(readable->GetColors({1, 1, 2, 1}), Error) << "outside";
+
+  Texture opaque(Quarters(), TextureFormat::kRgb);
+  opaque.SetPixel(0, 0, Color::Clear());
+  EXPECT_EQ(opaque.GetPixel(0, 0), Color::Black()) << "an RGB texture is opaque whatever is put into it";
+  EXPECT_EQ(opaque.GetPixel(1, 1).a, 1);
+  EXPECT_EQ(Eval("local t = Texture(4, 2, TextureFormat.Rgb); t:SetPixel(0, 0, Color(1, 0, 0, 0)); "
+                 "return t:GetPixel(0, 0).a, t.width"),
+            "1.0,4");
 }
 
 TEST_F(Textures, ARenderTextureRoundTripsThroughACameraAndASprite) {
