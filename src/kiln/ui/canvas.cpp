@@ -123,7 +123,8 @@ void Walk(Transform& at, const WalkState& from, std::vector<Item>& items, std::v
     }
   }
   for (Component* component : object.ComponentSpan()) {
-    if (auto* group = dynamic_cast<CanvasGroup*>(component); group && group->IsEnabled()) state.alpha *= group->alpha;
+    if (auto* group = dynamic_cast<CanvasGroup*>(component); group && group->IsEnabled())
+      state.alpha *= Clamp01(group->alpha);
   }
 
   Graphic* graphic = EnabledOn<Graphic>(object);
