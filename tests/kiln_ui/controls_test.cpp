@@ -130,7 +130,7 @@ TEST_F(Controls, ScrollViewsCoastAfterAFlickAndSpringBackFromTheirEnds) {
 
   list->movement = ScrollMovement::kClamped;
   Swipe(kCentre, kCentre + Vector2(0, -200), 4);
-  EXPECT_NEAR(content.AnchoredPosition().y, 0, 1e-3f);
+  EXPECT_NEAR(content.AnchoredPosition().y, 0, 1e-3f) << "a clamped view does not stretch";
 }
 
 TEST_F(Controls, ScrollViewsTakeTheWheelAndReportWhereTheyAre) {

@@ -1,6 +1,9 @@
 #include "kiln/graphics/screen.h"
 #include "kiln/ui/canvas_scaler.h"
+#include "kiln/ui/controls/scroll_view.h"
+#include "kiln/ui/controls/slider.h"
 #include "kiln/ui/image.h"
+#include "kiln/ui/text/text.h"
 #include "ui_test.h"
 
 namespace {
@@ -86,6 +89,22 @@ TEST_F(Rectangles, ComeFromScenes) {
   Step();
   const UiRect& rect = *spawned->GetTransform().Child(0).Object().GetComponent<UiRect>();
   EXPECT_EQ(rect.ScreenPosition(), Vector2(20, 700));
+}
+
+TEST_F(Rectangles, TakeAbsurdFieldsFromScenesWithoutHarm) {
+  const auto spawned = Spawn(R"({"name": "Root", "components": [
+        {"type": "Canvas"}, {"type": "CanvasScaler", "referenceResolution": [0, -5], "matchWidthOrHeight": 1e30}],
+      "children": [
+        {"name": "Words", "components": [{"type": "Text", "text": "<size=1e30>big</size><color=#zz>x</color>",
+            "fontSize": 1e30, "lineSpacing": -3, "minFontSize": -1, "shrinkToFit": true}]},
+        {"name": "Round", "components": [{"type": "RawImage", "cornerRadius": -5, "cornerRadii": [1e30, 0, 0, 0]}]},
+        {"name": "Slider", "components": [{"type": "Slider", "minValue": 10, "maxValue": -10, "value": 1e30}]},
+        {"name": "List", "components": [{"type": "ScrollView", "elasticity": -1, "decelerationRate": 7}]}]})");
+  Step(3);
+  EXPECT_EQ(spawned->GetComponent<Canvas>()->ScaleFactor(), 1);
+  EXPECT_EQ(spawned->GetTransform().Find("Slider")->Object().GetComponent<Slider>()->GetValue(), 10);
+  const auto words = spawned->GetTransform().Find("Words")->Object().GetComponent<Text>();
+  EXPECT_FALSE(words->Layout().glyphs.empty());
 }
 
 TEST_F(Rectangles, ScaleByTheScreen) {

@@ -10,6 +10,9 @@ namespace kiln {
 /// Whether the screen is drawn in each frame: when somebody watches it, or it is in a window.
 bool IsScreenPainted();
 
+/// What meshes are drawn with where they have no material: plain white, and lit.
+const std::shared_ptr<Material>& LitMaterial();
+
 /// The graphics module's state for a run: what there is to draw, and the drawing of each frame.
 class Pipeline {
  public:

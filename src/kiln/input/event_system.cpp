@@ -30,7 +30,8 @@ struct PointerInput {
   bool wentDown;
   bool isHeld;
   bool wentUp;
-  bool hovers;  ///< Whether it enters and exits without being held, as a mouse does.
+  bool isCancelled;  ///< Taken away, as when the app loses the screen: it ends but clicks nothing.
+  bool hovers;       ///< Whether it enters and exits without being held, as a mouse does.
 };
 
 struct Pointer {
@@ -85,6 +86,7 @@ std::vector<PointerInput> EventState::ReadPointers() const {
                       .wentDown = touch.phase == TouchPhase::kBegan,
                       .isHeld = !touch.IsOver(),
                       .wentUp = touch.IsOver(),
+                      .isCancelled = touch.phase == TouchPhase::kCancelled,
                       .hovers = touch.isMouse});
   }
   const bool mouseCounts = Input::IsMousePresent() || mouseIsTouching;
@@ -97,6 +99,7 @@ std::vector<PointerInput> EventState::ReadPointers() const {
                       .wentDown = !isPrimary && Input::MouseButtonWentDown(button),
                       .isHeld = !isPrimary && Input::IsMouseButtonHeld(button),
                       .wentUp = !isPrimary && Input::MouseButtonWentUp(button),
+                      .isCancelled = false,
                       .hovers = isPrimary});
   }
   return inputs;
@@ -122,12 +125,13 @@ void EventState::Process() {
 }
 
 void EventState::Serve(const PointerInput& input) {
-  Pointer& pointer = pointers[input.id];
+  const auto [place, isNew] = pointers.try_emplace(input.id);
+  Pointer& pointer = place->second;
   pointer.wasSeen = true;
   PointerEvent& event = *pointer.event;
   event.pointerId = input.id;
   event.button = input.button;
-  event.delta = pointer.hasHit || pointer.isDown ? input.position - event.position : Vector2();
+  event.delta = isNew ? Vector2() : input.position - event.position;
   event.position = input.position;
   event.scrollDelta = input.hovers ? Input::Wheel() : Vector2();
 
@@ -139,7 +143,10 @@ void EventState::Serve(const PointerInput& input) {
   if (input.hovers || input.isHeld || input.wentUp) Hover(pointer, target);
   if (input.wentDown) Press(pointer, target);
   if (pointer.isDown) Move(pointer);
-  if (input.wentUp && pointer.isDown) Release(pointer, target);
+  if (input.wentUp && pointer.isDown) {
+    if (input.isCancelled) event.isEligibleForClick = false;
+    Release(pointer, input.isCancelled ? nullptr : target);
+  }
   if (!input.hovers && input.wentUp) Hover(pointer, nullptr);  // a finger leaves when it is lifted
 
   if (event.scrollDelta != Vector2()) {

@@ -368,7 +368,7 @@ void Canvas::Fit() {
   if (!renderCamera) {
     transform.SetRotation(Quaternion());
     transform.SetPosition({pixels.Center(), 0});
-  } else {
+  } else if (!renderCamera->GetTransform().IsChildOf(transform)) {
     const Transform& eye = renderCamera->GetTransform();
     transform.SetRotation(eye.Rotation());
     transform.SetPosition(eye.Position() + eye.Forward() * planeDistance);
@@ -376,6 +376,11 @@ void Canvas::Fit() {
                              ? 2 * renderCamera->orthographicSize
                              : 2 * planeDistance * std::tan(renderCamera->fieldOfView * kPi / 360);
     worldScale = pixels.height > 0 ? height * scaleFactor_ / pixels.height : 1;
+  } else {
+    // A camera that the canvas carries stays where it is on it, so the canvas does not follow it. An orthographic one
+    // sees the same whatever the distance; a perspective one sees as much of the canvas at any scale.
+    if (!renderCamera->orthographic) return;
+    worldScale = pixels.height > 0 ? 2 * renderCamera->orthographicSize * scaleFactor_ / pixels.height : 1;
   }
   const Ref<Transform> parent = transform.Parent();
   const Vector3 parentScale = parent ? parent->WorldScale() : Vector3(1);

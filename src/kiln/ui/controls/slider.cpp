@@ -11,6 +11,7 @@ constexpr float kKeyStep = 0.1f;
 }  // namespace
 
 float Slider::GetValue() const {
+  if (!std::isfinite(minValue) || !std::isfinite(maxValue)) return std::isfinite(value_) ? value_ : 0;
   const float low = std::min(minValue, maxValue), high = std::max(minValue, maxValue);
   float value = std::clamp(value_, low, high);
   if (wholeNumbers) value = std::clamp(std::round(value), std::ceil(low), std::floor(high));
@@ -26,7 +27,8 @@ void Slider::SetValue(float value) {
 }
 
 float Slider::NormalizedValue() const {
-  return minValue == maxValue ? 0 : Clamp01((GetValue() - minValue) / (maxValue - minValue));
+  const float share = (GetValue() - minValue) / (maxValue - minValue);
+  return std::isfinite(share) ? Clamp01(share) : 0;
 }
 
 bool Slider::IsReversed() const {
