@@ -1,5 +1,6 @@
 #include "kiln/graphics/camera.h"
 #include "kiln/graphics/renderers/mesh_renderer.h"
+#include "kiln/graphics/renderers/sprite_renderer.h"
 #include "kiln/graphics/screen.h"
 #include "kiln/skeleton/skeleton_mesh.h"
 #include "kiln/skeleton/ui_skeleton.h"
@@ -22,6 +23,21 @@ bool Near(Color32 a, Color32 b, int tolerance = 3) {
 class SkeletonDrawing : public test::SkeletonTest {
  protected:
   SkeletonDrawing() {
+    // Writes 1 to the stencil where it is, and shows nothing.
+    folder.Write("resources/Shaders/Test/Mask.shader", R"(shader Test/Mask
+queue 2900
+texture _MainTex white
+pass
+color off
+depthWrite off
+cull Off
+stencil Always 1 Replace
+vertex
+void main() { gl_Position = kiln_ViewProjection * kiln_Model * vec4(aPosition, 1.0); }
+fragment
+out vec4 fragColor;
+void main() { fragColor = vec4(1.0); }
+)");
     Screen::SetSize(kWidth, kHeight);
     SceneObject::Create("Camera")->AddComponent<Camera>([](Camera& camera) {
       camera.orthographic = true;
@@ -161,6 +177,29 @@ TEST_F(SkeletonDrawing, OnACanvasAPixelOfTheFileIsAUnitAndTheOverrideTextureIsEv
   if (const char* keep = std::getenv("PLUMWICK_KEEP_PICTURES")) {
     std::filesystem::copy_file(folder / "ui.png", Path(keep) / "ui_skeleton.png",
                                std::filesystem::copy_options::overwrite_existing);
+  }
+}
+
+TEST_F(SkeletonDrawing, AStencilComparisonShowsTheSkeletonOnlyInsideOrOutsideAMask) {
+  const Ref<SkeletonMesh> crate = Crate();
+  SceneObject::Create("Mask")->AddComponent<SpriteRenderer>([](SpriteRenderer& mask) {
+    mask.sprite = std::make_shared<Sprite>(Texture::White(), Rect{0, 0, 1, 1}, Vector2(0.5f), 1);
+    mask.SetSharedMaterial(Material::Create("Test/Mask"));
+    mask.GetTransform().SetPosition({-25, 50, 0});
+    mask.GetTransform().SetLocalScale({50, 50, 1});
+  });
+  const std::shared_ptr<Material> page = crate->asset->atlases[0]->Materials()[0];
+  const std::pair<int, std::pair<Color32, Color32>> cases[] = {
+      {4, {kRed, kBlack}},  // inside only
+      {5, {kBlack, kRed}},  // outside only
+      {8, {kRed, kRed}},
+      {0, {kRed, kRed}},
+  };
+  for (const auto& [code, shown] : cases) {
+    page->SetFloat(kStencilComparison, static_cast<float>(code));
+    Step();
+    EXPECT_EQ(At(-25, 50), shown.first) << code;
+    EXPECT_EQ(At(25, 50), shown.second) << code;
   }
 }
 

@@ -4,11 +4,13 @@ texture _MainTex white
 number _Color 1 1 1 1
 number _StencilComp 8
 
-// A skeleton's pictures: texture times vertex colour, blended, unlit and two-sided.
+// A skeleton's pictures: texture times vertex colour, blended, unlit and two-sided. _StencilComp 4 shows them only
+// inside a mask that has written 1 to the stencil, 5 only outside it.
 pass
 blend SrcAlpha OneMinusSrcAlpha One OneMinusSrcAlpha
 cull Off
 depthWrite off
+stencil [_StencilComp] 1 Keep
 vertex
 out vec2 vUv;
 out vec4 vColor;

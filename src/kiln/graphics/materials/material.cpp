@@ -78,7 +78,17 @@ RenderState Material::StateOf(int pass) const {
     const int factor = static_cast<int>(GetFloat(chosen.blendProperties[i]));
     *factors[i] = static_cast<BlendFactor>(std::clamp(factor, 0, static_cast<int>(BlendFactor::kOneMinusDstColor)));
   }
+  if (!chosen.stencilProperty.empty()) {
+    state.stencil.test = StencilTestFromCode(static_cast<int>(GetFloat(chosen.stencilProperty)));
+  }
   return state;
+}
+
+Comparison StencilTestFromCode(int code) {
+  using enum Comparison;
+  static constexpr Comparison kByCode[] = {kAlways,  kNever,    kLess,         kEqual, kLessEqual,
+                                           kGreater, kNotEqual, kGreaterEqual, kAlways};
+  return code >= 0 && code < static_cast<int>(std::size(kByCode)) ? kByCode[code] : kAlways;
 }
 
 void Material::Describe(Class<Material>& c) {

@@ -151,7 +151,12 @@ class Parser {
       (keyword == "color" ? state.writesColor : state.writesDepth) = words_[1] == "on";
     } else if (keyword == "stencil") {
       Expect(4);
-      state.stencil.test = Word<Comparison>(words_[1], kComparisonNames, "comparison");
+      const std::string_view test = words_[1];
+      if (test.size() > 2 && test.front() == '[' && test.back() == ']') {
+        pass.stencilProperty = test.substr(1, test.size() - 2);
+      } else {
+        state.stencil.test = Word<Comparison>(test, kComparisonNames, "comparison");
+      }
       state.stencil.reference = static_cast<uint8_t>(Integer(words_[2], 0, 255));
       state.stencil.onPass = Word<StencilAction>(words_[3], kStencilNames, "stencil action");
     } else {

@@ -24,6 +24,10 @@ class Shader : public Asset {
 
     /// For each of the four blend factors, the material's number that gives it; empty where `state` does.
     std::string blendProperties[4];
+
+    /// The material's number that gives the stencil test, as a comparison code (see StencilTestFromCode); empty where
+    /// `state` does.
+    std::string stencilProperty;
     std::string vertex;
     std::string fragment;
   };
