@@ -203,4 +203,19 @@ TEST_F(SkeletonDrawing, AStencilComparisonShowsTheSkeletonOnlyInsideOrOutsideAMa
   }
 }
 
+TEST_F(SkeletonDrawing, APageOfPremultipliedColoursBlendsAsSuch) {
+  const Ref<SkeletonMesh> crate = Crate();
+  crate->GetSkeleton()->FindSlot("body")->color = Color(1, 1, 1, 0.5f);
+  Step();
+  EXPECT_TRUE(Near(At(0, 50), {128, 0, 0, 255})) << "half a red picture over black";
+  const std::shared_ptr<Material> page = crate->asset->atlases[0]->Materials()[0];
+  page->SetFloat("_SrcBlend", static_cast<float>(BlendFactor::kOne));
+  page->SetKeyword("_ALPHAPREMULTIPLY_ON", true);
+  Step();
+  EXPECT_TRUE(Near(At(0, 50), {128, 0, 0, 255})) << "the same, its colour premultiplied before it is added";
+  page->SetKeyword("_ALPHAPREMULTIPLY_ON", false);
+  Step();
+  EXPECT_EQ(At(0, 50), kRed) << "a straight colour added whole";
+}
+
 }  // namespace

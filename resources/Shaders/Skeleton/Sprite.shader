@@ -2,12 +2,16 @@ shader Skeleton/Sprite
 queue 3000
 texture _MainTex white
 number _Color 1 1 1 1
+number _SrcBlend 2
+number _DstBlend 3
 number _StencilComp 8
 
-// A skeleton's pictures: texture times vertex colour, blended, unlit and two-sided. _StencilComp 4 shows them only
-// inside a mask that has written 1 to the stencil, 5 only outside it.
+// A skeleton's pictures: texture times vertex colour, blended, unlit and two-sided. _SrcBlend and _DstBlend are blend
+// factors by their number (SrcAlpha 2, OneMinusSrcAlpha 3, One 1); a page of premultiplied colours takes One and
+// OneMinusSrcAlpha with the keyword _ALPHAPREMULTIPLY_ON. _StencilComp 4 shows the pictures only inside a mask that
+// has written 1 to the stencil, 5 only outside it.
 pass
-blend SrcAlpha OneMinusSrcAlpha One OneMinusSrcAlpha
+blend [_SrcBlend] [_DstBlend] One OneMinusSrcAlpha
 cull Off
 depthWrite off
 stencil [_StencilComp] 1 Keep
@@ -18,6 +22,9 @@ uniform vec4 _Color;
 void main() {
   vUv = aUv * _MainTex_ST.xy + _MainTex_ST.zw;
   vColor = aColor * kiln_Tint * _Color;
+#ifdef _ALPHAPREMULTIPLY_ON
+  vColor.rgb *= vColor.a;
+#endif
   gl_Position = kiln_ViewProjection * kiln_Model * vec4(aPosition, 1.0);
 }
 fragment
