@@ -1,4 +1,5 @@
 #include "kiln/graphics/camera.h"
+#include "kiln/graphics/draw.h"
 #include "kiln/graphics/renderers/mesh_renderer.h"
 #include "kiln/graphics/renderers/sprite_renderer.h"
 #include "kiln/graphics/screen.h"
@@ -216,6 +217,19 @@ TEST_F(SkeletonDrawing, APageOfPremultipliedColoursBlendsAsSuch) {
   page->SetKeyword("_ALPHAPREMULTIPLY_ON", false);
   Step();
   EXPECT_EQ(At(0, 50), kRed) << "a straight colour added whole";
+}
+
+TEST_F(SkeletonDrawing, TheClothShaderPaintsAPictureOverAPageAsItIsOrPremultiplied) {
+  const auto page = std::make_shared<RenderTexture>(4, 4);
+  const auto cloth = std::make_shared<Texture>(Pixels(1, 1, {200, 100, 0, 128}));
+  const std::shared_ptr<Material> brush = Material::Create("Skeleton/SkeletonClothRender");
+  ASSERT_TRUE(brush->shader);
+  for (const auto& [premultiplies, shown] : {std::pair(0, Color32{200, 100, 0, 128}), {1, {100, 50, 0, 128}}}) {
+    brush->SetFloat("_ApplyPMA", static_cast<float>(premultiplies));
+    Draw::Blit(cloth.get(), page, brush.get());
+    EXPECT_TRUE(Near(page->Snapshot().At(2, 2), shown)) << premultiplies;
+    EXPECT_NEAR(page->Snapshot().At(2, 2).a, shown.a, 2);
+  }
 }
 
 }  // namespace
