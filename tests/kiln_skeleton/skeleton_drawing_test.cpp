@@ -62,7 +62,7 @@ void main() { fragColor = vec4(1.0); }
 };
 
 TEST_F(SkeletonDrawing, AnAnimatedSkeletonDrawsItsPicturesWhereItsBonesAre) {
-  Crate("open");
+  const Ref<SkeletonMesh> crate = Crate("open");
   Step();
   EXPECT_EQ(At(0, 50), kRed) << "the body, 100 pixels square above the root";
   EXPECT_EQ(At(-40, 5), kRed);
@@ -77,6 +77,10 @@ TEST_F(SkeletonDrawing, AnAnimatedSkeletonDrawsItsPicturesWhereItsBonesAre) {
   EXPECT_EQ(At(50, 110), kBlack);
   EXPECT_EQ(At(-8, 104), kBlack);
   EXPECT_EQ(At(0, 50), kRed);
+  const uint32_t held = crate->Object().GetComponent<MeshFilter>()->sharedMesh->Version();
+  Step(2);
+  EXPECT_EQ(crate->Object().GetComponent<MeshFilter>()->sharedMesh->Version(), held)
+      << "an ended animation holds still";
   Screen::SaveScreenshot(folder / "open.png");
   if (const char* keep = std::getenv("PLUMWICK_KEEP_PICTURES")) {
     std::filesystem::copy_file(folder / "open.png", Path(keep) / "skeleton_mesh_open.png",
@@ -161,6 +165,12 @@ TEST_F(SkeletonDrawing, OnACanvasAPixelOfTheFileIsAUnitAndTheOverrideTextureIsEv
   box->SetNativeSize();
   EXPECT_LT(glm::distance(box->GetRect().Size(), Vector2(150, 120)), 1e-3f)
       << "from the body's left to the flag's right and top";
+  Step();
+  const uint32_t standing = box->MeshVersion();
+  const uint32_t rebuilds = canvas->GetComponent<Canvas>()->RebuildCount();
+  Step(3);
+  EXPECT_EQ(box->MeshVersion(), standing) << "a skeleton that stands still is not built again";
+  EXPECT_EQ(canvas->GetComponent<Canvas>()->RebuildCount(), rebuilds);
 
   EXPECT_EQ(Eval(R"(
       local box = SceneObject.Find("Canvas/Box"):GetComponent(UiSkeleton)
@@ -170,6 +180,7 @@ TEST_F(SkeletonDrawing, OnACanvasAPixelOfTheFileIsAUnitAndTheOverrideTextureIsEv
   Advance(1);
   EXPECT_EQ(At(-10, 250), kBlue);
   EXPECT_EQ(At(50, 110), kBlack);
+  EXPECT_GT(box->MeshVersion(), standing + 30) << "one that moves, in every frame";
 
   box->overrideTexture = Texture::White();
   Step();
