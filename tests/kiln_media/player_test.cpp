@@ -188,6 +188,13 @@ TEST_F(Video, ACameraOfTheDesktopShowsAVideoFileRoundAndRound) {
   const auto missing = std::make_shared<CameraTexture>("side");
   missing->Play();
   EXPECT_FALSE(missing->IsPlaying());
+
+  CameraTexture::SetDevices({{"gone", false, "/dev/video-unplugged"}});
+  const auto unplugged = std::make_shared<CameraTexture>("gone", 640, 480, 30);
+  unplugged->Play();
+  ASSERT_TRUE(StepUntil([&] { return !unplugged->IsPlaying(); })) << "a V4L2 device that cannot be opened stops";
+  EXPECT_EQ(unplugged->Width(), CameraTexture::kIdleSide);
+  EXPECT_THAT(Logged().back(), testing::HasSubstr("video-unplugged"));
 }
 
 }  // namespace

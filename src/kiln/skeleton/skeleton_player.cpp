@@ -86,10 +86,6 @@ const SkeletonGeometry& SkeletonPlayer::BuildGeometry() {
   return geometry_;
 }
 
-}  // namespace kiln
-
-namespace kiln {
-
 bool SkeletonPlayer::HasChanged(const SkeletonGeometry& geometry, Fingerprint extra) {
   for (const Vector3& position : geometry.positions) extra.Add(position);
   for (const Vector2& uv : geometry.uvs) extra.Add(uv);
