@@ -1,3 +1,4 @@
+#include "kiln/assets/resources.h"
 #include "kiln/graphics/rendering.h"
 #include "kiln_graphics/graphics_test.h"
 
@@ -55,6 +56,32 @@ TEST_F(ScreenTest, ScriptsDriveCamerasSpritesAndMaterials) {
   EXPECT_EQ(At(screen, 0, 0), (Color32{0, 255, 0, 255})) << "a material of its own, tinted";
   EXPECT_EQ(At(screen, 0, 60), (Color32{0, 0, 255, 255}));
   EXPECT_EQ(Eval("return Material.Create('Kiln/Sprite').renderQueue, SortingLayers.Rank('UI')"), "3000,2");
+}
+
+}  // namespace
+
+namespace {
+
+using namespace kiln;
+
+class ScreenPicture : public test::GraphicsTest {};
+
+TEST_F(ScreenPicture, AResizedScreenIsPaintedAfreshWhenRead) {
+  PixelCamera({0, 1, 0, 1});
+  Step();
+  Screen::SetSize(300, 200);
+  const Pixels resized = Screen::Capture();
+  ASSERT_EQ(resized.width, 300);
+  EXPECT_EQ(resized.At(150, 100), (Color32{0, 255, 0, 255}));
+}
+
+TEST_F(ScreenPicture, AMaterialFileNamesItsShader) {
+  folder.Write("resources/Materials/glow.asset",
+               R"({"type": "Material", "shaderName": "Kiln/Unlit", "numbers": {"_Color": [1, 0, 0, 1]}})");
+  const auto material = Resources::Load<Material>("Materials/glow");
+  ASSERT_TRUE(material && material->shader);
+  EXPECT_EQ(material->shader->shaderName, "Kiln/Unlit");
+  EXPECT_EQ(material->MainColor(), (Color{1, 0, 0, 1}));
 }
 
 }  // namespace

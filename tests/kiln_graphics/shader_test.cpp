@@ -114,11 +114,16 @@ TEST_F(Shaders, KeywordsBlendFactorsAndPropertiesComeFromTheMaterial) {
   material->SetKeyword("RED", true);
   Step();
   EXPECT_EQ(At(Screen::Capture(), 0, 0), (Color32{255, 0, 255, 255}));
+
+  material->SetFloat("_Src", NAN);
+  material->SetFloat("_Dst", 1e30f);
+  EXPECT_EQ(material->StateOf(0).source, BlendFactor::kZero) << "nonsense is the first factor";
+  EXPECT_EQ(material->StateOf(0).destination, BlendFactor::kOneMinusDstColor) << "or the last";
   EXPECT_THROW(material->SetKeyword("NOT A NAME", true), Error);
 }
 
 TEST_F(Shaders, AStencilMaskLetsThroughOnlyWhatLiesInsideIt) {
-  folder.Write("resources/Shaders/masked.shader", Painter("Test/Masked", "stencil NotEqual 1 Keep"));
+  folder.Write("resources/Shaders/masked.shader", Painter("Test/Masked", "stencil [_Test] 1 Keep"));
   PixelCamera();
   const auto red = std::make_shared<Material>(*Material::ForSprites());
   red->SetMainColor({1, 0, 0, 1});
@@ -132,8 +137,9 @@ TEST_F(Shaders, AStencilMaskLetsThroughOnlyWhatLiesInsideIt) {
   EXPECT_EQ(At(screen, 25, 0), kBlack);
   EXPECT_EQ(At(screen, -75, 0), kBlack) << "the mask itself is not drawn";
 
-  // A mask from the shader's own state.
+  // A mask from the shader's own state, whose test a material chooses.
   const auto outside = Material::Create("Test/Masked");
+  outside->SetFloat("_Test", static_cast<float>(Comparison::kNotEqual));
   outside->SetColor("_Paint", {0, 0, 1, 1});
   DrawOverCentre(outside, std::nullopt, true, {0, 0});
   Step();

@@ -208,7 +208,7 @@ TEST_F(SkeletonDrawing, AStencilComparisonShowsTheSkeletonOnlyInsideOrOutsideAMa
       {0, {kRed, kRed}},
   };
   for (const auto& [code, shown] : cases) {
-    page->SetFloat(kStencilComparison, static_cast<float>(code));
+    SetStencilComparison(*page, code);
     Step();
     EXPECT_EQ(At(-25, 50), shown.first) << code;
     EXPECT_EQ(At(25, 50), shown.second) << code;

@@ -4,12 +4,12 @@ texture _MainTex white
 number _Color 1 1 1 1
 number _SrcBlend 2
 number _DstBlend 3
-number _StencilComp 8
+number _StencilComp 0
 
 // A skeleton's pictures: texture times vertex colour, blended, unlit and two-sided. _SrcBlend and _DstBlend are blend
 // factors by their number (SrcAlpha 2, OneMinusSrcAlpha 3, One 1); a page of premultiplied colours takes One and
-// OneMinusSrcAlpha with the keyword _ALPHAPREMULTIPLY_ON. _StencilComp 4 shows the pictures only inside a mask that
-// has written 1 to the stencil, 5 only outside it.
+// OneMinusSrcAlpha with the keyword _ALPHAPREMULTIPLY_ON. _StencilComp is the stencil test against 1, by its number
+// (Always 0); SetStencilComparison sets it from the codes that content uses.
 pass
 blend [_SrcBlend] [_DstBlend] One OneMinusSrcAlpha
 cull Off

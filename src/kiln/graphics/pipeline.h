@@ -10,6 +10,13 @@ namespace kiln {
 /// Whether the screen is drawn in each frame: when somebody watches it, or it is in a window.
 bool IsScreenPainted();
 
+/// The nearest whole number from `least` to `most`; `least` for a number that is not one.
+inline int WholeBetween(float value, int least, int most) {
+  if (!(value >= static_cast<float>(least))) return least;
+  if (!(value <= static_cast<float>(most))) return most;
+  return static_cast<int>(std::lround(value));
+}
+
 /// What meshes are drawn with where they have no material: plain white, and lit.
 const std::shared_ptr<Material>& LitMaterial();
 
@@ -41,7 +48,7 @@ class Pipeline {
   void PaintScreen();
 
   /// Whether the screen holds a picture of its cameras, as it does after a frame in which it was painted.
-  bool HasPaintedScreen() const { return hasPicture_; }
+  bool HasPaintedScreen() const;
 
   /// A texture of the current target's depth, as it is now; 0 for a target without depth.
   unsigned CopyDepth();
@@ -61,6 +68,8 @@ class Pipeline {
   size_t queuesInUse_ = 0;
   bool isPaintedThisFrame_ = false;
   bool hasPicture_ = false;
+  int pictureGeneration_ = 0;
+  Vector2 pictureSize_{0};
 
   gl::GpuObject depthFramebuffer_;
   gl::GpuObject depthTexture_;

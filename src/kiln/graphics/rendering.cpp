@@ -29,6 +29,11 @@ Pipeline::Pipeline() {
 
 Pipeline::~Pipeline() = default;
 
+bool Pipeline::HasPaintedScreen() const {
+  const gl::Context* context = gl::Context::Find();
+  return hasPicture_ && context && context->ScreenGeneration() == pictureGeneration_ && pictureSize_ == Screen::Size();
+}
+
 void Pipeline::Add(Renderer& renderer) {
   renderer.placeInPipeline_ = renderers_.size();
   renderers_.push_back(&renderer);
@@ -107,6 +112,8 @@ void Pipeline::PaintScreen() {
   }
   DrawOverlay();
   isPaintedThisFrame_ = hasPicture_ = true;
+  pictureGeneration_ = gl::Context::Get().ScreenGeneration();
+  pictureSize_ = Screen::Size();
 }
 
 void Pipeline::DrawOverlay() {

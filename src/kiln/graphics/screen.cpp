@@ -118,6 +118,7 @@ Event<>& OnChanged() { return State().changed; }
 
 void OpenWindow(const std::string& title) {
   gl::Context::OpenWindow(title, Width(), Height());
+  Pipeline::Get();  // so that every frame is shown, even before anything is drawn
   int width = 0, height = 0;
   SDL_GL_GetDrawableSize(gl::Context::Get().Window(), &width, &height);
   if (width > 0 && height > 0) TakeSize(width, height);

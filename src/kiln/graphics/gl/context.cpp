@@ -2,6 +2,14 @@
 
 #include <SDL.h>
 
+#ifdef __SANITIZE_ADDRESS__
+#include <sanitizer/lsan_interface.h>
+
+extern "C" const char* __lsan_default_suppressions() {
+  return "leak:swrast_dri.so\nleak:libLLVM\nleak:libEGL_mesa.so\nleak:libgallium\nleak:libglapi.so\n";
+}
+#endif
+
 #include "kiln/graphics/screen.h"
 #include "kiln/system/error.h"
 #include "kiln/system/log.h"
@@ -13,6 +21,18 @@ namespace {
 struct Holder {
   std::unique_ptr<Context> context;
 };
+
+#ifdef __SANITIZE_ADDRESS__
+/// The graphics library unloads its driver at exit, after which the leak checker cannot tell whose memory is whose.
+/// So the check is made before, from a handler registered after the library's own, and what the driver keeps for
+/// itself is left out of it.
+void CheckLeaksWhileTheDriverIsLoaded() {
+  static const bool isRegistered = [] { return std::atexit(&__lsan_do_leak_check) == 0; }();
+  (void)isRegistered;
+}
+#else
+void CheckLeaksWhileTheDriverIsLoaded() {}
+#endif
 
 /// The surface of a headless run is never shown, so its own size does not matter.
 constexpr int kHiddenSurfaceSide = 16;
@@ -46,12 +66,19 @@ void Context::OpenWindow(const std::string& title, int width, int height) {
 }
 
 Context::Context(const std::string* windowTitle, int width, int height) : isWindowed_(windowTitle != nullptr) {
-  // The offscreen driver needs no display: it is how tests and headless runs draw real pixels.
+  // The offscreen driver needs no display: it is how tests and headless runs draw real pixels. The video system stays
+  // up after a context has gone, since unloading the graphics driver is slow and loses track of what it allocated,
+  // unless the next context wants the other driver.
+  const char* driver = SDL_WasInit(SDL_INIT_VIDEO) ? SDL_GetCurrentVideoDriver() : nullptr;
+  if (driver && (std::string_view(driver) == "offscreen") == isWindowed_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
   SDL_SetHint(SDL_HINT_VIDEODRIVER, isWindowed_ ? "" : "offscreen");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     throw Error("no display for graphics: {}", SDL_GetError());
   }
   AskForGles3();
+  // Taken again for each context and never given back: destroying the last window would otherwise unload the driver,
+  // which is slow to load again when the next engine draws.
+  SDL_GL_LoadLibrary(nullptr);
   const Uint32 flags = SDL_WINDOW_OPENGL | (isWindowed_ ? SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI : 0);
   window_ = SDL_CreateWindow(isWindowed_ ? windowTitle->c_str() : "", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                              width, height, flags);
@@ -59,9 +86,9 @@ Context::Context(const std::string* windowTitle, int width, int height) : isWind
   if (!context_) {
     const std::string reason = SDL_GetError();
     if (window_) SDL_DestroyWindow(window_);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     throw Error("OpenGL ES 3 is not available: {}", reason);
   }
+  CheckLeaksWhileTheDriverIsLoaded();
   SDL_GL_SetSwapInterval(0);
   LogInfo("Graphics: {} on {}", reinterpret_cast<const char*>(glGetString(GL_VERSION)),
           reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
@@ -73,7 +100,6 @@ Context::~Context() {
   life_.reset();
   SDL_GL_DeleteContext(context_);
   SDL_DestroyWindow(window_);
-  SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 }
 
 GLuint Context::ScreenFramebuffer() {
@@ -89,6 +115,7 @@ void Context::FitScreen() {
   }
   screenWidth_ = Screen::Width();
   screenHeight_ = Screen::Height();
+  ++screenGeneration_;
   glBindRenderbuffer(GL_RENDERBUFFER, screenColor_);
   glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, screenWidth_, screenHeight_);
   glBindRenderbuffer(GL_RENDERBUFFER, screenDepth_);

@@ -32,8 +32,11 @@ class Context {
   /// Tested by GpuObject: it expires with the context.
   std::weak_ptr<void> Life() const { return life_; }
 
-  /// The framebuffer that stands for the screen, of the screen's size.
+  /// The framebuffer that stands for the screen, of the screen's size. It is transparent again after a change of size.
   GLuint ScreenFramebuffer();
+
+  /// How often the screen's framebuffer has been made anew, so that a picture of an older one counts for nothing.
+  int ScreenGeneration() const { return screenGeneration_; }
 
   /// Shows the screen's framebuffer in the window, if there is one.
   void Present();
@@ -51,6 +54,7 @@ class Context {
   GLuint screenDepth_ = 0;
   int screenWidth_ = 0;
   int screenHeight_ = 0;
+  int screenGeneration_ = 0;
 };
 
 }  // namespace kiln::gl

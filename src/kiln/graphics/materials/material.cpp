@@ -1,5 +1,6 @@
 #include "kiln/graphics/materials/material.h"
 
+#include "kiln/graphics/pipeline.h"
 #include "kiln/system/error.h"
 
 namespace kiln {
@@ -75,20 +76,19 @@ RenderState Material::StateOf(int pass) const {
   BlendFactor* factors[] = {&state.source, &state.destination, &state.sourceAlpha, &state.destinationAlpha};
   for (int i = 0; i < 4; ++i) {
     if (chosen.blendProperties[i].empty()) continue;
-    const int factor = static_cast<int>(GetFloat(chosen.blendProperties[i]));
-    *factors[i] = static_cast<BlendFactor>(std::clamp(factor, 0, static_cast<int>(BlendFactor::kOneMinusDstColor)));
+    const int most = static_cast<int>(BlendFactor::kOneMinusDstColor);
+    *factors[i] = static_cast<BlendFactor>(WholeBetween(GetFloat(chosen.blendProperties[i]), 0, most));
   }
-  if (!chosen.stencilProperty.empty()) {
-    state.stencil.test = StencilTestFromCode(static_cast<int>(GetFloat(chosen.stencilProperty)));
+  const auto number = [&](int i, int most) { return WholeBetween(GetFloat(chosen.stencilProperties[i]), 0, most); };
+  StencilState& stencil = state.stencil;
+  if (!chosen.stencilProperties[0].empty()) {
+    stencil.test = static_cast<Comparison>(number(0, static_cast<int>(Comparison::kGreater)));
+  }
+  if (!chosen.stencilProperties[1].empty()) stencil.reference = static_cast<uint8_t>(number(1, 255));
+  if (!chosen.stencilProperties[2].empty()) {
+    stencil.onPass = static_cast<StencilAction>(number(2, static_cast<int>(StencilAction::kInvert)));
   }
   return state;
-}
-
-Comparison StencilTestFromCode(int code) {
-  using enum Comparison;
-  static constexpr Comparison kByCode[] = {kAlways,  kNever,    kLess,         kEqual, kLessEqual,
-                                           kGreater, kNotEqual, kGreaterEqual, kAlways};
-  return code >= 0 && code < static_cast<int>(std::size(kByCode)) ? kByCode[code] : kAlways;
 }
 
 void Material::Describe(Class<Material>& c) {
@@ -96,6 +96,9 @@ void Material::Describe(Class<Material>& c) {
       .Constructor([](const Material& other) { return std::make_shared<Material>(other); })
       .Static("Create", [](std::string shaderName) { return Create(shaderName); })
       .Field("shader", &Material::shader, kSaved | kScript)
+      .Property(
+          "shaderName", [](const Material& m) { return m.shader ? m.shader->shaderName : std::string(); },
+          [](Material& m, std::string name) { m.shader = Shader::Find(name); }, kSaved | kScript)
       .Field("mainTextureScale", &Material::mainTextureScale, kSaved | kScript)
       .Field("mainTextureOffset", &Material::mainTextureOffset, kSaved | kScript)
       .Field("numbers", &Material::numbers_, kSaved)

@@ -5,10 +5,6 @@
 
 namespace kiln {
 
-/// The stencil test of a comparison code that content sets as a material's number: 0 for none, then never, less,
-/// equal, less or equal, greater, not equal, greater or equal and always (8). Any other code is always.
-Comparison StencilTestFromCode(int code);
-
 /// A shader and the values of its uniforms. Floats, vectors and colours are all kept as four numbers. Without a shader
 /// it draws nothing.
 class Material : public Asset {

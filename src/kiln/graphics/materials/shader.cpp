@@ -151,14 +151,18 @@ class Parser {
       (keyword == "color" ? state.writesColor : state.writesDepth) = words_[1] == "on";
     } else if (keyword == "stencil") {
       Expect(4);
-      const std::string_view test = words_[1];
-      if (test.size() > 2 && test.front() == '[' && test.back() == ']') {
-        pass.stencilProperty = test.substr(1, test.size() - 2);
-      } else {
-        state.stencil.test = Word<Comparison>(test, kComparisonNames, "comparison");
+      for (size_t i = 0; i < 3; ++i) {
+        const std::string_view word = words_[1 + i];
+        if (word.size() > 2 && word.front() == '[' && word.back() == ']') {
+          pass.stencilProperties[i] = word.substr(1, word.size() - 2);
+        } else if (i == 0) {
+          state.stencil.test = Word<Comparison>(word, kComparisonNames, "comparison");
+        } else if (i == 1) {
+          state.stencil.reference = static_cast<uint8_t>(Integer(word, 0, 255));
+        } else {
+          state.stencil.onPass = Word<StencilAction>(word, kStencilNames, "stencil action");
+        }
       }
-      state.stencil.reference = static_cast<uint8_t>(Integer(words_[2], 0, 255));
-      state.stencil.onPass = Word<StencilAction>(words_[3], kStencilNames, "stencil action");
     } else {
       Fail("\"{}\" means nothing here", std::string(keyword));
     }

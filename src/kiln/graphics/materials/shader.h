@@ -25,9 +25,8 @@ class Shader : public Asset {
     /// For each of the four blend factors, the material's number that gives it; empty where `state` does.
     std::string blendProperties[4];
 
-    /// The material's number that gives the stencil test, as a comparison code (see StencilTestFromCode); empty where
-    /// `state` does.
-    std::string stencilProperty;
+    /// The same for the stencil's test, reference and action.
+    std::string stencilProperties[3];
     std::string vertex;
     std::string fragment;
   };
