@@ -39,11 +39,14 @@ class SingletonBase : public kiln::Component {
 };
 
 /// The base of every manager: at most one `T`, made and started by its first use, which lives under the object "Boot"
-/// until the app quits. `T` has a KILN_CLASS, and its Describe begins with `DescribeSingleton(c)`.
-template <class T>
-class ComponentSingleton : public SingletonBase {
+/// until the app quits. `T` has a KILN_CLASS, and its Describe begins with `DescribeSingleton(c)`. `Base` is
+/// SingletonBase, or a described class between the two that holds what several managers share.
+template <class T, std::derived_from<SingletonBase> Base = SingletonBase>
+class ComponentSingleton : public Base {
  public:
   /// Empty once an instance has been destroyed and none remains, as when the app is quitting.
+  using Registration = SingletonBase::Registration;
+
   static kiln::Ref<T> Instance() {
     Registration& registration = kiln::Service<OwnRegistration>();
     if (!registration.mInstance && !registration.applicationIsQuitting) FindOrCreate(registration);
@@ -59,7 +62,7 @@ class ComponentSingleton : public SingletonBase {
  protected:
   /// Exports `Instance`, and what SingletonBase offers.
   static kiln::Class<T>& DescribeSingleton(kiln::Class<T>& c) {
-    return c.template Base<SingletonBase>().StaticProperty("Instance", &Instance);
+    return c.template Base<Base>().StaticProperty("Instance", &Instance);
   }
 
  private:
@@ -72,7 +75,7 @@ class ComponentSingleton : public SingletonBase {
     if (registration.mInstance) return;
     const kiln::Ref<kiln::SceneObject> object = kiln::SceneObject::Create(kiln::ClassOf<T>().name);
     registration.mInstance = object->AddComponent<T>();
-    if (object) PlaceUnderBoot(*object, registration);
+    if (object) SingletonBase::PlaceUnderBoot(*object, registration);
   }
 };
 

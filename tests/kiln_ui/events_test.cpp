@@ -101,6 +101,9 @@ TEST_F(Events, ReachOnlyWhatIsFrontmostAndNotMaskedOrBlocked) {
   Step();
   EXPECT_TRUE(EventSystem::RaycastAll(kCentre).empty()) << "a group that does not block lets pointers through";
   group->blocksRaycasts = true;
+  back->GetTransform().SetLocalScale({0, 0, 1});
+  EXPECT_TRUE(EventSystem::RaycastAll(kCentre + Vector2(100, 100)).empty()) << "what is scaled to nothing is not hit";
+  back->GetTransform().SetLocalScale({1, 1, 1});
   const auto hits = EventSystem::RaycastAll(kCentre + Vector2(-120, 0));
   ASSERT_FALSE(hits.empty());
   EXPECT_EQ(hits.front().object, front) << "inside the mask";

@@ -116,6 +116,7 @@ TEST_F(InputFeeds, AreReadByScripts) {
   EXPECT_EQ(Eval("return Input.touchCount, Input.GetTouch(0).position.x, Input.GetTouch(0).phase == TouchPhase.Began"),
             "1,4.0,true");
   EXPECT_THAT(ErrorOf("Input.GetTouch(1)"), HasSubstr("no touch 1"));
+  EXPECT_EQ(Eval("return #Input.touches, Input.touches[1].id, Input.IsPointerHeld()"), "1,0,true");
 }
 
 TEST_F(InputFeeds, ReplayAFileFrameByFrame) {

@@ -91,6 +91,22 @@ TEST_F(Rectangles, ComeFromScenes) {
   EXPECT_EQ(rect.ScreenPosition(), Vector2(20, 700));
 }
 
+TEST_F(Rectangles, LinkControlsToTheirPartsInScenes) {
+  const auto spawned = Spawn(R"({"name": "Slider", "components": [
+        {"type": "UiRect", "sizeDelta": [400, 40]}, {"type": "Image"},
+        {"type": "Slider", "fill": {"object": "Fill"}, "handle": {"object": "Handle"}, "value": 0.25}],
+      "children": [
+        {"name": "Fill", "components": [{"type": "UiRect", "sizeDelta": [0, 0]}, {"type": "Image"}]},
+        {"name": "Handle", "components": [{"type": "UiRect", "sizeDelta": [20, 40]}, {"type": "Image"}]}]})",
+                             canvasObject->GetTransform());
+  Step();
+  const auto slider = spawned->GetComponent<Slider>();
+  ASSERT_TRUE(slider->fill);
+  EXPECT_EQ(slider->fill->Object().Name(), "Fill");
+  EXPECT_EQ(slider->fill->AnchorMax(), Vector2(0.25f, 1));
+  EXPECT_EQ(UiRect::Of(*spawned).ScreenPosition(), Vector2(640, 360));
+}
+
 TEST_F(Rectangles, TakeAbsurdFieldsFromScenesWithoutHarm) {
   const auto spawned = Spawn(R"({"name": "Root", "components": [
         {"type": "Canvas"}, {"type": "CanvasScaler", "referenceResolution": [0, -5], "matchWidthOrHeight": 1e30}],

@@ -2,6 +2,7 @@
 #include "kiln/assets/resources.h"
 #include "kiln/system/files.h"
 #include "kiln/ui/text/text.h"
+#include "kiln/ui/text/typeface.h"
 #include "ui_test.h"
 
 namespace {
@@ -116,6 +117,18 @@ TEST_F(Texts, LoadFontsAndRefuseBrokenOnes) {
   const auto text = Words("Plain 中文 \U0001F600", {800, 100});
   text->font = font;
   EXPECT_EQ(text->Layout().glyphs.size(), 9u) << "a character no typeface has is left out";
+}
+
+TEST_F(Texts, LetGoOfOldGlyphsRatherThanPileThemUp) {
+  std::u32string many;
+  for (char32_t c = U'一'; c < U'一' + 80; ++c) many += c;
+  const auto text = Words(ToUtf8(many), {30000, 300}, 250);
+  text->wrap = false;
+  const uint64_t generation = Typeface::AtlasGeneration();
+  Step();
+  EXPECT_GT(Typeface::AtlasGeneration(), generation) << "so many large glyphs fill the pages that a typeface keeps";
+  Step();
+  for (const TextLayout::Glyph& glyph : text->Layout().glyphs) ASSERT_TRUE(glyph.atlas);
 }
 
 TEST_F(Texts, AreSetFromScripts) {

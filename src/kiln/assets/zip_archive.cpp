@@ -61,6 +61,17 @@ void ZipReader::ListNames() {
   }
 }
 
+bool ZipReader::IsLink(size_t index) const {
+  constexpr uint32_t kTypeMask = 0170000;
+  constexpr uint32_t kLinkType = 0120000;
+  uint8_t system = 0;
+  uint32_t attributes = 0;
+  if (zip_file_get_external_attributes(archive_.get(), index, 0, &system, &attributes) != 0) {
+    throw Error("cannot read {} in {}: {}", names_.at(index), label_, zip_strerror(archive_.get()));
+  }
+  return system == ZIP_OPSYS_UNIX && (attributes >> 16 & kTypeMask) == kLinkType;
+}
+
 void ZipReader::Read(size_t index, const ByteSink& take) const {
   const auto fault = [&](const char* why) { return Error("cannot read {} in {}: {}", names_.at(index), label_, why); };
   zip_stat_t stated;

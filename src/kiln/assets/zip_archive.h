@@ -30,6 +30,9 @@ class ZipReader {
   /// In the archive's order; a folder's ends in "/". They come from outside: join them with JoinInside.
   const std::vector<std::string>& Names() const { return names_; }
 
+  /// Whether the entry at that place in Names was stored as a symbolic link.
+  bool IsLink(size_t index) const;
+
   /// Streams the entry at that place in Names. Its CRC is known to be right only once this has returned.
   void Read(size_t index, const ByteSink& take) const;
 

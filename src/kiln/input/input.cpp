@@ -274,6 +274,7 @@ void DescribeTouch(Class<Touch>& c) {
 void DescribeInput(Namespace& c) {
   c.StaticProperty("touchCount", [] { return static_cast<int>(Input::Touches().size()); })
       .Static("GetTouch", [](int index) { return *GetTouch(index); })
+      .StaticProperty("touches", [] { return std::vector<Touch>(Input::Touches().begin(), Input::Touches().end()); })
       .StaticProperty("pointerPosition", &Input::PointerPosition)
       .StaticProperty("mousePosition", &Input::MousePosition)
       .StaticProperty("isMousePresent", &Input::IsMousePresent)

@@ -116,8 +116,8 @@ Value ReadAny(lua_State* L, int index) {
   return Value::CopyOf(box->type->kind == Kind::kShared ? *box->boxedClass->sharedType : *box->type, box->Content());
 }
 
-bool ReadInteger(lua_State* L, int index, const Type& type, void* target, Fit fit) {
-  if (!lua_isinteger(L, index) && (fit == Fit::kExact || lua_type(L, index) != LUA_TNUMBER)) return false;
+bool ReadInteger(lua_State* L, int index, int luaType, const Type& type, void* target, Fit fit) {
+  if (luaType != LUA_TNUMBER || (fit == Fit::kExact && !lua_isinteger(L, index))) return false;
   int isWhole = 0;
   const lua_Integer number = lua_tointegerx(L, index, &isWhole);
   return isWhole && (type.kind == Kind::kInteger || type.GetClass().Allows(number)) &&
@@ -209,7 +209,7 @@ bool Read(lua_State* L, int index, const Type& type, void* target, Fit fit) {
       return luaType == LUA_TBOOLEAN;
     case Kind::kInteger:
     case Kind::kEnum:
-      return ReadInteger(L, index, type, target, fit);
+      return ReadInteger(L, index, luaType, type, target, fit);
     case Kind::kFloat:
       if (luaType != LUA_TNUMBER || (fit == Fit::kExact && lua_isinteger(L, index))) return false;
       type.WriteFloat(target, lua_tonumber(L, index));

@@ -55,6 +55,10 @@ class CanvasBatch {
   std::vector<CanvasLayer> layers;
   Fingerprint built;
   int rebuildCount = 0;
+
+  /// The components under the canvas that lay things out, as of a version of the tree.
+  std::vector<Ref<Component>> listeners;
+  uint64_t listenersTreeVersion = 0;
 };
 
 /// Fits, lays out and puts together every root canvas once a frame, and hands them to the cameras and the overlay.
@@ -123,7 +127,8 @@ void Walk(Transform& at, const WalkState& from, std::vector<Item>& items, std::v
     }
   }
   for (Component* component : object.ComponentSpan()) {
-    if (auto* group = dynamic_cast<CanvasGroup*>(component); group && group->IsEnabled()) state.alpha *= group->alpha;
+    if (auto* group = dynamic_cast<CanvasGroup*>(component); group && group->IsEnabled())
+      state.alpha *= Clamp01(group->alpha);
   }
 
   Graphic* graphic = EnabledOn<Graphic>(object);
@@ -298,7 +303,15 @@ void CanvasSystem::Layout() {
   }
   for (const Ref<Canvas>& root : roots) {
     if (!root) continue;
-    for (const Ref<Component>& component : root->Object().GetComponentsInChildren<Component>()) {
+    CanvasBatch& batch = *root->batch_;
+    if (batch.listenersTreeVersion != TreeVersion()) {
+      batch.listenersTreeVersion = TreeVersion();
+      batch.listeners.clear();
+      for (const Ref<Component>& component : root->Object().GetComponentsInChildren<Component>()) {
+        if (dynamic_cast<LayoutListener*>(component.Get())) batch.listeners.push_back(component);
+      }
+    }
+    for (const Ref<Component>& component : std::vector(batch.listeners)) {
       auto* listener = dynamic_cast<LayoutListener*>(component.Get());
       if (listener && component->IsActiveAndEnabled()) Guarded([&] { listener->OnLayout(); });
     }

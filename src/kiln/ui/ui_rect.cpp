@@ -98,6 +98,11 @@ std::array<Vector3, 4> UiRect::WorldCorners() const {
 std::optional<Vector2> UiRect::ScreenToLocal(const Vector2& screenPoint, Ref<Camera> camera) const {
   const Ray ray = camera ? camera->ScreenPointToRay(screenPoint) : Ray{{screenPoint, kOverlayRayStart}, kForward};
   const Transform& transform = GetTransform();
+  // A rectangle scaled to nothing covers no point: every point would map to its middle.
+  const Matrix4& toWorld = transform.LocalToWorld();
+  if (glm::length(glm::cross(Vector3(toWorld[0]), Vector3(toWorld[1]))) < kNegligibleLength * kNegligibleLength) {
+    return std::nullopt;
+  }
   const std::optional<float> distance = Plane::Through(transform.Position(), transform.Forward()).Intersect(ray);
   if (!distance || !std::isfinite(*distance)) return std::nullopt;
   return Vector2(transform.InverseTransformPoint(ray.At(*distance)));

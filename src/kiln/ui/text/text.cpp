@@ -363,8 +363,8 @@ void Text::BuildMesh(UiMesh& mesh) {
 }
 
 void Text::AddMeshInputs(Fingerprint& inputs) const {
-  inputs.Add(text, font, fontSize, bold, alignment, lineSpacing, richText, wrap, truncate, shrinkToFit, minFontSize,
-             outlineWidth, outlineColor);
+  inputs.Add(Typeface::AtlasGeneration(), text, font, fontSize, bold, alignment, lineSpacing, richText, wrap, truncate,
+             shrinkToFit, minFontSize, outlineWidth, outlineColor);
 }
 
 void Text::Describe(Class<Text>& c) {

@@ -17,6 +17,9 @@ constexpr int kLargestPixelSize = 256;
 constexpr int kAtlasSide = 1024;
 constexpr int kGlyphPadding = 1;
 
+/// Glyphs at every size that an animation passes through would otherwise pile up without end.
+constexpr size_t kMostPages = 4;
+
 /// How much thickening adds, as a share of the size.
 constexpr float kThickening = 1.0f / 24;
 
@@ -28,6 +31,7 @@ using Library = std::shared_ptr<FT_LibraryRec_>;
 /// Each face holds the library, which so outlives every face whatever order things end in.
 struct FreeType {
   Library library;
+  uint64_t atlasGeneration = 0;
 };
 
 Library TheLibrary() {
@@ -78,6 +82,8 @@ std::shared_ptr<Typeface> Typeface::Load(std::string bytes, std::string name) {
 }
 
 Typeface::~Typeface() = default;
+
+uint64_t Typeface::AtlasGeneration() { return Service<FreeType>().atlasGeneration; }
 
 bool Typeface::Has(char32_t character) const { return FT_Get_Char_Index(face_->face, character) != 0; }
 
@@ -162,6 +168,12 @@ std::pair<Typeface::Page*, Vector2> Typeface::Place(int width, int height) {
       page.top += h;
       return {&page, corner};
     }
+  }
+  if (pages_.size() >= kMostPages) {
+    // What is drawn already keeps the pages it uses until it is laid out again.
+    pages_.clear();
+    glyphs_.clear();
+    ++Service<FreeType>().atlasGeneration;
   }
   Page& page = pages_.emplace_back();
   page.texture = std::make_shared<Texture>(Pixels(kAtlasSide, kAtlasSide, {255, 255, 255, 0}));

@@ -46,6 +46,9 @@ class Typeface {
   /// Draws the glyph into an atlas the first time. A character it lacks gives its blank glyph.
   const Glyph& Find(char32_t character, int pixelSize, bool thickened);
 
+  /// Changes whenever some typeface has let go of its glyphs to make room, after which a text must be laid out again.
+  static uint64_t AtlasGeneration();
+
   /// How far the pen moves past the character, without drawing it: for trying sizes.
   float Advance(char32_t character, int pixelSize, bool thickened);
 

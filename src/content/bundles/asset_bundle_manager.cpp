@@ -1,0 +1,51 @@
+#include "content/bundles/asset_bundle_manager.h"
+
+#include "content/packs/common.h"
+
+namespace plumwick {
+
+using namespace kiln;
+
+namespace {
+
+struct MainAppBundles {
+  AssetBundleBaseGameManager::BundleCache assetbundleDic;
+};
+
+}  // namespace
+
+BundleHooks& GetBundleHooks() { return Service<BundleHooks>(); }
+
+void AssetBundleManager::OnCreate() {
+  AssetBundleBaseGameManager::OnCreate();
+  if (IsRegistered()) Launch();
+}
+
+void AssetBundleManager::Launch() {
+  GamePackName = Common::MAINAPP;
+  ClearErrorCache();
+  BeginLaunch();
+}
+
+bool AssetBundleManager::Relaunch() {
+  if (!WaitForLaunch()) return false;
+  Launch();
+  return true;
+}
+
+void AssetBundleManager::ClearErrorCache() { GetBundleHooks().clearErrorCache(); }
+
+AssetBundleBaseGameManager::BundleCache& AssetBundleManager::Cache() const {
+  return Service<MainAppBundles>().assetbundleDic;
+}
+
+void AssetBundleManager::Describe(Class<AssetBundleManager>& c) {
+  DescribeSingleton(c)
+      .Method("Launch", &AssetBundleManager::Launch)
+      .Method("Relaunch", &AssetBundleManager::Relaunch)
+      .Method("ClearErrorCache", &AssetBundleManager::ClearErrorCache);
+}
+
+KILN_CLASS(AssetBundleManager);
+
+}  // namespace plumwick

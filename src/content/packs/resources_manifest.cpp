@@ -1,0 +1,151 @@
+#include "content/packs/resources_manifest.h"
+
+#include "content/packs/record_json.h"
+
+namespace plumwick {
+
+using namespace kiln;
+
+std::shared_ptr<ResourcesManifest> ResourcesManifest::Load(const std::string& file) {
+  const std::optional<std::string> text = TryReadFile(file);
+  return text ? LoadContent(*text) : nullptr;
+}
+
+std::shared_ptr<ResourcesManifest> ResourcesManifest::LoadContent(const std::string& text) {
+  auto manifest = std::make_shared<ResourcesManifest>();
+  if (!RecordJsonReader<ResourcesManifestRawData>::ReadFromString(manifest->RawData, std::string(Trim(text)))) {
+    return nullptr;
+  }
+  manifest->Build();
+  return manifest;
+}
+
+void ResourcesManifest::Build() {
+  Data = {};
+  for (const auto& [key, bundle] : RawData.AssetBundles) {
+    for (const std::string& asset : bundle.Assets) Data.AssetTable[asset].push_back(bundle.AssetBundleName);
+    for (const std::string& scene : bundle.Scenes) {
+      if (!Data.SceneTable.contains(scene)) Data.SceneTable[scene] = bundle.AssetBundleName;
+    }
+  }
+}
+
+bool ResourcesManifest::Save(const std::string& file) const {
+  return RecordJsonWriter<ResourcesManifestRawData>::WriteToFile(RawData, file);
+}
+
+const ResourcesManifestRawData::AssetBundle* ResourcesManifest::Find(const std::string& name) const {
+  const auto found = RawData.AssetBundles.find(name);
+  return found == RawData.AssetBundles.end() ? nullptr : &found->second;
+}
+
+const ResourcesManifestRawData::Scene* ResourcesManifest::FindScene(const std::string& sceneName) const {
+  if (RawData.Scenes.empty()) {
+    LogError("RawData.Scenes.Count == 0");
+    return nullptr;
+  }
+  const auto found = RawData.Scenes.find(sceneName);
+  if (found == RawData.Scenes.end()) {
+    LogError("RawData.Scenes.ContainsKey false:{}", sceneName);
+    return nullptr;
+  }
+  return &found->second;
+}
+
+std::optional<std::vector<std::string>> ResourcesManifest::GetAllAssetBundleName(const std::string& asset) const {
+  const auto found = Data.AssetTable.find(asset);
+  if (found == Data.AssetTable.end()) return std::nullopt;
+  return found->second;
+}
+
+std::optional<std::string> ResourcesManifest::GetAssetBundleNameByScene(const std::string& scenePath) const {
+  const auto found = Data.SceneTable.find(scenePath);
+  if (found == Data.SceneTable.end()) {
+    LogError("Data.SceneTable.ContainsKey false:{}", scenePath);
+    return std::nullopt;
+  }
+  return found->second;
+}
+
+std::optional<std::string> ResourcesManifest::GetAssetBundleNameBySceneLevelName(const std::string& sceneName) const {
+  const ResourcesManifestRawData::Scene* scene = FindScene(sceneName);
+  return scene ? GetAssetBundleNameByScene(scene->ScenePath) : std::nullopt;
+}
+
+bool ResourcesManifest::CheckRawData(const std::string& name) const {
+  if (RawData.AssetBundles.empty()) {
+    LogError("ResourcesManifest RawData is Empty");
+    return false;
+  }
+  if (!name.empty() && !RawData.AssetBundles.contains(name)) {
+    LogError("ResourcesManifest RawData not contains: {}", name);
+    return false;
+  }
+  return true;
+}
+
+uint32_t ResourcesManifest::GetAssetBundleCrc(const std::string& name) const {
+  return CheckRawData(name) && !name.empty() ? Find(name)->Crc : 0;
+}
+
+int64_t ResourcesManifest::GetAssetBundleSize(const std::string& name) const {
+  const auto* bundle = Find(name);
+  return bundle ? bundle->Size : 0;
+}
+
+int64_t ResourcesManifest::GetAssetBundleCompressSize(const std::string& name) const {
+  const auto* bundle = Find(name);
+  return bundle ? bundle->CompressSize : 0;
+}
+
+void ResourcesManifestRawData::AssetBundle::Describe(Class<AssetBundle>& c) {
+  c.Field("AssetBundleName", &AssetBundle::AssetBundleName, kSaved | kScript)
+      .Field("Assets", &AssetBundle::Assets, kSaved | kScript)
+      .Field("Scenes", &AssetBundle::Scenes, kSaved | kScript)
+      .Field("Size", &AssetBundle::Size, kSaved | kScript)
+      .Field("LoadOrder", &AssetBundle::LoadOrder, kSaved | kScript)
+      .Field("IsGeneral", &AssetBundle::IsGeneral, kSaved | kScript)
+      .Field("CompressSize", &AssetBundle::CompressSize, kSaved | kScript)
+      .Field("IsCompress", &AssetBundle::IsCompress, kSaved | kScript)
+      .Field("Crc", &AssetBundle::Crc, kSaved | kScript);
+}
+
+void ResourcesManifestRawData::Scene::Describe(Class<Scene>& c) {
+  c.Field("SceneLevelName", &Scene::SceneLevelName, kSaved | kScript)
+      .Field("ScenePath", &Scene::ScenePath, kSaved | kScript)
+      .Field("SceneConfigPath", &Scene::SceneConfigPath, kSaved | kScript);
+}
+
+void ResourcesManifestRawData::Describe(Class<ResourcesManifestRawData>& c) {
+  c.Field("Version", &ResourcesManifestRawData::Version, kSaved | kScript)
+      .Field("AssetBundles", &ResourcesManifestRawData::AssetBundles, kSaved | kScript)
+      .Field("Scenes", &ResourcesManifestRawData::Scenes, kSaved | kScript);
+}
+
+void ResourcesManifestData::Describe(Class<ResourcesManifestData>& c) {
+  c.Field("AssetTable", &ResourcesManifestData::AssetTable).Field("SceneTable", &ResourcesManifestData::SceneTable);
+}
+
+void ResourcesManifest::Describe(Class<ResourcesManifest>& c) {
+  c.Field("Data", &ResourcesManifest::Data)
+      .Field("RawData", &ResourcesManifest::RawData)
+      .Static("Load", &ResourcesManifest::Load)
+      .Static("LoadContent", &ResourcesManifest::LoadContent)
+      .Method("Save", &ResourcesManifest::Save)
+      .Method("GetAllAssetBundleName", &ResourcesManifest::GetAllAssetBundleName)
+      .Method("GetAssetBundleNameByScene", &ResourcesManifest::GetAssetBundleNameByScene)
+      .Method("GetAssetBundleNameBySceneLevelName", &ResourcesManifest::GetAssetBundleNameBySceneLevelName)
+      .Method("GetAssetBundleCrc", &ResourcesManifest::GetAssetBundleCrc)
+      .Method("CheckRawData", &ResourcesManifest::CheckRawData)
+      .Method("GetAssetBundleSize", &ResourcesManifest::GetAssetBundleSize)
+      .Method("GetAssetBundleCompressSize", &ResourcesManifest::GetAssetBundleCompressSize)
+      .Method("IsPermanent", &ResourcesManifest::IsPermanent);
+}
+
+KILN_CLASS_AS("ResourcesManifestAssetBundle", ResourcesManifestRawData::AssetBundle);
+KILN_CLASS_AS("ResourcesManifestScene", ResourcesManifestRawData::Scene);
+KILN_CLASS(ResourcesManifestRawData);
+KILN_CLASS(ResourcesManifestData);
+KILN_CLASS(ResourcesManifest);
+
+}  // namespace plumwick
