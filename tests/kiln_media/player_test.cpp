@@ -73,6 +73,22 @@ TEST_F(Video, AVideoShowsItsPicturesAndItsSoundForItsDurationThenFinishes) {
   EXPECT_FALSE(player->IsPlaying());
 }
 
+TEST_F(Video, AVideoWithoutSoundOrSoundWithoutPicturesPlaysToItsEnd) {
+  const Path silent =
+      test::Ffmpeg("-f lavfi -i color=c=green:s=32x32:r=25:d=0.6 -c:v libx264 -pix_fmt yuv420p", folder / "silent.mp4");
+  const Path tune = test::Ffmpeg("-f lavfi -i 'sine=frequency=440:duration=0.6' -c:a aac", folder / "tune.m4a");
+  for (const Path& file : {silent, tune}) {
+    events.clear();
+    const Ref<MediaPlayer> player = Player(MediaLocation::kAbsolutePath, file.string());
+    ASSERT_TRUE(StepUntil([&] { return player->IsFinished(); }, Engine::kFixedFrame)) << file;
+    EXPECT_EQ(events.front(), "ReadyToPlay");
+    EXPECT_EQ(events.back(), "FinishedPlaying");
+    EXPECT_EQ(player->Frame() != nullptr, file == silent);
+    EXPECT_NEAR(player->DurationMs(), 600, 60);
+    player->Object().DestroyNow();
+  }
+}
+
 TEST_F(Video, TheUiShowsThePlayersPicturesOverItsRectangle) {
   Screen::SetSize(640, 480);
   const Ref<SceneObject> canvas = SceneObject::Create("Canvas");
@@ -126,10 +142,16 @@ TEST_F(Video, AMissingOrDamagedVideoGivesAnErrorEventAndNoException) {
   for (const auto& [location, path] : cases) {
     events.clear();
     const Ref<MediaPlayer> player = Player(location, path);
+    Eval(R"(errors = {}
+        SceneObject.Find("Video"):GetComponent(MediaPlayer).onEvent:Add(function(event, error)
+          if event == MediaEvent.Error then errors[#errors + 1] = error end
+        end))");
     ASSERT_TRUE(StepUntil([&] { return !events.empty(); })) << path;
     EXPECT_THAT(events, ElementsAre("Error LoadFailed")) << path;
     EXPECT_FALSE(player->IsOpen());
     EXPECT_EQ(player->LastError(), MediaError::kLoadFailed);
+    EXPECT_EQ(Eval("return #errors, errors[1] == MediaError.LoadFailed"), "1,true") << path;
+    player->Object().DestroyNow();
     Step(3);
     EXPECT_EQ(events.size(), 1u) << "told once";
   }
@@ -166,6 +188,13 @@ TEST_F(Video, ACameraOfTheDesktopShowsAVideoFileRoundAndRound) {
   const auto missing = std::make_shared<CameraTexture>("side");
   missing->Play();
   EXPECT_FALSE(missing->IsPlaying());
+
+  CameraTexture::SetDevices({{"gone", false, "/dev/video-unplugged"}});
+  const auto unplugged = std::make_shared<CameraTexture>("gone", 640, 480, 30);
+  unplugged->Play();
+  ASSERT_TRUE(StepUntil([&] { return !unplugged->IsPlaying(); })) << "a V4L2 device that cannot be opened stops";
+  EXPECT_EQ(unplugged->Width(), CameraTexture::kIdleSide);
+  EXPECT_THAT(Logged().back(), testing::HasSubstr("video-unplugged"));
 }
 
 }  // namespace

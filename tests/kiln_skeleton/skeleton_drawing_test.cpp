@@ -1,5 +1,7 @@
 #include "kiln/graphics/camera.h"
+#include "kiln/graphics/draw.h"
 #include "kiln/graphics/renderers/mesh_renderer.h"
+#include "kiln/graphics/renderers/sprite_renderer.h"
 #include "kiln/graphics/screen.h"
 #include "kiln/skeleton/skeleton_mesh.h"
 #include "kiln/skeleton/ui_skeleton.h"
@@ -22,6 +24,21 @@ bool Near(Color32 a, Color32 b, int tolerance = 3) {
 class SkeletonDrawing : public test::SkeletonTest {
  protected:
   SkeletonDrawing() {
+    // Writes 1 to the stencil where it is, and shows nothing.
+    folder.Write("resources/Shaders/Test/Mask.shader", R"(shader Test/Mask
+queue 2900
+texture _MainTex white
+pass
+color off
+depthWrite off
+cull Off
+stencil Always 1 Replace
+vertex
+void main() { gl_Position = kiln_ViewProjection * kiln_Model * vec4(aPosition, 1.0); }
+fragment
+out vec4 fragColor;
+void main() { fragColor = vec4(1.0); }
+)");
     Screen::SetSize(kWidth, kHeight);
     SceneObject::Create("Camera")->AddComponent<Camera>([](Camera& camera) {
       camera.orthographic = true;
@@ -45,7 +62,7 @@ class SkeletonDrawing : public test::SkeletonTest {
 };
 
 TEST_F(SkeletonDrawing, AnAnimatedSkeletonDrawsItsPicturesWhereItsBonesAre) {
-  Crate("open");
+  const Ref<SkeletonMesh> crate = Crate("open");
   Step();
   EXPECT_EQ(At(0, 50), kRed) << "the body, 100 pixels square above the root";
   EXPECT_EQ(At(-40, 5), kRed);
@@ -60,6 +77,10 @@ TEST_F(SkeletonDrawing, AnAnimatedSkeletonDrawsItsPicturesWhereItsBonesAre) {
   EXPECT_EQ(At(50, 110), kBlack);
   EXPECT_EQ(At(-8, 104), kBlack);
   EXPECT_EQ(At(0, 50), kRed);
+  const uint32_t held = crate->Object().GetComponent<MeshFilter>()->sharedMesh->Version();
+  Step(2);
+  EXPECT_EQ(crate->Object().GetComponent<MeshFilter>()->sharedMesh->Version(), held)
+      << "an ended animation holds still";
   Screen::SaveScreenshot(folder / "open.png");
   if (const char* keep = std::getenv("PLUMWICK_KEEP_PICTURES")) {
     std::filesystem::copy_file(folder / "open.png", Path(keep) / "skeleton_mesh_open.png",
@@ -144,6 +165,12 @@ TEST_F(SkeletonDrawing, OnACanvasAPixelOfTheFileIsAUnitAndTheOverrideTextureIsEv
   box->SetNativeSize();
   EXPECT_LT(glm::distance(box->GetRect().Size(), Vector2(150, 120)), 1e-3f)
       << "from the body's left to the flag's right and top";
+  Step();
+  const uint32_t standing = box->MeshVersion();
+  const uint32_t rebuilds = canvas->GetComponent<Canvas>()->RebuildCount();
+  Step(3);
+  EXPECT_EQ(box->MeshVersion(), standing) << "a skeleton that stands still is not built again";
+  EXPECT_EQ(canvas->GetComponent<Canvas>()->RebuildCount(), rebuilds);
 
   EXPECT_EQ(Eval(R"(
       local box = SceneObject.Find("Canvas/Box"):GetComponent(UiSkeleton)
@@ -153,6 +180,7 @@ TEST_F(SkeletonDrawing, OnACanvasAPixelOfTheFileIsAUnitAndTheOverrideTextureIsEv
   Advance(1);
   EXPECT_EQ(At(-10, 250), kBlue);
   EXPECT_EQ(At(50, 110), kBlack);
+  EXPECT_GT(box->MeshVersion(), standing + 30) << "one that moves, in every frame";
 
   box->overrideTexture = Texture::White();
   Step();
@@ -161,6 +189,57 @@ TEST_F(SkeletonDrawing, OnACanvasAPixelOfTheFileIsAUnitAndTheOverrideTextureIsEv
   if (const char* keep = std::getenv("PLUMWICK_KEEP_PICTURES")) {
     std::filesystem::copy_file(folder / "ui.png", Path(keep) / "ui_skeleton.png",
                                std::filesystem::copy_options::overwrite_existing);
+  }
+}
+
+TEST_F(SkeletonDrawing, AStencilComparisonShowsTheSkeletonOnlyInsideOrOutsideAMask) {
+  const Ref<SkeletonMesh> crate = Crate();
+  SceneObject::Create("Mask")->AddComponent<SpriteRenderer>([](SpriteRenderer& mask) {
+    mask.sprite = std::make_shared<Sprite>(Texture::White(), Rect{0, 0, 1, 1}, Vector2(0.5f), 1);
+    mask.SetSharedMaterial(Material::Create("Test/Mask"));
+    mask.GetTransform().SetPosition({-25, 50, 0});
+    mask.GetTransform().SetLocalScale({50, 50, 1});
+  });
+  const std::shared_ptr<Material> page = crate->asset->atlases[0]->Materials()[0];
+  const std::pair<int, std::pair<Color32, Color32>> cases[] = {
+      {4, {kRed, kBlack}},  // inside only
+      {5, {kBlack, kRed}},  // outside only
+      {8, {kRed, kRed}},
+      {0, {kRed, kRed}},
+  };
+  for (const auto& [code, shown] : cases) {
+    SetStencilComparison(*page, code);
+    Step();
+    EXPECT_EQ(At(-25, 50), shown.first) << code;
+    EXPECT_EQ(At(25, 50), shown.second) << code;
+  }
+}
+
+TEST_F(SkeletonDrawing, APageOfPremultipliedColoursBlendsAsSuch) {
+  const Ref<SkeletonMesh> crate = Crate();
+  crate->GetSkeleton()->FindSlot("body")->color = Color(1, 1, 1, 0.5f);
+  Step();
+  EXPECT_TRUE(Near(At(0, 50), {128, 0, 0, 255})) << "half a red picture over black";
+  const std::shared_ptr<Material> page = crate->asset->atlases[0]->Materials()[0];
+  page->SetFloat("_SrcBlend", static_cast<float>(BlendFactor::kOne));
+  page->SetKeyword("_ALPHAPREMULTIPLY_ON", true);
+  Step();
+  EXPECT_TRUE(Near(At(0, 50), {128, 0, 0, 255})) << "the same, its colour premultiplied before it is added";
+  page->SetKeyword("_ALPHAPREMULTIPLY_ON", false);
+  Step();
+  EXPECT_EQ(At(0, 50), kRed) << "a straight colour added whole";
+}
+
+TEST_F(SkeletonDrawing, TheClothShaderPaintsAPictureOverAPageAsItIsOrPremultiplied) {
+  const auto page = std::make_shared<RenderTexture>(4, 4);
+  const auto cloth = std::make_shared<Texture>(Pixels(1, 1, {200, 100, 0, 128}));
+  const std::shared_ptr<Material> brush = Material::Create("Skeleton/SkeletonClothRender");
+  ASSERT_TRUE(brush->shader);
+  for (const auto& [premultiplies, shown] : {std::pair(0, Color32{200, 100, 0, 128}), {1, {100, 50, 0, 128}}}) {
+    brush->SetFloat("_ApplyPMA", static_cast<float>(premultiplies));
+    Draw::Blit(cloth.get(), page, brush.get());
+    EXPECT_TRUE(Near(page->Snapshot().At(2, 2), shown)) << premultiplies;
+    EXPECT_NEAR(page->Snapshot().At(2, 2).a, shown.a, 2);
   }
 }
 

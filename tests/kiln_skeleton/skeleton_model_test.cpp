@@ -38,6 +38,24 @@ TEST_F(SkeletonModel, TheFileGivesBonesSlotsSkinsAndRegionsInUnits) {
   EXPECT_EQ(asset->atlases[0]->Materials()[0]->MainTexture()->Width(), 64);
 }
 
+TEST_F(SkeletonModel, PicturesMakeOneMoreAtlasOfAPageAndARegionEach) {
+  WriteSkeleton("Crate/plain", R"({"pictures": [{"asset": "Assets/Resources/Crate/page.png"}],
+      "atlases": [{"asset": "Assets/Resources/Crate/crate_atlas.atlas"}],
+      "bones": [{"name": "root"}], "slots": [{"name": "all", "bone": "root", "attachment": "page"}],
+      "skins": {"default": [{"slot": "all", "name": "page"}, {"slot": "all", "name": "lid"}]}})");
+  const auto asset = Load("Crate/plain");
+  ASSERT_TRUE(asset);
+  ASSERT_EQ(asset->atlases.size(), 2u) << "the atlases first, then the pictures'";
+  const auto region = asset->atlases[1]->FindRegion("page");
+  ASSERT_TRUE(region);
+  EXPECT_EQ(region->size, Vector2(64, 64));
+  EXPECT_THAT(region->UvAt({1, 1}), NearVector(Vector2(1, 1)));
+  EXPECT_EQ(asset->atlases[1]->Materials()[0]->name, "page");
+  EXPECT_EQ(asset->atlases[1]->Materials()[0]->shader->shaderName, kSkeletonShader);
+  Skeleton skeleton(asset);
+  EXPECT_THAT(dynamic_cast<const RegionAttachment&>(*skeleton.slots[0].attachment).size, NearVector(Vector2(0.64f)));
+}
+
 TEST_F(SkeletonModel, RegionsMapPointsOfTheUntrimmedPictureOntoTheirPage) {
   const auto asset = Load();
   struct Case {

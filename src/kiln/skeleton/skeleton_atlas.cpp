@@ -7,6 +7,14 @@ namespace kiln {
 
 using namespace skeleton_json;
 
+void SetStencilComparison(Material& material, int code) {
+  using enum Comparison;
+  static constexpr Comparison kByCode[] = {kAlways,  kNever,    kLess,         kEqual, kLessEqual,
+                                           kGreater, kNotEqual, kGreaterEqual, kAlways};
+  const Comparison test = code >= 0 && code < static_cast<int>(std::size(kByCode)) ? kByCode[code] : kAlways;
+  material.SetFloat(kStencilComparison, static_cast<float>(test));
+}
+
 std::shared_ptr<AtlasRegion> AtlasRegion::Covering(std::shared_ptr<Material> material) {
   auto region = std::make_shared<AtlasRegion>();
   const std::shared_ptr<Texture> texture = material ? material->MainTexture() : nullptr;

@@ -13,6 +13,11 @@ void SkeletonMesh::Refresh() {
     mesh_ = std::make_shared<Mesh>();
     mesh_->name = "Skeleton";
   }
+  Fingerprint overrides;
+  for (const auto& [original, replacement] : materialOverrides) overrides.Add(original, replacement);
+  // A pose that has not changed is not sent to the graphics side again.
+  if (!HasChanged(geometry, overrides) && filter->sharedMesh == mesh_ && renderer->sharedMaterials == materials_)
+    return;
   if (filter->sharedMesh != mesh_) filter->SetOwnMesh(mesh_);
 
   mesh_->Clear();

@@ -86,4 +86,15 @@ const SkeletonGeometry& SkeletonPlayer::BuildGeometry() {
   return geometry_;
 }
 
+bool SkeletonPlayer::HasChanged(const SkeletonGeometry& geometry, Fingerprint extra) {
+  for (const Vector3& position : geometry.positions) extra.Add(position);
+  for (const Vector2& uv : geometry.uvs) extra.Add(uv);
+  for (const Color& color : geometry.colors) extra.Add(color);
+  for (const int index : geometry.indices) extra.Add(index);
+  for (const SkeletonGeometry::Run& run : geometry.runs) extra.Add(run.material, run.end);
+  if (shown_ == extra) return false;
+  shown_ = extra;
+  return true;
+}
+
 }  // namespace kiln

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "kiln/skeleton/skeleton_animator.h"
+#include "kiln/ui/fingerprint.h"
 
 namespace kiln {
 
@@ -43,6 +44,10 @@ class SkeletonPlayer {
   /// Of the present pose; empty without an asset.
   const SkeletonGeometry& BuildGeometry();
 
+  /// Whether `geometry` and `extra` differ from what they were at the last call, so that what shows them is out of
+  /// date.
+  bool HasChanged(const SkeletonGeometry& geometry, Fingerprint extra = {});
+
   template <class T>
   static Class<T>& DescribePlayer(Class<T>& c) {
     return c.Field("skeletonAsset", &T::asset, kSaved | kScript)
@@ -66,6 +71,7 @@ class SkeletonPlayer {
   std::shared_ptr<Skeleton> skeleton_;
   std::shared_ptr<SkeletonAnimator> animator_;
   SkeletonGeometry geometry_;
+  std::optional<Fingerprint> shown_;
 };
 
 }  // namespace kiln

@@ -19,6 +19,13 @@ void UiSkeleton::SetNativeSize() {
   TakeSize((high - low) * kCanvasScale);
 }
 
+void UiSkeleton::OnLateUpdate() {
+  // Only a pose that has changed is built again, so that a skeleton that stands still costs its canvas nothing.
+  Fingerprint textures;
+  textures.Add(overrideTexture);
+  if (HasChanged(BuildGeometry(), textures)) MarkDirty();
+}
+
 void UiSkeleton::BuildMesh(UiMesh& mesh) {
   const SkeletonGeometry& geometry = BuildGeometry();
   const auto base = static_cast<uint32_t>(mesh.vertices.size());
