@@ -43,13 +43,19 @@ class TrackerTest : public ::test::EngineTest {
     return bodies;
   }
 
-  /// The body of the one event of that action that reached the server.
+  /// The body of the one event of that action that reached the server, once it has.
   std::string BodyOf(std::string_view action) {
     std::vector<std::string> found;
-    for (const auto& request : server.Requests("/track.do")) {
-      if (request.body.find(fmt::format(R"("action":"{}")", action)) != std::string::npos)
-        found.push_back(request.body);
-    }
+    const auto find = [&] {
+      found.clear();
+      for (const auto& request : server.Requests("/track.do")) {
+        if (request.body.find(fmt::format(R"("action":"{}")", action)) != std::string::npos) {
+          found.push_back(request.body);
+        }
+      }
+      return !found.empty();
+    };
+    EXPECT_TRUE(StepUntil(find)) << action;
     EXPECT_EQ(found.size(), 1) << action;
     return found.empty() ? "" : found.front();
   }

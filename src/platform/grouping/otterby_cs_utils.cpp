@@ -51,9 +51,9 @@ std::optional<uint32_t> ReadHex(std::string_view digits) {
   return number;
 }
 
-float ReadCoordinate(const std::string& text, const std::string& piece) {
+float ReadCoordinate(const std::string& text, const std::string& piece, const std::string& path) {
   const std::optional<float> number = TryParse<float>(text);
-  if (!number) throw kiln::Error("\"{}\" is no point x,y,z: \"{}\" is no number", piece, text);
+  if (!number) throw kiln::Error("{}: \"{}\" is no point x,y,z: \"{}\" is no number", path, piece, text);
   return *number;
 }
 
@@ -147,9 +147,9 @@ std::vector<kiln::Vector3> OtterbyCSUtils::GetPositionListByPath(const std::stri
   for (const std::string& piece : kiln::Split(text->text, "!")) {
     if (piece.empty()) continue;
     const std::vector<std::string> parts = kiln::Split(piece, ",");
-    if (parts.size() < 3) throw kiln::Error("\"{}\" is no point x,y,z", piece);
-    points.emplace_back(ReadCoordinate(parts[0], piece), ReadCoordinate(parts[1], piece),
-                        ReadCoordinate(parts[2], piece));
+    if (parts.size() < 3) throw kiln::Error("{}: \"{}\" is no point x,y,z", path, piece);
+    points.emplace_back(ReadCoordinate(parts[0], piece, path), ReadCoordinate(parts[1], piece, path),
+                        ReadCoordinate(parts[2], piece, path));
   }
   return points;
 }

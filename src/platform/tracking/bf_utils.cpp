@@ -60,8 +60,8 @@ void BFUtils::EndGame(const std::string&) {
   m_GameName.clear();
 }
 
-void BFUtils::EnterPage(const std::string& pageNumber, const std::string& lastPageNumber) {
-  m_CurrentPage = pageNumber;
+void BFUtils::EnterPage(std::string pageNumber, std::string lastPageNumber) {
+  m_CurrentPage = std::move(pageNumber);
   if (!lastPageNumber.empty()) {
     m_TempPagePlayTime += SecondsSince(m_PageSessionStartTime);
     m_PageSessionStartTime = GetServerDateTimeNow();

@@ -30,7 +30,7 @@ class BFUtils : public ComponentSingleton<BFUtils> {
   /// The argument is not used.
   void EndGame(const std::string& gameName);
   /// Books the time since the last page change to `lastPageNumber`, unless that is empty.
-  void EnterPage(const std::string& pageNumber, const std::string& lastPageNumber);
+  void EnterPage(std::string pageNumber, std::string lastPageNumber);
   /// Moves the time since the last settling into the game's play time, and the main app's share.
   void SettlePlayTime();
   /// "{1:12,2:3,}": whole seconds by page, in the order in which the pages were first booked.
