@@ -24,6 +24,9 @@ class Shader : public Asset {
 
     /// For each of the four blend factors, the material's number that gives it; empty where `state` does.
     std::string blendProperties[4];
+
+    /// The same for the stencil's test, reference and action.
+    std::string stencilProperties[3];
     std::string vertex;
     std::string fragment;
   };
@@ -39,6 +42,9 @@ class Shader : public Asset {
   gl::Program* ProgramFor(int pass, const ShaderKeywords& keywords) const;
 
   static void Describe(Class<Shader>& c);
+
+  /// What Find knows it by, from the first line of its file.
+  std::string shaderName;
 
   int queue = RenderQueue::kOpaque;
   std::vector<Pass> passes;
