@@ -1,0 +1,417 @@
+#include "platform/tracking/brightfold_helper.h"
+
+#include "bridge/device_facts.h"
+#include "core/crypto/crypt_utils.h"
+#include "core/settings/setting_reader.h"
+#include "core/text/numbers.h"
+#include "kiln/net/web_request.h"
+#include "kiln/system/application.h"
+#include "kiln/system/device.h"
+#include "kiln/system/preferences.h"
+#include "kiln/system/system_info.h"
+#include "platform/grouping/otterby_cs_utils.h"
+#include "platform/tracking/bf_broken_network_log.h"
+#include "platform/tracking/bf_utils.h"
+
+namespace plumwick {
+namespace {
+
+namespace Preferences = kiln::Preferences;
+
+constexpr char kInstallKey[] = "_BF_INSTALL";
+constexpr char kLevelKey[] = "BF_LEVEL";
+constexpr char kDownloadedGamesKey[] = "DownloadedGamesCount";
+constexpr char kBadRequest[] = "400 Bad Request";
+constexpr int kBadRequestStatus = 400;
+constexpr size_t kConfVersionLength = 4;
+constexpr int64_t kDaySeconds = 86'400;
+constexpr int64_t kLastSecondOfDay = kDaySeconds - 1;
+constexpr double kPostTimeout = 10;
+/// After a failed post, the pauses before each further try.
+constexpr float kRetryPauses[] = {1, 2, 4};
+
+/// What the graphics platform promises at the least: OpenGL ES 3.0, whose formats include ETC2 and EAC.
+struct GraphicsFacts {
+  std::string deviceName;
+  int memoryMegabytes = 0;
+  std::string api = "OpenGLES3";
+  std::vector<int> textureFormats = {1,  3,  4,  5,  7,  13, 15, 16, 17, 18, 19, 20,
+                                     22, 34, 41, 42, 43, 44, 45, 46, 47, 62, 63};
+  int maxTextureSize = 2048;
+  int shaderLevel = 35;
+};
+
+void QuoteInto(std::string& json, std::string_view text) {
+  json.push_back('"');
+  for (const char c : text) {
+    switch (c) {
+      case '"':
+        json += "\\\"";
+        break;
+      case '\\':
+        json += "\\\\";
+        break;
+      case '\b':
+        json += "\\b";
+        break;
+      case '\f':
+        json += "\\f";
+        break;
+      case '\n':
+        json += "\\n";
+        break;
+      case '\r':
+        json += "\\r";
+        break;
+      case '\t':
+        json += "\\t";
+        break;
+      default:
+        if (static_cast<unsigned char>(c) < 0x20) {
+          json += fmt::format("\\u{:04x}", static_cast<unsigned char>(c));
+        } else {
+          json.push_back(c);
+        }
+    }
+  }
+  json.push_back('"');
+}
+
+/// A parameter's default text: text as it is, integers in decimal, fractions with up to 15 significant digits.
+std::string TextOf(const kiln::Value& value) {
+  if (!value.GetType()) return "";
+  if (const auto text = value.To<std::string>()) return *text;
+  if (const auto truth = value.To<bool>()) return *truth ? "True" : "False";
+  if (const auto integer = value.To<int64_t>()) return std::to_string(*integer);
+  if (const auto number = value.To<double>()) return fmt::format("{:.15G}", *number);
+  return "";
+}
+
+double UtcNow() { return kiln::Calendar::UtcSeconds(); }
+int64_t LocalNow() { return static_cast<int64_t>(std::floor(UtcNow())) + kiln::Calendar::UtcOffset(); }
+
+/// Whether a time of day `secondOfDay` lies in (from, to].
+bool Crosses(int64_t from, int64_t to, int64_t secondOfDay) {
+  const auto day = [&](int64_t t) { return static_cast<int64_t>(std::floor(double(t - secondOfDay) / kDaySeconds)); };
+  return day(to) > day(from);
+}
+
+int LoginStyle(bool isStartLogin) { return isStartLogin ? 1 : 0; }
+
+int NetworkStyle() {
+  if (ZNUtils::IsWifiNetworkAvailable()) return 1;
+  return ZNUtils::IsNetworkAvailable() ? 2 : 3;
+}
+
+std::string_view NameOf(BrightfoldHelper::ADS_FAILED failed) {
+  constexpr std::string_view kNames[] = {"", "NetworkNotReachable", "NotReady", "UserCancel", "Timeout", "Cooldown"};
+  return kNames[static_cast<size_t>(failed)];
+}
+
+}  // namespace
+
+BrightfoldHelper::State& BrightfoldHelper::GetState() { return kiln::Service<State>(); }
+
+std::string BrightfoldHelper::BF_URL() {
+  const std::string& server = Settings().TrackingServer;
+  return server.empty() ? "" : server + BF_PATH;
+}
+
+void BrightfoldHelper::Init(const std::string& appId, const std::string& appKey) {
+  State& state = GetState();
+  state.AppID = appId;
+  state.AppKey = appKey;
+  if (!state.Instance) {
+    const kiln::Ref<kiln::SceneObject> object = kiln::SceneObject::Create(kObjectName);
+    object->KeepAcrossScenes();
+    state.Instance = object->AddComponent<BrightfoldHelper>();
+    const kiln::Ref<BrightfoldHelper> tracker = state.Instance;
+    BFBrokenNetworkLog::Init(object->GetTransform(),
+                             {tracker, [tracker](const std::string& json) { tracker->ResendTrackBFEvent(json); }});
+  }
+  if (kiln::Application::IsDebugBuild()) TrackBFEvent(BF_EVENT_DAMN_IT, {});
+}
+
+void BrightfoldHelper::OnCreate() {
+  // The first-run events are posted from here, by the instance.
+  GetState().Instance = this;
+  sessionStartTime_ = UtcNow();
+  lastTick_ = LocalNow();
+  if (Preferences::GetInt(kInstallKey) == 0) {
+    OtterbyCSUtils::SetInstallABConfVersion();
+    AbTest::InstallInit();
+    Preferences::SetInt(kInstallKey, 1);
+    Preferences::Save();
+    TrackBFEvent(BF_EVENT_INSTALL, {ZNUtils::GetQuillonBIStyleDeviceType(), ZNUtils::GetDeviceOSFullname(), 0,
+                                    kiln::Device::TimeZoneName()});
+    TrackDeviceInfo();
+  }
+  AbTest::LoginInit();
+  StartRoutine(TickBySecond());
+}
+
+void BrightfoldHelper::Track(const std::string& name, const std::vector<kiln::Value>& params) {
+  if (!GetState().Instance) {
+    return kiln::LogWarning("未正确初始化[BrightfoldHelper],请在游戏启动调用BrightfoldHelper.Init!此次操作将不做统计!");
+  }
+  if (params.size() > kMostParams) return kiln::LogWarning("Brightfold 统计参数不能超过8个!此次操作将不做统计!");
+  TrackBFEvent(name, params);
+}
+
+void BrightfoldHelper::TrackBFEvent(const std::string& name, const std::vector<kiln::Value>& params) {
+  std::string json = ToJson(name, params);
+  if (!kiln::Device::IsOnline()) return BFBrokenNetworkLog::AddNewLog(std::move(json));
+  kiln::LogInfo("<color=#00FF00>TRACK-BF-EVENT:</color> <color=#F020F0>{}</color>\n{}", name, json);
+  StartPost(json);
+}
+
+void BrightfoldHelper::ResendTrackBFEvent(const std::string& json) {
+  kiln::LogInfo("<color=#00FF00>RESEND-TRACK-BF-EVENT:</color>\n{}", json);
+  StartPost(json);
+}
+
+void BrightfoldHelper::StartPost(const std::string& json) {
+  const kiln::Ref<BrightfoldHelper> tracker = GetState().Instance;
+  std::string url = BF_URL();
+  // No server is set: the app talks to nobody, and keeps nothing for later.
+  if (!tracker || url.empty()) return;
+  tracker->StartRoutine(Post(std::move(url), json));
+}
+
+kiln::Routine BrightfoldHelper::Post(std::string url, std::string json) {
+  for (size_t attempt = 0;; ++attempt) {
+    if (attempt > 0) {
+      co_await kiln::RealSeconds(kRetryPauses[attempt - 1]);
+      kiln::LogInfo("<color=#00FF00>RESENDFAILED-TRACK-BF-EVENT:</color>");
+    }
+    const std::shared_ptr<kiln::WebRequest> request = kiln::WebRequest::Post(url, json, ToHeader(json), kPostTimeout);
+    co_await request;
+    if (request->Succeeded()) {
+      kiln::LogInfo("BF request successed");
+      co_return;
+    }
+    const bool isBadRequest = request->IsHttpError() && request->Status() == kBadRequestStatus;
+    kiln::LogInfo("BF error is :{}", isBadRequest ? kBadRequest : request->ErrorText());
+    if (isBadRequest) co_return;
+    if (attempt == std::size(kRetryPauses)) break;
+  }
+  BFBrokenNetworkLog::AddUnsent(std::move(json));
+}
+
+std::string BrightfoldHelper::ToJson(const std::string& action, const std::vector<kiln::Value>& params) {
+  const State& state = GetState();
+  std::string json = "{\"app\":";
+  QuoteInto(json, state.AppID);
+  json += ",\"client\":\"Android\",\"uid\":";
+  QuoteInto(json, ZNUtils::GetDeviceUID());
+  json += ",\"ver\":";
+  QuoteInto(json, ZNUtils::GetThisAppVerName());
+  json += ",\"confVersion\":" + getConfVersion() + ",\"fbid\":null,\"events\":[{\"action\":";
+  QuoteInto(json, action);
+  json += fmt::format(",\"level\":{},\"time\":\"{}\"", GetLevel(), static_cast<int64_t>(std::nearbyint(UtcNow())));
+  for (size_t i = 0; i < params.size(); ++i) {
+    json += fmt::format(",\"v{}\":", i + 1);
+    QuoteInto(json, TextOf(params[i]));
+  }
+  return json + "}]}";
+}
+
+kiln::HttpHeaders BrightfoldHelper::ToHeader(const std::string& json) {
+  return {{"Content-Type", "application/json"},
+          {"sign", kiln::ToLower(CryptUtils::Md5(json + GetState().AppKey, TextEncoding::kUTF8))}};
+}
+
+std::string BrightfoldHelper::getConfVersion() {
+  // Only digits make a JSON number: a name such as "1.4.4-beta" keeps its digits, and leading zeros go.
+  std::string digits;
+  for (const char c : ZNUtils::GetThisAppVerName()) {
+    if (std::isdigit(static_cast<unsigned char>(c))) digits.push_back(c);
+  }
+  while (digits.size() < kConfVersionLength) {
+    digits += digits.size() + 1 == kConfVersionLength ? OtterbyCSUtils::GetABConfVersionEndNumString() : "0";
+  }
+  const size_t firstSignificant = digits.find_first_not_of('0');
+  return firstSignificant == std::string::npos ? "0" : digits.substr(firstSignificant);
+}
+
+std::string BrightfoldHelper::TextureFormatRuns(const std::vector<int>& supportedCodes) {
+  std::string runs;
+  int start = 0;
+  int length = 0;
+  const auto close = [&] {
+    if (length > 1) runs += fmt::format("-{:X}", length);
+  };
+  for (const int code : supportedCodes) {
+    if (length > 0 && code == start + length) {
+      ++length;
+      continue;
+    }
+    if (length > 0) {
+      close();
+      runs += '|';
+    }
+    runs += fmt::format("{:X}", code);
+    start = code;
+    length = 1;
+  }
+  close();
+  return runs;
+}
+
+void BrightfoldHelper::TrackDeviceInfo() {
+  const GraphicsFacts graphics;
+  TrackBFEvent(BF_EVENT_DEVICEINFO,
+               {kiln::Device::Model(), kiln::Device::OperatingSystem(), kiln::Device::MemoryMegabytes(),
+                graphics.deviceName, graphics.memoryMegabytes, graphics.api, TextureFormatRuns(graphics.textureFormats),
+                fmt::format("{}|{}|{}", graphics.maxTextureSize, graphics.shaderLevel, kiln::Device::Processor())});
+}
+
+void BrightfoldHelper::TriggerAppStartEvent() {
+  kiln::LogInfo("---------->>>>>TriggerAppStartEvent");
+  State& state = GetState();
+  if (!state.Instance) return;
+  state.sIsStartLogin = true;
+  state.Instance->OnApplicationPause(false);
+}
+
+int BrightfoldHelper::GetLevel() { return Preferences::GetInt(kLevelKey); }
+
+void BrightfoldHelper::SetLevel(int level) {
+  Preferences::SetInt(kLevelKey, level);
+  Preferences::Save();
+}
+
+int64_t BrightfoldHelper::ConvertToUnixTimestamp(const kiln::DateTime& date) {
+  return date.ToSeconds() - kiln::Calendar::UtcOffset();
+}
+
+kiln::DateTime BrightfoldHelper::ConvertFromUnixTimestamp(double seconds) {
+  return kiln::DateTime::FromSeconds(static_cast<int64_t>(std::floor(seconds)));
+}
+
+bool BrightfoldHelper::CheckDateChange(const kiln::DateTime& date1, const kiln::DateTime& date2) {
+  return date1.year != date2.year || date1.month != date2.month || date1.day != date2.day;
+}
+
+double BrightfoldHelper::SessionSeconds() const { return UtcNow() - sessionStartTime_; }
+
+void BrightfoldHelper::Login() {
+  State& state = GetState();
+  TrackBFEvent(BF_EVENT_LOGIN,
+               {"", "", "", "", kiln::Device::IpAddress(), LoginStyle(state.sIsStartLogin), NetworkStyle()});
+  state.sIsStartLogin = false;
+  sessionStartTime_ = UtcNow();
+}
+
+void BrightfoldHelper::SendBackground(bool withPlayTime) {
+  const kiln::Ref<BFUtils> playTime = BFUtils::Instance();
+  if (playTime) playTime->SettlePlayTime();
+  const double mainApp = playTime ? playTime->mainappPlaytime : 0;
+  if (withPlayTime) {
+    TrackBFEvent(BF_EVENT_BACKGROUND, {SessionSeconds(), Preferences::GetInt(kDownloadedGamesKey), mainApp});
+  } else {
+    TrackBFEvent(BF_EVENT_BACKGROUND, {SessionSeconds()});
+  }
+  if (playTime) playTime->mainappPlaytime = 0;
+}
+
+void BrightfoldHelper::OnApplicationPause(bool pauseStatus) {
+  isInFront_ = !pauseStatus;
+  if (!pauseStatus) {
+    kiln::LogInfo("BrightfoldHelper: login");
+    lastTick_ = LocalNow();
+    Login();
+    return UpdateSessionIndex();
+  }
+  SendBackground(true);
+  TrackSessionRecord2();
+}
+
+void BrightfoldHelper::UpdateSessionIndex() {
+  const int64_t over = TryParse<int64_t>(Preferences::GetString(SESSION_OVER_KEY, "0")).value_or(0);
+  const auto start = static_cast<int64_t>(std::floor(sessionStartTime_));
+  if (start < over || start - over > SESSION_INTERUPTION_THRESHOLD) {
+    Preferences::SetInt(SESSION_INDEX_KEY, Preferences::GetInt(SESSION_INDEX_KEY) + 1);
+    Preferences::Save();
+  }
+}
+
+void BrightfoldHelper::TrackSessionRecord2() {
+  Preferences::SetString(SESSION_OVER_KEY, std::to_string(static_cast<int64_t>(std::floor(UtcNow()))));
+  Preferences::Save();
+  const auto whole = static_cast<int64_t>(std::floor(SessionSeconds()));
+  if (whole > 0) TrackBFEvent(BF_EVENT_SESSION, {whole, Preferences::GetInt(SESSION_INDEX_KEY)});
+}
+
+kiln::Routine BrightfoldHelper::TickBySecond() {
+  while (true) {
+    co_await kiln::Seconds(1);
+    OnTickBySecond();
+  }
+}
+
+void BrightfoldHelper::OnTickBySecond() {
+  const int64_t now = LocalNow();
+  const int64_t last = std::exchange(lastTick_, now);
+  // Only the crossing counts, so that a tick that comes late or twice in one second neither misses nor doubles them.
+  if (!isInFront_) return;
+  if (Crosses(last, now, kLastSecondOfDay)) {
+    SendBackground(!Settings().isSingleGameApp);
+    TrackBFEvent(BF_EVENT_SESSION,
+                 {static_cast<int64_t>(std::floor(SessionSeconds())), Preferences::GetInt(SESSION_INDEX_KEY)});
+  }
+  if (Crosses(last, now, 0)) {
+    Login();
+    Preferences::SetInt(SESSION_INDEX_KEY, Preferences::GetInt(SESSION_INDEX_KEY) + 1);
+    Preferences::Save();
+  }
+}
+
+void BrightfoldHelper::Describe(kiln::Class<BrightfoldHelper>& c) {
+  c.Constant("BF_EVENT_DAMN_IT", BF_EVENT_DAMN_IT)
+      .Constant("BF_EVENT_INSTALL", BF_EVENT_INSTALL)
+      .Constant("BF_EVENT_DEVICEINFO", BF_EVENT_DEVICEINFO)
+      .Constant("BF_EVENT_LOGIN", BF_EVENT_LOGIN)
+      .Constant("BF_EVENT_BACKGROUND", BF_EVENT_BACKGROUND)
+      .Constant("BF_EVENT_SESSION", BF_EVENT_SESSION)
+      .Constant("BF_EVENT_ADS", BF_EVENT_ADS)
+      .Constant("BF_EVENT_LEVELSTART", BF_EVENT_LEVELSTART)
+      .Constant("BF_EVENT_LEVELEND", BF_EVENT_LEVELEND)
+      .Constant("BF_EVENT_SKINS", BF_EVENT_SKINS)
+      .Constant("BF_EVENT_MISSION", BF_EVENT_MISSION)
+      .Constant("BF_EVENT_MISSIONSKIP", BF_EVENT_MISSIONSKIP)
+      .StaticField("AppID", &State::AppID)
+      .StaticField("AppKey", &State::AppKey)
+      .StaticField("Instance", &State::Instance)
+      .StaticField("sIsStartLogin", &State::sIsStartLogin)
+      .StaticProperty("Level", &GetLevel, &SetLevel)
+      .Static("Init", &Init)
+      .Static("Track", &Track)
+      .Static("TrackADS", &TrackADS)
+      .Defaults(ADS_FAILED::None)
+      .Static("TriggerAppStartEvent", &TriggerAppStartEvent)
+      .Static("IsBrightfoldEnabled", &IsBrightfoldEnabled)
+      .Static("ConvertToUnixTimestamp", &ConvertToUnixTimestamp)
+      .Static("ConvertFromUnixTimestamp", &ConvertFromUnixTimestamp)
+      .Static("CheckDateChange", &CheckDateChange)
+      .Method("OnApplicationPause", &BrightfoldHelper::OnApplicationPause)
+      .Method("TrackDeviceInfo", &BrightfoldHelper::TrackDeviceInfo)
+      .Method("TrackSessionRecord2", &BrightfoldHelper::TrackSessionRecord2)
+      .Method("UpdateSessionIndex", &BrightfoldHelper::UpdateSessionIndex);
+}
+
+void BrightfoldHelper::TrackADS(int actionID, int originID, ADS_FAILED failed) {
+  std::string network = "NotReachable";
+  if (ZNUtils::IsWifiNetworkAvailable()) {
+    network = "ReachableViaLocalAreaNetwork";
+  } else if (ZNUtils::IsNetworkAvailable()) {
+    network = "ReachableViaCarrierDataNetwork";
+  }
+  Track(BF_EVENT_ADS, {actionID, originID, std::string(NameOf(failed)), network});
+}
+
+KILN_CLASS(BrightfoldHelper);
+KILN_ENUM_AS("ADS_FAILED", BrightfoldHelper::ADS_FAILED, None, NetworkNotReachable, NotReady, UserCancel, Timeout,
+             Cooldown);
+
+}  // namespace plumwick
