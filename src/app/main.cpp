@@ -10,11 +10,11 @@ namespace {
 
 constexpr int kBadInput = 2;
 
-/// $XDG_DATA_HOME/plumwick, or its default.
-kiln::Path DefaultDataFolder() {
-  if (const char* data = std::getenv("XDG_DATA_HOME"); data && *data) return kiln::Path(data) / "plumwick";
+/// $XDG_DATA_HOME/plumwick or $XDG_CACHE_HOME/plumwick, or their defaults below the home folder.
+kiln::Path XdgFolder(const char* variable, const char* fallback) {
+  if (const char* folder = std::getenv(variable); folder && *folder) return kiln::Path(folder) / "plumwick";
   const char* home = std::getenv("HOME");
-  return kiln::Path(home ? home : ".") / ".local/share/plumwick";
+  return kiln::Path(home ? home : ".") / fallback / "plumwick";
 }
 
 void ReadSize(const std::string& text, plumwick::PlayerOptions& options) {
@@ -29,14 +29,16 @@ void ReadSize(const std::string& text, plumwick::PlayerOptions& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  plumwick::PlayerOptions options{.content = kiln::ShareFolder() + "/sample", .data = DefaultDataFolder()};
-  std::string size, settings, device, input, screenshot;
+  plumwick::PlayerOptions options{.content = kiln::ShareFolder() + "/sample",
+                                  .persistent = XdgFolder("XDG_DATA_HOME", ".local/share"),
+                                  .cache = XdgFolder("XDG_CACHE_HOME", ".cache")};
+  std::string data, size, settings, device, input, screenshot;
   int frames = 0;
 
   CLI::App command("Plays the app: its main app, and the sub-games that it starts.", "plumwick");
   command.add_option("--content", options.content, "The shipped data: AssetBundle/<pack>/ and summary.json")
       ->check(CLI::ExistingDirectory);
-  command.add_option("--data", options.data, "Where persistent/ and cache/ are kept");
+  command.add_option("--data", data, "Where persistent/ and cache/ are kept");
   command.add_option("--settings", settings, "JSON laid over the settings, by their field names")
       ->check(CLI::ExistingFile);
   command.add_option("--device", device, "What the stand-in for the Android side answers")->check(CLI::ExistingFile);
@@ -50,6 +52,10 @@ int main(int argc, char** argv) {
 
   try {
     command.parse(argc, argv);
+    if (!data.empty()) {
+      options.persistent = kiln::Path(data) / "persistent";
+      options.cache = kiln::Path(data) / "cache";
+    }
     if (!size.empty()) ReadSize(size, options);
     if (command.count("--frames")) options.frames = frames;
     if (!settings.empty()) options.settings = settings;

@@ -5,11 +5,14 @@
 #include <thread>
 
 #include "app/floors.h"
-#include "app/scripted_input.h"
+#include "bridge/actions.h"
 #include "bridge/desktop_side.h"
 #include "core/settings/setting_reader.h"
 #include "host/app/zn_application.h"
 #include "host/launch/game_launch.h"
+#include "kiln/graphics/screen.h"
+#include "kiln/input/input_replay.h"
+#include "kiln/native/native.h"
 #include "kiln/object/engine.h"
 #include "kiln/reflect/json.h"
 #include "kiln/system/application.h"
@@ -25,6 +28,15 @@ void ApplySettings(const Path& file) try {
   const JsonReader strict(
       [](const Json&, const Type&) -> Value { throw Error("a settings file names no assets or objects"); });
   strict.ReadMembers(ParseJson(ReadFile(file)), Instance{&ClassOf<SettingAsset>(), &Settings()});
+} catch (const Error& mistake) {
+  throw Error("{}: {}", file.string(), mistake.what());
+}
+
+/// Feeds its touches to the app, and its messages to the app's object as the Android side sends them.
+void StartInput(const Path& file) try {
+  InputReplay::Parse(ReadFile(file)).Start([](const std::string& message, const std::string& text) {
+    Native::DeliverMessage(kAppObjectName, message, text);
+  });
 } catch (const Error& mistake) {
   throw Error("{}: {}", file.string(), mistake.what());
 }
@@ -56,29 +68,32 @@ class Pacer {
 
 int RunPlayer(const PlayerOptions& options) {
   Engine engine({.shippedData = options.content,
-                 .persistentData = options.data / "persistent",
-                 .temporaryCache = options.data / "cache",
+                 .persistentData = options.persistent,
+                 .temporaryCache = options.cache,
                  .resourceFolders = {ShareFolder() + "/resources"},
                  .isFixedStep = options.isFixedStep});
-  std::filesystem::create_directories(options.data / "persistent");
-  std::filesystem::create_directories(options.data / "cache");
+  std::filesystem::create_directories(options.persistent);
+  std::filesystem::create_directories(options.cache);
 
   if (options.settings) ApplySettings(*options.settings);
-  DesktopSide& desktop = DesktopSide::Get();
-  if (options.device) desktop.Load(*options.device);
-  ScriptedInput input = options.input ? ScriptedInput::Load(*options.input) : ScriptedInput();
+  Screen::SetSize(options.width, options.height);
+  // After the size, which would undo the device's safe area.
+  if (options.device) DesktopSide::Get().Load(*options.device);
+  if (options.input) StartInput(*options.input);
+  if (!options.isHeadless) Screen::OpenWindow("Plumwick");
 
   JoinFloors();
   CreateLaunchScene();
 
   Pacer pacer;
-  for (int frame = 0; !options.frames || frame < *options.frames; ++frame) {
-    input.Feed(frame);
+  std::optional<int> exitCode;
+  for (int frame = 0; !exitCode && (!options.frames || frame < *options.frames); ++frame) {
     engine.Step();
-    if (const std::optional<int> exitCode = Application::RequestedExitCode()) return *exitCode;
+    exitCode = Application::RequestedExitCode();
     if (!options.isFixedStep) pacer.Wait();
   }
-  return 0;
+  if (options.screenshot) Screen::SaveScreenshot(options.screenshot->string());
+  return exitCode.value_or(0);
 }
 
 }  // namespace plumwick

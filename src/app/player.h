@@ -10,7 +10,8 @@ namespace plumwick {
 /// What the command line asks of a run of the player.
 struct PlayerOptions {
   kiln::Path content;
-  kiln::Path data;
+  kiln::Path persistent;
+  kiln::Path cache;
   std::optional<kiln::Path> settings;
   std::optional<kiln::Path> device;
   std::optional<kiln::Path> input;

@@ -103,6 +103,8 @@ void ApplyToKiln(const DeviceFile& file) {
   using enum kiln::Reachability;
   if (file.online) kiln::Device::SetReachability(*file.online ? kViaLocalNetwork : kNotReachable);
   if (file.language) kiln::Device::SetLanguage(*file.language);
+  if (file.dpi) kiln::Screen::SetDpi(*file.dpi);
+  if (file.safeArea) kiln::Screen::SetSafeArea(*file.safeArea);
 }
 
 DesktopSide* Installed() { return dynamic_cast<DesktopSide*>(kiln::Native::Backend()); }

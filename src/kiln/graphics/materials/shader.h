@@ -40,6 +40,9 @@ class Shader : public Asset {
 
   static void Describe(Class<Shader>& c);
 
+  /// What Find knows it by, from the first line of its file.
+  std::string shaderName;
+
   int queue = RenderQueue::kOpaque;
   std::vector<Pass> passes;
 

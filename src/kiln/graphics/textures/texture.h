@@ -73,6 +73,9 @@ class Texture : public Asset {
   /// For the graphics module: binds it to the current texture unit, up to date.
   void Bind() const;
 
+  /// Asked for as a Sprite, it gives the whole of itself with the sprite settings below.
+  Value As(const ClassInfo* wanted) override;
+
   static void Describe(Class<Texture>& c);
 
   TextureWrap wrap = TextureWrap::kClamp;
@@ -81,6 +84,12 @@ class Texture : public Asset {
   /// Whether invisible pixels take their neighbours' colour on the graphics side, so that edges have no dark fringe. On
   /// for whatever was decoded from a file; wrong for premultiplied colours.
   bool bleedsEdges = false;
+
+  // What a sprite of the whole texture has; a picture's ".meta" file gives them as "pivot", "border" and
+  // "pixelsPerUnit".
+  Vector2 spritePivot{0.5f};
+  Vector4 spriteBorder{0};
+  float spritePixelsPerUnit = 100;
 
  protected:
   struct NoPixels {};
@@ -106,6 +115,7 @@ class Texture : public Asset {
   mutable int firstStaleRow_ = 0;
   mutable int endOfStaleRows_ = 0;
   mutable std::optional<std::pair<TextureWrap, TextureFilter>> sampling_;
+  std::weak_ptr<Asset> sprite_;
 };
 
 }  // namespace kiln

@@ -1,0 +1,23 @@
+shader Kiln/Unlit
+texture _MainTex white
+number _Color 1 1 1 1
+
+// Texture times colour, opaque.
+pass
+vertex
+out vec2 vUv;
+out vec4 vColor;
+uniform vec4 _Color;
+void main() {
+  vUv = aUv * _MainTex_ST.xy + _MainTex_ST.zw;
+  vColor = aColor * kiln_Tint * _Color;
+  gl_Position = kiln_ViewProjection * kiln_Model * vec4(aPosition, 1.0);
+}
+fragment
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D _MainTex;
+out vec4 fragColor;
+void main() {
+  fragColor = texture(_MainTex, vUv) * vColor;
+}

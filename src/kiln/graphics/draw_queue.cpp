@@ -1,0 +1,80 @@
+#include "kiln/graphics/draw_queue.h"
+
+#include "kiln/graphics/gl/device.h"
+
+namespace kiln {
+
+void DrawQueue::Add(const DrawOrder& order, const DrawStyle& style, const Mesh& mesh, const Matrix4& localToWorld,
+                    int part) {
+  AddEntry(order, style, true, meshes_.size());
+  meshes_.push_back({&mesh, localToWorld, part});
+}
+
+void DrawQueue::AddQuad(const DrawOrder& order, const DrawStyle& style, std::span<const Vertex, 4> corners) {
+  AddEntry(order, style, false, corners_.size());
+  corners_.insert(corners_.end(), corners.begin(), corners.end());
+}
+
+void DrawQueue::AddEntry(const DrawOrder& order, const DrawStyle& style, bool isMesh, size_t place) {
+  // Things that follow each other in one style share it, which is also what lets them share a draw call.
+  if (styles_.empty() || !(styles_.back() == style)) styles_.push_back(style);
+  const Material& material = style.material ? *style.material : *Material::ForSprites();
+  const int queue = order.queue.value_or(material.Queue());
+  entries_.push_back({queue > RenderQueue::kLastOpaque, isMesh, order.layer, order.order, queue, order.distance,
+                      static_cast<uint32_t>(styles_.size() - 1), static_cast<uint32_t>(place)});
+}
+
+void DrawQueue::Clear() {
+  entries_.clear();
+  styles_.clear();
+  meshes_.clear();
+  corners_.clear();
+}
+
+void DrawQueue::Sort() {
+  std::stable_sort(entries_.begin(), entries_.end(), [](const Entry& a, const Entry& b) {
+    if (a.isTransparent != b.isTransparent) return !a.isTransparent;
+    if (!a.isTransparent) {
+      // Opaque things hide what lies behind them whatever their order, so the nearest go first and spare the rest.
+      if (a.queue != b.queue) return a.queue < b.queue;
+      if (a.layer != b.layer) return a.layer < b.layer;
+      if (a.order != b.order) return a.order < b.order;
+      return a.distance < b.distance;
+    }
+    if (a.layer != b.layer) return a.layer < b.layer;
+    if (a.order != b.order) return a.order < b.order;
+    if (a.queue != b.queue) return a.queue < b.queue;
+    return a.distance > b.distance;
+  });
+}
+
+void DrawQueue::DrawOpaque() { Draw(false); }
+void DrawQueue::DrawTransparent() { Draw(true); }
+
+void DrawQueue::Draw(bool transparent) {
+  const auto first = std::find_if(entries_.begin(), entries_.end(), [](const Entry& e) { return e.isTransparent; });
+  const auto begin = transparent ? first : entries_.begin();
+  const auto end = transparent ? entries_.end() : first;
+  batch_.clear();
+  uint32_t batchStyle = 0;
+  for (auto entry = begin; entry != end; ++entry) {
+    if (!batch_.empty() && (entry->isMesh || !(styles_[entry->style] == styles_[batchStyle]))) {
+      DrawBatch(styles_[batchStyle]);
+    }
+    if (entry->isMesh) {
+      const PlacedMesh& placed = meshes_[entry->place];
+      gl::DrawMesh(styles_[entry->style], -1, *placed.mesh, placed.part, placed.localToWorld);
+    } else {
+      batchStyle = entry->style;
+      batch_.insert(batch_.end(), corners_.begin() + entry->place, corners_.begin() + entry->place + 4);
+    }
+  }
+  if (!batch_.empty()) DrawBatch(styles_[batchStyle]);
+}
+
+void DrawQueue::DrawBatch(const DrawStyle& style) {
+  gl::DrawQuads(style, -1, batch_);
+  batch_.clear();
+}
+
+}  // namespace kiln

@@ -1,0 +1,115 @@
+#include "kiln/graphics/gl/context.h"
+
+#include <SDL.h>
+
+#include "kiln/graphics/screen.h"
+#include "kiln/system/error.h"
+#include "kiln/system/log.h"
+#include "kiln/system/service.h"
+
+namespace kiln::gl {
+namespace {
+
+struct Holder {
+  std::unique_ptr<Context> context;
+};
+
+/// The surface of a headless run is never shown, so its own size does not matter.
+constexpr int kHiddenSurfaceSide = 16;
+
+void AskForGles3() {
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+  SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
+}
+
+}  // namespace
+
+Context& Context::Get() {
+  Holder& holder = Service<Holder>();
+  if (!holder.context) holder.context.reset(new Context(nullptr, kHiddenSurfaceSide, kHiddenSurfaceSide));
+  return *holder.context;
+}
+
+Context* Context::Find() {
+  Holder* holder = FindService<Holder>();
+  return holder ? holder->context.get() : nullptr;
+}
+
+void Context::OpenWindow(const std::string& title, int width, int height) {
+  Holder& holder = Service<Holder>();
+  if (holder.context) throw Error("a window must be opened before anything is drawn");
+  holder.context.reset(new Context(&title, width, height));
+}
+
+Context::Context(const std::string* windowTitle, int width, int height) : isWindowed_(windowTitle != nullptr) {
+  // The offscreen driver needs no display: it is how tests and headless runs draw real pixels.
+  SDL_SetHint(SDL_HINT_VIDEODRIVER, isWindowed_ ? "" : "offscreen");
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    throw Error("no display for graphics: {}", SDL_GetError());
+  }
+  AskForGles3();
+  const Uint32 flags = SDL_WINDOW_OPENGL | (isWindowed_ ? SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI : 0);
+  window_ = SDL_CreateWindow(isWindowed_ ? windowTitle->c_str() : "", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                             width, height, flags);
+  if (window_) context_ = SDL_GL_CreateContext(window_);
+  if (!context_) {
+    const std::string reason = SDL_GetError();
+    if (window_) SDL_DestroyWindow(window_);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    throw Error("OpenGL ES 3 is not available: {}", reason);
+  }
+  SDL_GL_SetSwapInterval(0);
+  LogInfo("Graphics: {} on {}", reinterpret_cast<const char*>(glGetString(GL_VERSION)),
+          reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+}
+
+Context::~Context() {
+  life_.reset();
+  SDL_GL_DeleteContext(context_);
+  SDL_DestroyWindow(window_);
+  SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+GLuint Context::ScreenFramebuffer() {
+  if (screenWidth_ != Screen::Width() || screenHeight_ != Screen::Height()) FitScreen();
+  return screenFramebuffer_;
+}
+
+void Context::FitScreen() {
+  if (!screenFramebuffer_) {
+    glGenFramebuffers(1, &screenFramebuffer_);
+    glGenRenderbuffers(1, &screenColor_);
+    glGenRenderbuffers(1, &screenDepth_);
+  }
+  screenWidth_ = Screen::Width();
+  screenHeight_ = Screen::Height();
+  glBindRenderbuffer(GL_RENDERBUFFER, screenColor_);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, screenWidth_, screenHeight_);
+  glBindRenderbuffer(GL_RENDERBUFFER, screenDepth_);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, screenWidth_, screenHeight_);
+  glBindFramebuffer(GL_FRAMEBUFFER, screenFramebuffer_);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, screenColor_);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, screenDepth_);
+  if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+    throw Error("the graphics driver cannot make a screen of {} x {}", screenWidth_, screenHeight_);
+  }
+}
+
+void Context::Present() {
+  if (!HasWindow()) return;
+  int width = 0, height = 0;
+  SDL_GL_GetDrawableSize(window_, &width, &height);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, ScreenFramebuffer());
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+  glDisable(GL_SCISSOR_TEST);
+  glBlitFramebuffer(0, 0, screenWidth_, screenHeight_, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+  SDL_GL_SwapWindow(window_);
+}
+
+}  // namespace kiln::gl

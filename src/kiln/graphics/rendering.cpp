@@ -1,0 +1,197 @@
+#include "kiln/graphics/rendering.h"
+
+#include "kiln/graphics/gl/device.h"
+#include "kiln/graphics/pipeline.h"
+#include "kiln/graphics/screen.h"
+#include "kiln/object/engine.h"
+#include "kiln/system/error.h"
+#include "kiln/system/log.h"
+
+namespace kiln {
+namespace {
+
+constexpr std::string_view kDefaultLayer = "Default";
+
+void DeleteFramebuffer(unsigned name) { glDeleteFramebuffers(1, &name); }
+void DeleteTexture(unsigned name) { glDeleteTextures(1, &name); }
+
+}  // namespace
+
+Pipeline& Pipeline::Get() { return Service<Pipeline>(); }
+
+Pipeline::Pipeline() {
+  AddFrameStep(Phase::kCameras, [this] { RenderFrame(); });
+  AddFrameStep(Phase::kPresent, [this] {
+    if (gl::Context* context = gl::Context::Find(); context && isPaintedThisFrame_) context->Present();
+    isPaintedThisFrame_ = false;
+  });
+}
+
+Pipeline::~Pipeline() = default;
+
+void Pipeline::Add(Renderer& renderer) {
+  renderer.placeInPipeline_ = renderers_.size();
+  renderers_.push_back(&renderer);
+}
+
+void Pipeline::Remove(Renderer& renderer) {
+  const size_t place = renderer.placeInPipeline_;
+  if (place >= renderers_.size() || renderers_[place] != &renderer) return;
+  renderers_[place] = renderers_.back();
+  renderers_[place]->placeInPipeline_ = place;
+  renderers_.pop_back();
+}
+
+void Pipeline::Add(Camera& camera) { cameras_.push_back(&camera); }
+
+void Pipeline::Remove(Camera& camera) { std::erase(cameras_, &camera); }
+
+std::vector<Ref<Camera>> Pipeline::Cameras() const {
+  std::vector<Camera*> sorted = cameras_;
+  std::stable_sort(sorted.begin(), sorted.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+  return {sorted.begin(), sorted.end()};
+}
+
+void Pipeline::Gather(Camera& camera, DrawQueue& queue) {
+  // By index: a callback may enable or disable renderers.
+  for (size_t i = 0; i < renderers_.size(); ++i) {
+    Renderer& renderer = *renderers_[i];
+    if (!renderer.Object().IsInLayers(camera.cullingMask)) continue;
+    if (renderer.onWillRender.HasSubscribers()) {
+      Guarded([&] { renderer.onWillRender.Raise(); });
+      if (i >= renderers_.size() || renderers_[i] != &renderer) continue;
+    }
+    const DrawOrder order{SortingLayers::Rank(renderer.sortingLayerName), renderer.sortingOrder,
+                          camera.DistanceTo(renderer.GetTransform().Position())};
+    Guarded([&] { renderer.Submit(queue, order); });
+  }
+  for (size_t i = 0; i < sources.size(); ++i) Guarded([&] { sources[i](camera, queue); });
+}
+
+DrawQueue& Pipeline::BorrowQueue() {
+  if (queuesInUse_ == queues_.size()) queues_.emplace_back();
+  DrawQueue& queue = queues_[queuesInUse_++];
+  queue.Clear();
+  return queue;
+}
+
+void Pipeline::GiveBackQueue() { --queuesInUse_; }
+
+void Pipeline::RenderFrame() {
+  const bool paintsScreen = IsScreenPainted();
+  if (paintsScreen) {
+    PaintScreen();
+  } else {
+    hasPicture_ = false;
+    for (const Ref<Camera>& camera : Cameras()) {
+      if (camera && camera->targetTexture) camera->Render();
+    }
+  }
+  gl::UseTarget(RenderTexture::Active());
+  gl::CurrentTarget().view = Matrix4(1);
+  gl::CurrentTarget().projection = glm::ortho(0.0f, 1.0f, 0.0f, 1.0f, -1.0f, 1.0f);
+}
+
+void Pipeline::PaintScreen() {
+  gl::Context::Get();
+  gl::UseTarget(nullptr);
+  gl::Clear(Color::Black(), true, true);
+  for (const Ref<Camera>& camera : Cameras()) {
+    if (camera) camera->Render();
+  }
+  DrawOverlay();
+  isPaintedThisFrame_ = hasPicture_ = true;
+}
+
+void Pipeline::DrawOverlay() {
+  if (overlaySources.empty()) return;
+  DrawQueue& queue = BorrowQueue();
+  for (size_t i = 0; i < overlaySources.size(); ++i) Guarded([&] { overlaySources[i](queue); });
+  gl::UseTarget(nullptr);
+  gl::Target& target = gl::CurrentTarget();
+  target.view = Matrix4(1);
+  target.projection = glm::ortho(0.0f, Screen::Size().x, 0.0f, Screen::Size().y, -1.0f, 1.0f);
+  target.usesDepth = false;
+  gl::Clear(std::nullopt, true, true);
+  queue.Sort();
+  queue.DrawOpaque();
+  queue.DrawTransparent();
+  target.usesDepth = true;
+  GiveBackQueue();
+}
+
+unsigned Pipeline::CopyDepth() {
+  gl::Target& target = gl::CurrentTarget();
+  if (!target.hasDepth) return 0;
+  if (!depthTexture_ || depthWidth_ != target.width || depthHeight_ != target.height) {
+    GLuint names[2] = {};
+    glGenTextures(1, &names[0]);
+    depthTexture_ = gl::GpuObject(names[0], &DeleteTexture);
+    glBindTexture(GL_TEXTURE_2D, names[0]);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH24_STENCIL8, target.width, target.height, 0, GL_DEPTH_STENCIL,
+                 GL_UNSIGNED_INT_24_8, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glGenFramebuffers(1, &names[1]);
+    depthFramebuffer_ = gl::GpuObject(names[1], &DeleteFramebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, names[1]);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_TEXTURE_2D, names[0], 0);
+    depthWidth_ = target.width;
+    depthHeight_ = target.height;
+  }
+  gl::BindTarget();
+  GLint source = 0;
+  glGetIntegerv(GL_FRAMEBUFFER_BINDING, &source);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(source));
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, depthFramebuffer_.Name());
+  glDisable(GL_SCISSOR_TEST);
+  const PixelRect& v = target.viewport;
+  glBlitFramebuffer(v.x, v.y, v.x + v.width, v.y + v.height, v.x, v.y, v.x + v.width, v.y + v.height,
+                    GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+  gl::BindTarget();
+  return depthTexture_.Name();
+}
+
+namespace Rendering {
+
+void AddSource(std::function<void(Camera&, DrawQueue&)> source) {
+  Pipeline::Get().sources.push_back(std::move(source));
+}
+
+void AddOverlaySource(std::function<void(DrawQueue&)> source) {
+  Pipeline::Get().overlaySources.push_back(std::move(source));
+}
+
+int64_t DrawCallCount() { return gl::DrawCalls(); }
+int64_t MeshUploadCount() { return gl::MeshUploads(); }
+
+}  // namespace Rendering
+
+namespace SortingLayers {
+
+int Rank(std::string_view name) {
+  const auto& layers = Pipeline::Get().sortingLayers;
+  const auto found = std::find(layers.begin(), layers.end(), name.empty() ? kDefaultLayer : name);
+  if (found == layers.end()) return 0;
+  const auto standard = std::find(layers.begin(), layers.end(), kDefaultLayer);
+  return static_cast<int>(found - standard);
+}
+
+void Define(std::vector<std::string> names) {
+  if (std::find(names.begin(), names.end(), kDefaultLayer) == names.end()) {
+    throw Error("the sorting layers must include \"Default\"");
+  }
+  Pipeline::Get().sortingLayers = std::move(names);
+}
+
+static void Describe(Namespace& n) {
+  n.Static("Rank", [](std::string name) { return Rank(name); }).Static("Define", &Define);
+}
+
+}  // namespace SortingLayers
+
+KILN_NAMESPACE(SortingLayers, SortingLayers::Describe);
+
+}  // namespace kiln

@@ -1,0 +1,306 @@
+#include "kiln/graphics/textures/texture.h"
+
+#include "kiln/graphics/gl/context.h"
+#include "kiln/graphics/gl/device.h"
+#include "kiln/graphics/screen.h"
+#include "kiln/graphics/textures/render_texture.h"
+#include "kiln/graphics/textures/sprite.h"
+#include "kiln/system/log.h"
+
+namespace kiln {
+namespace {
+
+void DeleteTexture(unsigned name) { glDeleteTextures(1, &name); }
+
+GLint WrapOf(TextureWrap wrap) {
+  static constexpr GLint kModes[] = {GL_CLAMP_TO_EDGE, GL_REPEAT, GL_MIRRORED_REPEAT};
+  return kModes[static_cast<int>(wrap)];
+}
+
+int Wrapped(int place, int size, TextureWrap wrap) {
+  switch (wrap) {
+    case TextureWrap::kClamp:
+      return std::clamp(place, 0, size - 1);
+    case TextureWrap::kRepeat:
+      return ((place % size) + size) % size;
+    case TextureWrap::kMirror: {
+      const int period = ((place % (2 * size)) + 2 * size) % (2 * size);
+      return period < size ? period : 2 * size - 1 - period;
+    }
+  }
+  return 0;
+}
+
+/// Gives each invisible pixel the colour of a visible neighbour, so that smooth sampling shows no dark fringe.
+Pixels BledEdges(const Pixels& pixels) {
+  Pixels bled = pixels;
+  static constexpr int kSteps[4][2] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}};
+  for (int y = 0; y < pixels.height; ++y) {
+    for (int x = 0; x < pixels.width; ++x) {
+      if (pixels.At(x, y).a != 0) continue;
+      for (const auto& step : kSteps) {
+        const int nx = x + step[0], ny = y + step[1];
+        if (nx < 0 || ny < 0 || nx >= pixels.width || ny >= pixels.height || pixels.At(nx, ny).a == 0) continue;
+        const Color32 near = pixels.At(nx, ny);
+        bled.At(x, y) = {near.r, near.g, near.b, 0};
+        break;
+      }
+    }
+  }
+  return bled;
+}
+
+std::shared_ptr<Texture> Plain(Color32 color) {
+  auto texture = std::make_shared<Texture>(Pixels(1, 1, color));
+  texture->name = "Plain";
+  return texture;
+}
+
+struct PlainTextures {
+  std::shared_ptr<Texture> white = Plain({255, 255, 255, 255});
+  std::shared_ptr<Texture> black = Plain({0, 0, 0, 255});
+  std::shared_ptr<Texture> transparent = Plain({0, 0, 0, 0});
+};
+
+}  // namespace
+
+Texture::Texture(int width, int height, TextureFormat format, bool hasMipmaps)
+    : Texture(Pixels(width, height), format, hasMipmaps) {}
+
+Texture::Texture(Pixels pixels, TextureFormat format, bool hasMipmaps)
+    : width_(pixels.width), height_(pixels.height), format_(format), hasMipmaps_(hasMipmaps) {
+  Pixels::CheckSize(width_, height_);
+  pixels_ = std::move(pixels);
+  endOfStaleRows_ = height_;
+}
+
+Texture::Texture(NoPixels, int width, int height) : width_(width), height_(height), isReadable_(false) {
+  Pixels::CheckSize(width, height);
+}
+
+std::shared_ptr<Texture> Texture::Decode(std::string_view file, bool isReadable) {
+  auto texture = std::make_shared<Texture>(Pixels::Decode(file), TextureFormat::kRgba, true);
+  texture->bleedsEdges = true;
+  texture->isReadable_ = isReadable;
+  return texture;
+}
+
+const std::shared_ptr<Texture>& Texture::White() { return Service<PlainTextures>().white; }
+const std::shared_ptr<Texture>& Texture::Black() { return Service<PlainTextures>().black; }
+const std::shared_ptr<Texture>& Texture::Transparent() { return Service<PlainTextures>().transparent; }
+
+int64_t Texture::MemorySize() const {
+  const int64_t side = int64_t{width_} * height_ * 4;
+  const int64_t here = pixels_.data.empty() ? 0 : side;
+  const int64_t there = gpu_ ? (hasMipmaps_ ? side * 4 / 3 : side) : 0;
+  return here + there;
+}
+
+bool Texture::Load(std::string_view file, bool keepReadable) {
+  try {
+    Pixels pixels = Pixels::Decode(file);
+    Replace(std::move(pixels));
+    isReadable_ = keepReadable;
+    return true;
+  } catch (const Error& failure) {
+    LogError("A texture cannot load a picture: {}", failure.what());
+    return false;
+  }
+}
+
+void Texture::Replace(Pixels pixels) {
+  Pixels::CheckSize(pixels.width, pixels.height);
+  const bool isResized = pixels.width != width_ || pixels.height != height_;
+  width_ = pixels.width;
+  height_ = pixels.height;
+  pixels_ = std::move(pixels);
+  isReadable_ = true;
+  isAlive_ = true;
+  if (isResized) gpu_ = {};
+  MarkRows(0, height_);
+}
+
+const Pixels& Texture::GetPixels() const {
+  CheckReadable();
+  return pixels_;
+}
+
+Color Texture::GetPixel(int x, int y) const {
+  CheckReadable();
+  return pixels_.At(Wrapped(x, width_, wrap), Wrapped(y, height_, wrap)).ToColor();
+}
+
+std::vector<Color> Texture::GetColors(const PixelRect& block) const {
+  CheckReadable();
+  CheckBlock(block);
+  std::vector<Color> colors;
+  colors.reserve(static_cast<size_t>(block.width) * block.height);
+  for (int y = block.y; y < block.y + block.height; ++y) {
+    for (int x = block.x; x < block.x + block.width; ++x) colors.push_back(pixels_.At(x, y).ToColor());
+  }
+  return colors;
+}
+
+void Texture::SetPixel(int x, int y, const Color& color) {
+  CheckReadable();
+  if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+  pixels_.At(x, y) = Color32::From(color);
+  MarkRows(y, 1);
+}
+
+void Texture::SetColors(const PixelRect& block, const std::vector<Color>& colors) {
+  CheckReadable();
+  CheckBlock(block);
+  if (colors.size() != static_cast<size_t>(block.width) * block.height) {
+    throw Error("{} colours do not fill a block of {} x {}", colors.size(), block.width, block.height);
+  }
+  auto next = colors.begin();
+  for (int y = block.y; y < block.y + block.height; ++y) {
+    for (int x = block.x; x < block.x + block.width; ++x) pixels_.At(x, y) = Color32::From(*next++);
+  }
+  MarkRows(block.y, block.height);
+}
+
+void Texture::Paste(const Pixels& pixels, int x, int y) {
+  CheckReadable();
+  pixels_.Paste(pixels, x, y);
+  const PixelRect place = Area().Intersection({x, y, pixels.width, pixels.height});
+  MarkRows(place.y, place.height);
+}
+
+void Texture::ReadPixels(const Rect& area, int x, int y) {
+  CheckReadable();
+  const std::shared_ptr<RenderTexture> target = RenderTexture::Active();
+  const PixelRect surface = target ? target->Area() : PixelRect{0, 0, Screen::Width(), Screen::Height()};
+  const PixelRect wanted = PixelRect::From(area);
+  // This texture, placed where it lies among the source's pixels.
+  const PixelRect landingArea{wanted.x - x, wanted.y - y, Width(), Height()};
+  const PixelRect block = wanted.Intersection(surface).Intersection(landingArea);
+  if (block.IsEmpty()) return;
+  Paste(gl::ReadTarget(target.get(), block), block.x - landingArea.x, block.y - landingArea.y);
+}
+
+Pixels Texture::Snapshot() const {
+  if (!isAlive_) return Pixels(width_, height_);
+  if (!pixels_.data.empty()) return pixels_;
+  return gl::ReadTexture(*this);
+}
+
+void Texture::Destroy() {
+  isAlive_ = false;
+  gpu_ = {};
+  pixels_ = {};
+}
+
+void Texture::Bind() const {
+  if (!isAlive_) return Transparent()->Bind();
+  const bool isNew = !gpu_;
+  if (isNew) {
+    GLuint name = 0;
+    glGenTextures(1, &name);
+    gpu_ = gl::GpuObject(name, &DeleteTexture);
+    sampling_.reset();
+  }
+  glBindTexture(GL_TEXTURE_2D, gpu_.Name());
+  if (isNew || endOfStaleRows_ > firstStaleRow_) Upload(isNew);
+  if (sampling_ != std::pair(wrap, filter)) {
+    sampling_ = std::pair(wrap, filter);
+    const bool isSmooth = filter == TextureFilter::kSmooth;
+    const GLint minify = hasMipmaps_ ? (isSmooth ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST_MIPMAP_NEAREST)
+                                     : (isSmooth ? GL_LINEAR : GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, minify);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, isSmooth ? GL_LINEAR : GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, WrapOf(wrap));
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, WrapOf(wrap));
+  }
+}
+
+void Texture::Upload(bool isNew) const {
+  if (pixels_.data.empty()) {
+    // Its copy here has gone, and so has the graphics side's: there is nothing to show.
+    if (isNew) glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width_, height_, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    firstStaleRow_ = endOfStaleRows_ = 0;
+    return;
+  }
+  Pixels opaque;
+  const Pixels* source = &pixels_;
+  if (format_ == TextureFormat::kRgb) {
+    opaque = pixels_;
+    opaque.MakeOpaque();
+    source = &opaque;
+  } else if (bleedsEdges) {
+    opaque = BledEdges(pixels_);
+    source = &opaque;
+  }
+  if (isNew) {
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width_, height_, 0, GL_RGBA, GL_UNSIGNED_BYTE, source->data.data());
+  } else {
+    const int rows = endOfStaleRows_ - firstStaleRow_;
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, firstStaleRow_, width_, rows, GL_RGBA, GL_UNSIGNED_BYTE,
+                    &source->At(0, firstStaleRow_));
+  }
+  if (hasMipmaps_) glGenerateMipmap(GL_TEXTURE_2D);
+  firstStaleRow_ = endOfStaleRows_ = 0;
+  if (!isReadable_) pixels_ = {};
+}
+
+void Texture::CheckReadable() const {
+  if (!isReadable_ || pixels_.data.empty()) throw Error("the texture \"{}\" is not readable", name);
+}
+
+void Texture::CheckBlock(const PixelRect& block) const {
+  if (block.x < 0 || block.y < 0 || block.width < 0 || block.height < 0 || block.x + block.width > width_ ||
+      block.y + block.height > height_) {
+    throw Error("the block ({}, {}, {}, {}) does not lie inside a texture of {} x {}", block.x, block.y, block.width,
+                block.height, width_, height_);
+  }
+}
+
+void Texture::MarkRows(int first, int count) {
+  if (count <= 0) return;
+  if (endOfStaleRows_ <= firstStaleRow_) {
+    firstStaleRow_ = first;
+    endOfStaleRows_ = first + count;
+  } else {
+    firstStaleRow_ = std::min(firstStaleRow_, first);
+    endOfStaleRows_ = std::max(endOfStaleRows_, first + count);
+  }
+}
+
+Value Texture::As(const ClassInfo* wanted) {
+  Value own = Asset::As(wanted);
+  if (own.HasValue() || !wanted || !ClassOf<Sprite>().IsA(*wanted)) return own;
+  std::shared_ptr<Asset> sprite = sprite_.lock();
+  if (!sprite) {
+    sprite = std::make_shared<Sprite>(std::static_pointer_cast<Texture>(shared_from_this()),
+                                      Rect{0, 0, Size().x, Size().y}, spritePivot, spritePixelsPerUnit, spriteBorder);
+    sprite_ = sprite;
+  }
+  return Value(std::static_pointer_cast<Sprite>(sprite));
+}
+
+void Texture::Describe(Class<Texture>& c) {
+  c.Constructor([](int width, int height) { return std::make_shared<Texture>(width, height); })
+      .Property("width", &Texture::Width)
+      .Property("height", &Texture::Height)
+      .Property("isReadable", &Texture::IsReadable)
+      .Field("wrapMode", &Texture::wrap)
+      .Field("filterMode", &Texture::filter)
+      .Method("GetPixel", &Texture::GetPixel)
+      .Method("SetPixel", &Texture::SetPixel)
+      .Method("LoadImage", &Texture::Load)
+      .Defaults(true)
+      .Method("ReadPixels", &Texture::ReadPixels)
+      .Defaults(0, 0)
+      .Method("EncodeToPNG", &Texture::EncodePng)
+      .Method("Destroy", &Texture::Destroy)
+      .Property("isAlive", &Texture::IsAlive)
+      .Method("Apply", [](Texture&) {});
+}
+
+KILN_CLASS(Texture);
+KILN_ENUM(TextureWrap, kClamp, kRepeat, kMirror);
+KILN_ENUM(TextureFilter, kSmooth, kPoint);
+KILN_ENUM(TextureFormat, kRgba, kRgb);
+
+}  // namespace kiln
