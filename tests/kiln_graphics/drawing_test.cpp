@@ -1,3 +1,5 @@
+#include "kiln/graphics/draw.h"
+#include "kiln/graphics/renderers/mesh_renderer.h"
 #include "kiln/graphics/rendering.h"
 #include "kiln_graphics/graphics_test.h"
 
@@ -54,6 +56,89 @@ TEST_F(Drawing, TheScreenshotIsAPngOfTheLastFrame) {
   ASSERT_EQ(shot.height, kHeight);
   EXPECT_EQ(At(shot, 0, 0), kRed);
   EXPECT_EQ(At(shot, 0, 120), (Color32{255, 255, 255, 255}));
+}
+
+}  // namespace
+
+namespace {
+
+using namespace kiln;
+
+class Immediate : public test::GraphicsTest {};
+
+TEST_F(Immediate, DrawingGoesToTheActiveTargetTheRightWayUpWhicheverWayYGrows) {
+  const auto target = std::make_shared<RenderTexture>(8, 8);
+  Pixels picture(1, 2);
+  picture.At(0, 0) = {255, 0, 0, 255};  // bottom
+  picture.At(0, 1) = {0, 0, 255, 255};  // top
+  const Texture texture(picture);
+  DrawStyle style;
+  style.texture = &texture;
+  for (const bool isYDown : {false, true}) {
+    const Draw::Scope scope(target);
+    Draw::Clear(Color::Clear());
+    if (isYDown) Draw::LoadPixelSpace(0, 8, 8, 0);
+    if (!isYDown) Draw::LoadPixelSpace(0, 8, 0, 8);
+    Draw::Rectangle(style, {0, 0, 8, 8});
+    const Pixels drawn = target->Snapshot();
+    EXPECT_EQ(drawn.At(4, 0), (Color32{255, 0, 0, 255})) << isYDown;
+    EXPECT_EQ(drawn.At(4, 7), (Color32{0, 0, 255, 255})) << isYDown;
+  }
+  EXPECT_EQ(RenderTexture::Active(), nullptr) << "the scope put the screen back";
+
+  const Vertex corners[3] = {{{0, 0, 0}}, {{0, 1, 0}}, {{1, 1, 0}}};
+  const uint32_t outside[3] = {0, 1, 3};
+  EXPECT_THROW(Draw::Triangles({}, corners, outside), Error);
+  const Draw::Scope scope(target);
+  Draw::Clear(Color::Black());
+  Draw::Triangles({}, corners);
+  EXPECT_EQ(target->Snapshot().At(1, 6), (Color32{255, 255, 255, 255})) << "above the diagonal";
+  EXPECT_EQ(target->Snapshot().At(6, 1), (Color32{0, 0, 0, 255}));
+}
+
+TEST_F(Immediate, ARenderQueueOrdersWhatTheLayersWouldNot) {
+  PixelCamera();
+  // An opaque queue goes first, whatever its layer; a queue given in the order overrides the material's.
+  const auto opaque = std::make_shared<Material>(*Material::ForSprites());
+  opaque->SetQueue(RenderQueue::kOpaque);
+  const Ref<SpriteRenderer> top = Square({1, 0, 0, 1}, {}, 100);
+  top->sortingLayerName = "Top";
+  top->SetSharedMaterial(opaque);
+  Square({0, 0, 1, 1}, {}, 60);
+  Step();
+  EXPECT_EQ(At(Screen::Capture(), 0, 0), (Color32{0, 0, 255, 255}));
+  EXPECT_EQ(At(Screen::Capture(), 40, 0), (Color32{255, 0, 0, 255}));
+}
+
+TEST_F(Immediate, TransparentShadersCanReadTheDepthOfOpaqueThings) {
+  folder.Write("resources/Shaders/depth.shader", R"(shader Test/Depth
+queue 3000
+pass
+depthTest Always
+depthWrite off
+vertex
+void main() { gl_Position = kiln_ViewProjection * kiln_Model * vec4(aPosition, 1.0); }
+fragment
+out vec4 fragColor;
+void main() {
+  float depth = texelFetch(_CameraDepthTexture, ivec2(gl_FragCoord.xy), 0).r;
+  fragColor = depth < 1.0 ? vec4(1.0, 1.0, 0.0, 1.0) : vec4(0.0, 1.0, 1.0, 1.0);
+}
+)");
+  const Ref<Camera> camera = PixelCamera();
+  camera->makesDepthTexture = true;
+  const auto opaque = Material::Create("Kiln/Unlit");
+  const Ref<SceneObject> wall = SceneObject::Create("Wall");
+  wall->AddComponent<MeshFilter>()->sharedMesh = Mesh::Primitive("Quad");
+  wall->AddComponent<MeshRenderer>()->SetSharedMaterial(opaque);
+  wall->GetTransform().SetLocalScale(Vector3(200, 200, 1));
+  wall->GetTransform().SetPosition({-200, 0, 0});
+  const Ref<SpriteRenderer> probe = Square({1, 1, 1, 1}, {}, 800);
+  probe->SetSharedMaterial(Material::Create("Test/Depth"));
+  Step();
+  const Pixels screen = Screen::Capture();
+  EXPECT_EQ(At(screen, -200, 0), (Color32{255, 255, 0, 255})) << "over the wall";
+  EXPECT_EQ(At(screen, 200, 0), (Color32{0, 255, 255, 255})) << "over nothing";
 }
 
 }  // namespace

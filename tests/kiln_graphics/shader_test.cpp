@@ -72,7 +72,8 @@ TEST_F(Shaders, ABadFileIsRefusedWithItsLine) {
       EXPECT_THAT(failure.what(), testing::HasSubstr(std::string(bad.complaint))) << bad.text;
     }
   }
-  const auto good = Shader::Parse(Painter("Test/Good", "blend [_Src] OneMinusSrcAlpha\nstencil Equal 3 Keep"));
+  const auto good =
+      Shader::Parse(Painter("Test/Good", "blend [_Src] OneMinusSrcAlpha // from the material\nstencil Equal 3 Keep"));
   ASSERT_EQ(good->passes.size(), 1u);
   EXPECT_EQ(good->queue, 3000);
   EXPECT_EQ(good->passes[0].blendProperties[0], "_Src");

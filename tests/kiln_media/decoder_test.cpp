@@ -113,10 +113,16 @@ TEST_F(Decoding, AStreamDecodesAheadAndHandsOutPicturesAsTheyFallDue) {
   ASSERT_EQ(stream.GetStatus(), MediaStream::Status::kOpen) << stream.Failure();
   EXPECT_NEAR(stream.Facts().duration, 2, 0.05);
 
-  std::optional<media::DecodedPicture> picture;
-  ASSERT_TRUE(StepUntil([&] { return (picture = stream.TakePicture(0.5)).has_value(); }));
-  EXPECT_LE(picture->seconds, 0.5);
-  EXPECT_FALSE(stream.TakePicture(0.5)) << "each picture is handed out once";
+  double latest = -1;
+  ASSERT_TRUE(StepUntil([&] {
+    if (const auto picture = stream.TakePicture(0.5)) {
+      EXPECT_GT(picture->seconds, latest) << "each picture is handed out once";
+      EXPECT_LE(picture->seconds, 0.5) << "and not before it is due";
+      latest = picture->seconds;
+    }
+    return latest > 0.5 - 1e-6;
+  }));
+  EXPECT_FALSE(stream.TakePicture(0.5));
 
   int taken = 0;
   ASSERT_TRUE(StepUntil([&] {

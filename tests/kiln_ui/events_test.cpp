@@ -1,3 +1,4 @@
+#include "kiln/graphics/camera.h"
 #include "kiln/graphics/screen.h"
 #include "kiln/ui/canvas_group.h"
 #include "kiln/ui/controls/button.h"
@@ -143,6 +144,31 @@ TEST_F(Events, GoToEachPointerOnItsOwn) {
   EXPECT_THAT(notes, testing::HasSubstr("click Right"));
   EXPECT_THAT(notes, testing::HasSubstr("click Left"));
   EXPECT_LT(notes.find("click Right"), notes.find("click Left"));
+}
+
+TEST_F(Events, FindWhatACameraShowsOnItsCanvas) {
+  // A perspective camera, turned and moved, with the canvas 50 units in front of it.
+  const auto eye = SceneObject::Create("Eye")->AddComponent<Camera>([](Camera& camera) {
+    camera.GetTransform().SetPosition({10, 20, -30});
+    camera.GetTransform().SetEulerAngles({0, 30, 0});
+  });
+  canvas->mode = CanvasMode::kCamera;
+  canvas->camera = eye;
+  canvas->planeDistance = 50;
+  Target("Corner", {-540, -260}, {100, 100});
+  Target("Middle", {0, 0}, {100, 100});
+  Step();
+  Tap(kCentre);
+  EXPECT_THAT(EventRecorder::Take(), testing::HasSubstr("click Middle"));
+  Tap({100, 100});
+  EXPECT_THAT(EventRecorder::Take(), testing::HasSubstr("click Corner"));
+  const auto hits = EventSystem::RaycastAll(kCentre);
+  ASSERT_EQ(hits.size(), 1u);
+  EXPECT_EQ(hits[0].camera, eye);
+  EXPECT_NEAR(hits[0].distance, 50, 1e-3f);
+
+  Lua().Globals().Set("at", kCentre);
+  EXPECT_EQ(Eval("return EventSystem.RaycastAll(at)[1].object.name"), "Middle");
 }
 
 TEST_F(Events, FarDragsNeedMorePixelsOnDenserScreens) {

@@ -4,6 +4,7 @@
 #include "kiln/graphics/screen.h"
 #include "kiln/graphics/textures/sprite.h"
 #include "kiln/ui/canvas_group.h"
+#include "kiln/ui/controls/button.h"
 #include "kiln/ui/image.h"
 #include "kiln/ui/mask.h"
 #include "kiln/ui/raw_image.h"
@@ -186,6 +187,65 @@ TEST_F(UiPixels, AreDrawnByTheirCameraInCameraSpace) {
   EXPECT_EQ(At(0, 0), kRed);
   EXPECT_EQ(At(300, 0), kBlue);
   EXPECT_EQ(At(0, 150), kBlack);
+}
+
+TEST_F(UiPixels, SortNestedCanvasesThatHaveTheirOwnOrder) {
+  const auto front = Plain("Front", {0, 0}, {200, 200}, {1, 0, 0, 1});
+  const auto behind = Box("Behind", {100, 0}, {200, 200}, front->Object());
+  behind->AddComponent<Canvas>([](Canvas& c) {
+    c.overrideSorting = true;
+    c.sortingOrder = -1;
+  });
+  Plain("Blue", {0, 0}, {200, 200}, {0, 0, 1, 1}, behind);
+  Frame();
+  EXPECT_EQ(At(50, 0), kRed) << "the child canvas is drawn before its parent";
+  EXPECT_EQ(At(150, 0), kBlue);
+  behind->GetComponent<Canvas>()->sortingOrder = 1;
+  Frame();
+  EXPECT_EQ(At(50, 0), kBlue);
+}
+
+/// Draws a triangle of a vertex it does not have.
+class BrokenGraphic : public Graphic {
+ public:
+  static void Describe(Class<BrokenGraphic>& c) { c.Base<Graphic>(); }
+
+ protected:
+  void BuildMesh(UiMesh& mesh) override {
+    mesh.AddQuad(GetRect().Area());
+    mesh.AddTriangle(0, 1, 9);
+  }
+};
+
+KILN_CLASS(BrokenGraphic);
+
+TEST_F(UiPixels, LogAGraphicWhoseMeshIsBrokenAndDrawTheRest) {
+  Box("Broken", {-100, 0}, {100, 100})->AddComponent<BrokenGraphic>();
+  Plain("Fine", {100, 0}, {100, 100}, {1, 0, 0, 1});
+  Frame();
+  EXPECT_THAT(TakeErrors(), testing::ElementsAre(testing::HasSubstr("vertex")));
+  EXPECT_EQ(At(-100, 0), kBlack);
+  EXPECT_EQ(At(100, 0), kRed);
+}
+
+TEST_F(UiPixels, AreBuiltAndDrivenFromScripts) {
+  Lua().Globals().Set("canvas", canvasObject);
+  Eval(R"(
+    local object = SceneObject("Button")
+    object.transform:SetParent(canvas.transform, false)
+    local rect = UiRect.Of(object)
+    rect.sizeDelta = Vector2(200, 100)
+    local image = object:AddComponent(Image)
+    image.color = Color(0, 0, 1, 1)
+    local button = object:AddComponent(Button)
+    clicks = 0
+    button.onClick:Add(function() clicks = clicks + 1; image.color = Color(1, 0, 0, 1) end)
+  )");
+  Step();
+  Tap({640, 360});
+  EXPECT_EQ(Eval("return clicks"), "1");
+  Frame();
+  EXPECT_EQ(At(0, 0), kRed);
 }
 
 TEST_F(UiPixels, RebuildNothingWhileNothingChanges) {

@@ -55,21 +55,39 @@ void DrawQueue::Draw(bool transparent) {
   const auto first = std::find_if(entries_.begin(), entries_.end(), [](const Entry& e) { return e.isTransparent; });
   const auto begin = transparent ? first : entries_.begin();
   const auto end = transparent ? entries_.end() : first;
-  batch_.clear();
-  uint32_t batchStyle = 0;
-  for (auto entry = begin; entry != end; ++entry) {
-    if (!batch_.empty() && (entry->isMesh || !(styles_[entry->style] == styles_[batchStyle]))) {
-      DrawBatch(styles_[batchStyle]);
+  // A run of quads in one style is drawn in one call. While the run lies in order in `corners_`, as it does for things
+  // added one after the other, it is drawn from there; else it is gathered in `batch_`.
+  size_t runStart = 0, runEnd = 0;
+  uint32_t runStyle = 0;
+  const auto flush = [&] {
+    if (!batch_.empty()) {
+      DrawBatch(styles_[runStyle]);
+    } else if (runEnd > runStart) {
+      gl::DrawQuads(styles_[runStyle], -1, std::span(corners_).subspan(runStart, runEnd - runStart));
     }
+    runStart = runEnd = 0;
+  };
+  for (auto entry = begin; entry != end; ++entry) {
+    const bool isInRun = (runEnd > runStart || !batch_.empty()) && !entry->isMesh &&
+                         (entry->style == runStyle || styles_[entry->style] == styles_[runStyle]);
+    if (!isInRun) flush();
     if (entry->isMesh) {
       const PlacedMesh& placed = meshes_[entry->place];
       gl::DrawMesh(styles_[entry->style], -1, *placed.mesh, placed.part, placed.localToWorld);
-    } else {
-      batchStyle = entry->style;
-      batch_.insert(batch_.end(), corners_.begin() + entry->place, corners_.begin() + entry->place + 4);
+      continue;
     }
+    if (!isInRun) {
+      runStyle = entry->style;
+      runStart = runEnd = entry->place;
+    }
+    if (batch_.empty() && entry->place == runEnd) {
+      runEnd += 4;
+      continue;
+    }
+    if (batch_.empty()) batch_.insert(batch_.end(), corners_.begin() + runStart, corners_.begin() + runEnd);
+    batch_.insert(batch_.end(), corners_.begin() + entry->place, corners_.begin() + entry->place + 4);
   }
-  if (!batch_.empty()) DrawBatch(styles_[batchStyle]);
+  flush();
 }
 
 void DrawQueue::DrawBatch(const DrawStyle& style) {

@@ -53,6 +53,7 @@ std::vector<Ref<Camera>> Pipeline::Cameras() const {
 }
 
 void Pipeline::Gather(Camera& camera, DrawQueue& queue) {
+  const Matrix4 view = camera.ViewMatrix();
   // By index: a callback may enable or disable renderers.
   for (size_t i = 0; i < renderers_.size(); ++i) {
     Renderer& renderer = *renderers_[i];
@@ -62,7 +63,7 @@ void Pipeline::Gather(Camera& camera, DrawQueue& queue) {
       if (i >= renderers_.size() || renderers_[i] != &renderer) continue;
     }
     const DrawOrder order{SortingLayers::Rank(renderer.sortingLayerName), renderer.sortingOrder,
-                          camera.DistanceTo(renderer.GetTransform().Position())};
+                          (view * Vector4(renderer.GetTransform().Position(), 1)).z};
     Guarded([&] { renderer.Submit(queue, order); });
   }
   for (size_t i = 0; i < sources.size(); ++i) Guarded([&] { sources[i](camera, queue); });
@@ -95,8 +96,13 @@ void Pipeline::RenderFrame() {
 void Pipeline::PaintScreen() {
   gl::Context::Get();
   gl::UseTarget(nullptr);
-  gl::Clear(Color::Black(), true, true);
-  for (const Ref<Camera>& camera : Cameras()) {
+  const std::vector<Ref<Camera>> cameras = Cameras();
+  // What is not drawn is black, unless the first camera wipes the whole screen anyway.
+  const auto coversScreen = [](const Camera& camera) {
+    return !camera.targetTexture && camera.clearFlags == ClearFlags::kColor && camera.rect == Rect{0, 0, 1, 1};
+  };
+  if (cameras.empty() || !coversScreen(*cameras.front())) gl::Clear(Color::Black(), true, true);
+  for (const Ref<Camera>& camera : cameras) {
     if (camera) camera->Render();
   }
   DrawOverlay();

@@ -20,7 +20,8 @@ struct MediaStream::Shared {
   bool HasRoom() const {
     const double soundSeconds =
         facts.rate > 0 ? static_cast<double>(samples.size()) / (facts.rate * facts.channels) : 0;
-    return pictures.size() < kPicturesAhead && soundSeconds < kSoundSecondsAhead;
+    // Sound that nobody takes must not hold back the pictures.
+    return pictures.size() < kPicturesAhead && (soundSeconds < kSoundSecondsAhead || pictures.empty());
   }
 
   mutable std::mutex mutex;

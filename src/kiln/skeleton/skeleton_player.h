@@ -54,6 +54,7 @@ class SkeletonPlayer {
         .Property("animator", [](T& self) { return self.Animator(); })
         .Method("Initialize", [](T& self, bool overwrite) { self.Initialize(overwrite); })
         .Method("ChangeSkin", [](T& self, const std::string& skin) { self.ChangeSkin(skin); })
+        .Method("MakeSkinPrivate", [](T& self) { return self.MakeSkinPrivate(); })
         .Method("Refresh", &T::Refresh)
         .Method("Play", [](T& self, int track, const std::string& name, bool loops) { self.Play(track, name, loops); })
         .Defaults(false);

@@ -88,7 +88,7 @@ GLenum StencilActionOf(StencilAction action) {
 }
 
 void ApplyState(RenderState state, const DrawStyle& style) {
-  const Target& target = TheDevice().target;
+  Target& target = TheDevice().target;
   if (style.stencil) state.stencil = *style.stencil;
   const bool blends = !(state.source == BlendFactor::kOne && state.destination == BlendFactor::kZero &&
                         state.sourceAlpha == BlendFactor::kOne && state.destinationAlpha == BlendFactor::kZero);
@@ -110,7 +110,10 @@ void ApplyState(RenderState state, const DrawStyle& style) {
     glCullFace(state.cull == CullMode::kBack ? GL_BACK : GL_FRONT);
   }
 
-  if (target.usesDepth && target.hasDepth) {
+  const bool passesOnClearDepth = state.depthTest == Comparison::kLessEqual || state.depthTest == Comparison::kAlways;
+  const bool isDepthUseless = !target.hasDepthWritten && passesOnClearDepth && !state.writesDepth;
+  if (target.usesDepth && target.hasDepth && !isDepthUseless) {
+    target.hasDepthWritten = target.hasDepthWritten || state.writesDepth;
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(ComparisonOf(state.depthTest));
     glDepthMask(state.writesDepth ? GL_TRUE : GL_FALSE);
@@ -268,6 +271,7 @@ void Clear(std::optional<Color> color, bool depth, bool stencil) {
     bits |= GL_COLOR_BUFFER_BIT;
   }
   if (depth && target.hasDepth) {
+    TheDevice().target.hasDepthWritten = false;
     glDepthMask(GL_TRUE);
     glClearDepthf(1);
     bits |= GL_DEPTH_BUFFER_BIT;

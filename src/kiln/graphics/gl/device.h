@@ -24,6 +24,10 @@ struct Target {
   /// Off for the overlay, where depth counts for nothing.
   bool usesDepth = true;
 
+  /// Whether something has written depth since it was cleared. Until then a test that lets the far plane through
+  /// passes everywhere, and is not made at all, which spares flat scenes the work.
+  bool hasDepthWritten = true;
+
   /// The depth of the opaque things that the camera drew, for the transparent ones; 0 for none.
   unsigned depthTexture = 0;
 };

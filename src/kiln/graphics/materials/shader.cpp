@@ -38,7 +38,9 @@ class Parser {
   std::shared_ptr<Shader> Run() {
     auto shader = std::make_shared<Shader>();
     while (NextLine()) {
-      if (words_.empty() || words_[0].starts_with("//")) continue;
+      const auto comment = std::find_if(words_.begin(), words_.end(), [](auto w) { return w.starts_with("//"); });
+      words_.erase(comment, words_.end());
+      if (words_.empty()) continue;
       const std::string_view keyword = words_[0];
       if (keyword == "shader") {
         Expect(2);

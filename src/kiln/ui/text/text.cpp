@@ -142,7 +142,9 @@ struct Trial {
   bool brokeWord = false;
 };
 
-Trial LayOut(const std::vector<Styled>& text, const Settings& settings, float scale, const Rect& area, float baseSize) {
+/// Only measures, and draws no glyph, unless `draws`.
+Trial LayOut(const std::vector<Styled>& text, const Settings& settings, float scale, const Rect& area, float baseSize,
+             bool draws) {
   Trial trial;
   std::vector<std::vector<Shaped>> lines(1);
   const float width = settings.wrap ? area.width : INFINITY;
@@ -156,7 +158,12 @@ Trial LayOut(const std::vector<Styled>& text, const Settings& settings, float sc
     const int pixels = Typeface::PixelSize(size * settings.pixelsPerUnit);
     const float unit = size / static_cast<float>(pixels);
     const bool thickened = settings.isFontBold || styled.bold;
-    Typeface::Glyph glyph = typeface->Find(styled.character, pixels, thickened);
+    Typeface::Glyph glyph;
+    if (draws) {
+      glyph = typeface->Find(styled.character, pixels, thickened);
+    } else {
+      glyph.advance = typeface->Advance(styled.character, pixels, thickened);
+    }
     glyph.ink = {glyph.ink.x * unit, glyph.ink.y * unit, glyph.ink.width * unit, glyph.ink.height * unit};
     glyph.advance *= unit;
     Typeface::Metrics metrics = typeface->MetricsAt(pixels);
@@ -308,19 +315,20 @@ TextLayout Text::LayoutIn(const Rect& area, bool wraps, bool truncates, bool shr
   const Font& face = font ? *font : *Font::Default();
   const Settings settings{face, PixelsPerUnit(), face.bold, alignment, lineSpacing, wraps, truncates};
 
-  Trial trial = LayOut(dressed, settings, 1, area, size);
+  float scale = 1;
   if (shrinks) {
     const float smallest = std::isfinite(minFontSize) ? std::clamp(minFontSize, kSmallestSize, size) : size;
-    for (float scale = kShrinkStep; trial.brokeWord || trial.layout.size.y > area.height + 1e-3f;
-         scale *= kShrinkStep) {
-      if (size * scale < smallest) {
-        trial = LayOut(dressed, settings, smallest / size, area, size);
+    for (Trial trial = LayOut(dressed, settings, scale, area, size, false);
+         trial.brokeWord || trial.layout.size.y > area.height + 1e-3f;
+         trial = LayOut(dressed, settings, scale, area, size, false)) {
+      if (size * scale * kShrinkStep < smallest) {
+        scale = smallest / size;
         break;
       }
-      trial = LayOut(dressed, settings, scale, area, size);
+      scale *= kShrinkStep;
     }
   }
-  return std::move(trial.layout);
+  return LayOut(dressed, settings, scale, area, size, true).layout;
 }
 
 void Text::BuildMesh(UiMesh& mesh) {

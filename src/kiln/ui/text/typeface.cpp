@@ -100,6 +100,20 @@ const Typeface::Glyph& Typeface::Find(char32_t character, int pixelSize, bool th
   return glyphs_.emplace(key, Draw(character, pixelSize, std::get<2>(key))).first->second;
 }
 
+float Typeface::Advance(char32_t character, int pixelSize, bool thickened) {
+  thickened = thickened && !isBold_;
+  const auto key = std::tuple(character, pixelSize, thickened);
+  if (const auto drawn = glyphs_.find(key); drawn != glyphs_.end()) return drawn->second.advance;
+  if (const auto found = advances_.find(key); found != advances_.end()) return found->second;
+  face_->SetSize(pixelSize);
+  float advance = 0;
+  if (FT_Load_Char(face_->face, character, FT_LOAD_NO_BITMAP) == 0) {
+    advance = static_cast<float>(face_->face->glyph->advance.x) / kFixed;
+    if (thickened) advance += std::max(1.0f, pixelSize * kThickening);
+  }
+  return advances_.emplace(key, advance).first->second;
+}
+
 Typeface::Glyph Typeface::Draw(char32_t character, int pixelSize, bool thickened) {
   face_->SetSize(pixelSize);
   FT_Face face = face_->face;

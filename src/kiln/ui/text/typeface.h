@@ -46,6 +46,9 @@ class Typeface {
   /// Draws the glyph into an atlas the first time. A character it lacks gives its blank glyph.
   const Glyph& Find(char32_t character, int pixelSize, bool thickened);
 
+  /// How far the pen moves past the character, without drawing it: for trying sizes.
+  float Advance(char32_t character, int pixelSize, bool thickened);
+
  private:
   struct Face;
   struct Shelf {
@@ -70,6 +73,7 @@ class Typeface {
   std::string name_;
   bool isBold_ = false;
   std::map<std::tuple<char32_t, int, bool>, Glyph> glyphs_;
+  std::map<std::tuple<char32_t, int, bool>, float> advances_;
   std::vector<Page> pages_;
 };
 
