@@ -131,3 +131,22 @@ TEST_F(LocalGameStateInfoTest, TheCacheIsClearedOncePerVersionWhenTheSettingsAsk
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(LocalGameStateInfoTest, ScriptsFillTheCatalogueAndHearOfStateChanges) {
+  EXPECT_EQ(Eval(R"(
+    local game = GameStateInfo()
+    game.gameName = "paint"
+    LocalGameStateInfo.Instance.mLocalGameStateInfo.paint = game
+    local heard
+    game.OnGameStateChangeCallback:Add(function(name) heard = name end)
+    game:SetGameState(GameState.Latest)
+    LocalGameStateInfo.Instance:Save()
+    return #LocalGameStateInfo.Instance:GetGameList(), heard, game:GetGameState(),
+           GamePath.GetIconFolder("paint"):sub(-12), LocalGameStateInfo.Instance:GetGameStateInfo("paint") == game)"),
+            "1,paint,2,/paint/icon/,true");
+  EXPECT_THAT(kiln::ReadFile(folder / "persistent/localgamestateinfo.json"), HasSubstr(R"("gameState":2)"));
+}
+
+}  // namespace

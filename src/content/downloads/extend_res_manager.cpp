@@ -42,7 +42,8 @@ void ExtendResManager::MergeInfo(const std::vector<ExtendResInfo>& localInfos,
 }
 
 void ExtendResInfo::Describe(Class<ExtendResInfo>& c) {
-  c.Field("url", &ExtendResInfo::url, kSaved | kScript)
+  c.Constructor<>()
+      .Field("url", &ExtendResInfo::url, kSaved | kScript)
       .Field("localPath", &ExtendResInfo::localPath, kSaved | kScript)
       .Field("version", &ExtendResInfo::version, kSaved | kScript)
       .Field("md5", &ExtendResInfo::md5, kSaved | kScript)

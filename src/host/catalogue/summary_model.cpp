@@ -160,21 +160,24 @@ void IconInfo::Describe(Class<IconInfo>& c) {
 }
 
 void AdPicInfo::Describe(Class<AdPicInfo>& c) {
-  c.Field("type", &AdPicInfo::type, kSaved | kScript)
+  c.Constructor<>()
+      .Field("type", &AdPicInfo::type, kSaved | kScript)
       .Field("filename", &AdPicInfo::filename, kSaved | kScript)
       .Field("version", &AdPicInfo::version, kSaved | kScript)
       .Field("subtype", &AdPicInfo::subtype, kSaved | kScript);
 }
 
 void BannerInfo::Describe(Class<BannerInfo>& c) {
-  c.Field("app", &BannerInfo::app, kSaved | kScript)
+  c.Constructor<>()
+      .Field("app", &BannerInfo::app, kSaved | kScript)
       .Field("url_prefix", &BannerInfo::url_prefix, kSaved | kScript)
       .Field("filename", &BannerInfo::filename, kSaved | kScript)
       .Field("version", &BannerInfo::version, kSaved | kScript);
 }
 
 void AppResInfo::Describe(Class<AppResInfo>& c) {
-  c.Field("version", &AppResInfo::version, kSaved | kScript)
+  c.Constructor<>()
+      .Field("version", &AppResInfo::version, kSaved | kScript)
       .Field("minMainVersion", &AppResInfo::minMainVersion, kSaved | kScript)
       .Field("md5_AssetBundle", &AppResInfo::md5_AssetBundle, kSaved | kScript)
       .Field("md5_ResourcesManifest_cfg", &AppResInfo::md5_ResourcesManifest_cfg, kSaved | kScript)
