@@ -1,6 +1,7 @@
 #pragma once
 
 #include <arpa/inet.h>
+#include <fcntl.h>
 #include <fmt/core.h>
 #include <netinet/in.h>
 #include <signal.h>
@@ -50,10 +51,17 @@ http {{
 )",
                                                        home.string(), port_, root.string()));
     const std::string prefix = home.string(), config = (home / "nginx.conf").string();
-    const char* arguments[] = {"nginx", "-p", prefix.c_str(), "-c", config.c_str(), "-e", "stderr", nullptr};
-    if (posix_spawn(&pid_, "/usr/sbin/nginx", nullptr, nullptr, const_cast<char**>(arguments), environ) != 0) {
-      throw std::runtime_error("nginx does not start");
+    const std::string log = (home / "error.log").string();
+    const char* arguments[] = {"nginx", "-p", prefix.c_str(), "-c", config.c_str(), "-e", log.c_str(), nullptr};
+    // It keeps none of the test's outputs open, so nothing waits on it.
+    posix_spawn_file_actions_t files;
+    posix_spawn_file_actions_init(&files);
+    for (const int output : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) {
+      posix_spawn_file_actions_addopen(&files, output, "/dev/null", O_RDWR, 0);
     }
+    const int failure = posix_spawn(&pid_, "/usr/sbin/nginx", &files, nullptr, const_cast<char**>(arguments), environ);
+    posix_spawn_file_actions_destroy(&files);
+    if (failure != 0) throw std::runtime_error("nginx does not start");
     WaitUntilListening();
   }
 
@@ -61,7 +69,13 @@ http {{
 
   ~Nginx() {
     kill(pid_, SIGTERM);
-    waitpid(pid_, nullptr, 0);
+    for (int i = 0; i < 200 && waitpid(pid_, nullptr, WNOHANG) == 0; ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    if (kill(pid_, 0) == 0) {
+      kill(pid_, SIGKILL);
+      waitpid(pid_, nullptr, 0);
+    }
   }
 
   /// "http://127.0.0.1:port" and `path`.

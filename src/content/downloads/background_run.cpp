@@ -1,0 +1,169 @@
+#include "content/downloads/background_run.h"
+
+#include <map>
+
+#include "content/downloads/web_request_download.h"
+#include "content/hotfix/background_res_manager.h"
+#include "core/crypto/crypt_utils.h"
+#include "core/files/zip_helper.h"
+#include "core/g.h"
+#include "core/text/date_stamps.h"
+#include "kiln/system/calendar.h"
+
+namespace plumwick {
+
+using namespace kiln;
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr float kFirstRetrySeconds = 5;
+constexpr float kLongestRetrySeconds = 300;
+
+/// Where an archive is extracted before its files are let into its unzip folder.
+constexpr char kExtractingFolder[] = "unzipping";
+
+struct RunState {
+  RoutineHandle running;
+
+  /// The pause before each task's next attempt.
+  std::map<const BackgroundDownloadTask*, float> retryDelays;
+};
+
+RunState& State() { return Service<RunState>(); }
+
+/// Waits before the task's next attempt, each time longer.
+Routine PauseBeforeRetry(std::shared_ptr<BackgroundDownloadTask> task) {
+  float& delay = State().retryDelays.try_emplace(task.get(), kFirstRetrySeconds).first->second;
+  const float seconds = delay;
+  delay = std::min(delay * 2, kLongestRetrySeconds);
+  co_await Seconds(seconds);
+}
+
+void Succeeded(const BackgroundDownloadTask& task) { State().retryDelays.erase(&task); }
+
+void InstallSteps() {
+  BackgroundSteps& steps = GetBackgroundSteps();
+  if (!steps.Download) steps.Download = BackgroundSteps::Step(&BackgroundRun::Download);
+  if (!steps.Uncompress) steps.Uncompress = BackgroundSteps::Step(&BackgroundRun::Uncompress);
+}
+
+/// Extracts the whole archive beside its unzip folder, then puts it in that folder's place.
+void Extract(const BackgroundDownloadTask& task) {
+  const Path target = task.UnzipFolder();
+  const Path extracting = JoinInside(Path(BackgroundResManager::BG_RES_ROOT()) / kExtractingFolder, task.fileName);
+  fs::remove_all(extracting);
+  try {
+    ZipHelper::UnzipFile(task.FileFullName(), extracting.string() + "/");
+    fs::create_directories(extracting);
+    fs::remove_all(target);
+    fs::create_directories(target.parent_path());
+    fs::rename(extracting, target);
+  } catch (...) {
+    std::error_code ignored;
+    fs::remove_all(extracting, ignored);
+    throw;
+  }
+}
+
+}  // namespace
+
+void BackgroundRun::Run() {
+  InstallSteps();
+  RunState& state = State();
+  if (state.running && !state.running->IsDone()) return;
+  const Ref<BackgroundResManager> manager = BackgroundResManager::Instance();
+  if (manager) state.running = manager->StartRoutine(RunYield());
+}
+
+Routine BackgroundRun::RunYield() {
+  InstallSteps();
+  const Ref<BackgroundResManager> manager = BackgroundResManager::Instance();
+  if (!manager || manager->tasks.Count() == 0) co_return;
+  while (manager && HasTaskToRun()) {
+    // By index: a task added meanwhile joins this walk.
+    for (int i = 0; manager && i < manager->tasks.Count(); ++i) {
+      const BGDTasks::Task task = manager->tasks[i];
+      if (task->state() != TaskState::Finished) {
+        co_await BackgroundDownloadTask::Run(task, TaskState::ToBeCopied, false);
+      }
+      if (manager) manager->Save();
+    }
+    co_await G::FiveSeconds;
+  }
+}
+
+bool BackgroundRun::HasTaskToRun() {
+  const Ref<BackgroundResManager> manager = BackgroundResManager::Instance();
+  return manager && std::ranges::any_of(manager->tasks.tasks, [](const BGDTasks::Task& task) {
+           return task->state() != TaskState::ToBeCopied && task->state() != TaskState::Finished;
+         });
+}
+
+Routine BackgroundRun::Download(std::shared_ptr<BackgroundDownloadTask> task) {
+  const auto download = std::make_shared<WebRequestDownload>(task->url, true);
+  co_await WebRequestDownload::StartYield(download, BackgroundResManager::BG_RES_ROOT(), task->fileName, 0, nullptr,
+                                          nullptr, G::SPEED_LIMITATION);
+  if (download->errorCode != WebRequestDownload::ErrorCodeEnum::None) {
+    co_await PauseBeforeRetry(task);
+    co_return;
+  }
+  const bool isRead = Guarded([&] { task->md5 = CryptUtils::Md5FromFile(task->FileFullName()); });
+  if (!isRead) {
+    co_await PauseBeforeRetry(task);
+    co_return;
+  }
+  task->downloadedTime = Extensions::GetPemraDateString(Calendar::LocalNow());
+  task->setState(TaskState::ToBeUncompressed);
+  Succeeded(*task);
+}
+
+Routine BackgroundRun::Uncompress(std::shared_ptr<BackgroundDownloadTask> task) {
+  bool isExtracted = false;
+  try {
+    Extract(*task);
+    isExtracted = true;
+  } catch (const std::exception& failure) {
+    LogError("the hot fix {} cannot be extracted: {}", task->fileName, failure.what());
+  }
+  if (isExtracted) {
+    task->setState(TaskState::ToBeCopied);
+    Succeeded(*task);
+    co_await NextFrame();
+    co_return;
+  }
+  task->isErrorExist = true;
+  // An archive that does not extract is fetched again, whether or not it is the one that was downloaded.
+  if (CheckFileStateRight(*task)) {
+    std::error_code ignored;
+    fs::remove(task->FileFullName(), ignored);
+    task->setState(TaskState::ToBeDownloaded);
+  }
+  co_await PauseBeforeRetry(task);
+}
+
+bool BackgroundRun::CheckFileStateRight(BackgroundDownloadTask& task) {
+  std::error_code ignored;
+  const std::string archive = task.FileFullName();
+  if (fs::exists(archive, ignored) && Guarded([&] {
+        if (CryptUtils::Md5FromFile(archive) != task.md5) throw Error("the archive {} has changed", archive);
+      })) {
+    return true;
+  }
+  fs::remove(archive, ignored);
+  task.setState(TaskState::ToBeDownloaded);
+  return false;
+}
+
+namespace {
+
+void Describe(Namespace& c) {
+  c.Static("Run", &BackgroundRun::Run)
+      .Static("HasTaskToRun", &BackgroundRun::HasTaskToRun)
+      .Static("CheckFileStateRight", &BackgroundRun::CheckFileStateRight);
+}
+
+KILN_NAMESPACE(BackgroundRun, Describe);
+
+}  // namespace
+}  // namespace plumwick
