@@ -103,7 +103,7 @@ TEST_F(Window, OpensUnderXvfbWhereAClickPressesAButtonAndAResizeRelaysTheUi) {
   UiRect::Of(*corner).SetPivot({1, 1});
   Step(3);
 
-  const std::string window(Trim(Xdotool("search --name 'Plumwick window test'")));
+  const std::string window(Trim(Xdotool("search --sync --name 'Plumwick window test'")));
   ASSERT_FALSE(window.empty());
   // The button is at the centre; a window's points count from its top left.
   Xdotool("mousemove --window " + window + " 320 240 click 1");

@@ -107,6 +107,8 @@ Ray Camera::ViewportPointToRay(const Vector2& viewport) const {
 }
 
 void Camera::DrawScene() {
+  // A destroyed target shows nothing, so there is nothing to draw for it.
+  if (targetTexture && !targetTexture->IsAlive()) return;
   Pipeline& pipeline = Pipeline::Get();
   Camera* const outer = pipeline.current;
   pipeline.current = this;

@@ -185,6 +185,7 @@ int64_t MeshUploadCount() { return gl::MeshUploads(); }
 namespace SortingLayers {
 
 int Rank(std::string_view name) {
+  if (name.empty() || name == kDefaultLayer) return 0;
   const auto& layers = Pipeline::Get().sortingLayers;
   const auto found = std::find(layers.begin(), layers.end(), name.empty() ? kDefaultLayer : name);
   if (found == layers.end()) return 0;

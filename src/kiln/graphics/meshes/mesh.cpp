@@ -294,8 +294,7 @@ void Mesh::Describe(Class<Mesh>& c) {
               })
       .Method("SetTriangles", [](Mesh& m, std::vector<int> indices, int part) { m.SetPartTriangles(part, indices); })
       .Property("bounds", &Mesh::GetBounds)
-      .Method("RecalculateNormals", &Mesh::RecalculateNormals)
-      .Method("RecalculateBounds", [](Mesh&) {});
+      .Method("RecalculateNormals", &Mesh::RecalculateNormals);
 }
 
 KILN_CLASS(Mesh);

@@ -71,6 +71,7 @@ Texture::Texture(Pixels pixels, TextureFormat format, bool hasMipmaps)
     : width_(pixels.width), height_(pixels.height), format_(format), hasMipmaps_(hasMipmaps) {
   Pixels::CheckSize(width_, height_);
   pixels_ = std::move(pixels);
+  if (format_ == TextureFormat::kRgb) pixels_.MakeOpaque();
   endOfStaleRows_ = height_;
 }
 
@@ -101,6 +102,7 @@ bool Texture::Load(std::string_view file, bool keepReadable) {
     Pixels pixels = Pixels::Decode(file);
     Replace(std::move(pixels));
     isReadable_ = keepReadable;
+    bleedsEdges = true;
     return true;
   } catch (const Error& failure) {
     LogError("A texture cannot load a picture: {}", failure.what());
@@ -114,6 +116,7 @@ void Texture::Replace(Pixels pixels) {
   width_ = pixels.width;
   height_ = pixels.height;
   pixels_ = std::move(pixels);
+  if (format_ == TextureFormat::kRgb) pixels_.MakeOpaque();
   isReadable_ = true;
   isAlive_ = true;
   if (isResized) gpu_ = {};
@@ -144,7 +147,7 @@ std::vector<Color> Texture::GetColors(const PixelRect& block) const {
 void Texture::SetPixel(int x, int y, const Color& color) {
   CheckReadable();
   if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
-  pixels_.At(x, y) = Color32::From(color);
+  pixels_.At(x, y) = Color32::From(format_ == TextureFormat::kRgb ? color.WithAlpha(1) : color);
   MarkRows(y, 1);
 }
 
@@ -158,12 +161,14 @@ void Texture::SetColors(const PixelRect& block, const std::vector<Color>& colors
   for (int y = block.y; y < block.y + block.height; ++y) {
     for (int x = block.x; x < block.x + block.width; ++x) pixels_.At(x, y) = Color32::From(*next++);
   }
+  if (format_ == TextureFormat::kRgb) pixels_.MakeOpaque();
   MarkRows(block.y, block.height);
 }
 
 void Texture::Paste(const Pixels& pixels, int x, int y) {
   CheckReadable();
   pixels_.Paste(pixels, x, y);
+  if (format_ == TextureFormat::kRgb) pixels_.MakeOpaque();
   const PixelRect place = Area().Intersection({x, y, pixels.width, pixels.height});
   MarkRows(place.y, place.height);
 }
@@ -222,15 +227,11 @@ void Texture::Upload(bool isNew) const {
     firstStaleRow_ = endOfStaleRows_ = 0;
     return;
   }
-  Pixels opaque;
+  Pixels bled;
   const Pixels* source = &pixels_;
-  if (format_ == TextureFormat::kRgb) {
-    opaque = pixels_;
-    opaque.MakeOpaque();
-    source = &opaque;
-  } else if (bleedsEdges) {
-    opaque = BledEdges(pixels_);
-    source = &opaque;
+  if (bleedsEdges && format_ == TextureFormat::kRgba) {
+    bled = BledEdges(pixels_);
+    source = &bled;
   }
   if (isNew) {
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width_, height_, 0, GL_RGBA, GL_UNSIGNED_BYTE, source->data.data());
@@ -280,7 +281,11 @@ Value Texture::As(const ClassInfo* wanted) {
 }
 
 void Texture::Describe(Class<Texture>& c) {
-  c.Constructor([](int width, int height) { return std::make_shared<Texture>(width, height); })
+  c.Constructor([](int width, int height, TextureFormat format, bool hasMipmaps) {
+     return std::make_shared<Texture>(width, height, format, hasMipmaps);
+   })
+      .Defaults(TextureFormat::kRgba, false)
+      .Property("format", &Texture::Format)
       .Property("width", &Texture::Width)
       .Property("height", &Texture::Height)
       .Property("isReadable", &Texture::IsReadable)
@@ -294,8 +299,7 @@ void Texture::Describe(Class<Texture>& c) {
       .Defaults(0, 0)
       .Method("EncodeToPNG", &Texture::EncodePng)
       .Method("Destroy", &Texture::Destroy)
-      .Property("isAlive", &Texture::IsAlive)
-      .Method("Apply", [](Texture&) {});
+      .Property("isAlive", &Texture::IsAlive);
 }
 
 KILN_CLASS(Texture);
