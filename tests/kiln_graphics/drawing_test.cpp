@@ -142,3 +142,32 @@ void main() {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace kiln;
+
+class Templates : public test::GraphicsTest {};
+
+TEST_F(Templates, ATemplateHoldsACameraASpriteAndAMaterialFile) {
+  Pixels green(4, 4, {0, 255, 0, 255});
+  folder.Write("resources/Art/green.png", green.EncodePng());
+  folder.Write("resources/Art/green.png.meta", R"({"pixelsPerUnit": 0.04, "filter": "Point"})");
+  folder.Write("resources/Materials/tinted.asset", R"({"type": "Material", "shaderName": "Kiln/Sprite",
+                                                      "numbers": {"_Color": [1, 0, 0, 1]}})");
+  Spawn(R"({"name": "Scene", "children": [
+    {"name": "Camera", "position": [0, 0, -10], "components": [{"type": "Camera", "orthographic": true,
+      "orthographicSize": 360, "backgroundColor": "#0000FF", "clearFlags": "Color"}]},
+    {"name": "Plain", "position": [-100, 0, 0], "components": [{"type": "SpriteRenderer",
+      "sprite": {"asset": "Assets/Resources/Art/green.png"}, "sortingOrder": 2}]},
+    {"name": "Tinted", "position": [100, 0, 0], "components": [{"type": "SpriteRenderer",
+      "sprite": {"asset": "Assets/Resources/Art/green.png"}, "color": [1, 1, 1, 1],
+      "sharedMaterials": [{"asset": "Assets/Resources/Materials/tinted.asset"}]}]}]})");
+  Step();
+  const Pixels screen = Screen::Capture();
+  EXPECT_EQ(At(screen, -100, 0), (Color32{0, 255, 0, 255}));
+  EXPECT_EQ(At(screen, 100, 0), (Color32{0, 0, 0, 255})) << "green times red";
+  EXPECT_EQ(At(screen, 0, 0), (Color32{0, 0, 255, 255}));
+}
+
+}  // namespace

@@ -170,6 +170,17 @@ TEST_F(Textures, BlitsCopyAndBorrowedTexturesComeBack) {
   EXPECT_EQ(RenderTexture::Borrow(2, 2), first) << "a returned texture is lent again";
   EXPECT_NE(RenderTexture::Borrow(2, 2), first) << "while it is lent, another is made";
   EXPECT_EQ(RenderTexture::Active(), nullptr) << "a blit leaves the active target alone";
+
+  EXPECT_EQ(Eval(R"(
+    local target, picture, back = RenderTexture(2, 2), Texture(2, 2), Texture(2, 2)
+    picture:SetPixel(1, 1, Color(0, 0, 1, 1))
+    Draw.Blit(picture, target)
+    RenderTexture.active = target
+    back:ReadPixels(Rect(0, 0, 2, 2))
+    RenderTexture.active = nil
+    return back:GetPixel(1, 1) == Color(0, 0, 1, 1), back:GetPixel(0, 0) == Color(0, 0, 0, 0), #target:EncodeToPNG() > 0
+  )"),
+            "true,true,true");
 }
 
 TEST_F(Textures, APictureFileGivesASpriteWithTheSettingsOfItsMetaFile) {
