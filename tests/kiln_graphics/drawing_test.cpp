@@ -37,6 +37,19 @@ TEST_F(Drawing, SpritesAreSortedByLayerThenOrderThenDistanceAndShareOneDrawCall)
   EXPECT_EQ(At(screen, -300, 80), kBlack);
 }
 
+TEST_F(Drawing, SpritesThatTieKeepTheirOrderWhenAnotherGoes) {
+  PixelCamera();
+  const Ref<SpriteRenderer> first = Square({1, 0, 0, 1}, {0, 0, 0}, 10);
+  Square({0, 1, 0, 1}, {0, 0, 0}, 100);
+  Square({0, 0, 1, 1}, {0, 0, 0}, 60);
+  Step();
+  EXPECT_EQ(At(Screen::Capture(), 0, 0), kBlue) << "the last one made is on top";
+  first->SetEnabled(false);
+  Step();
+  EXPECT_EQ(At(Screen::Capture(), 0, 0), kBlue);
+  EXPECT_EQ(At(Screen::Capture(), 40, 0), kGreen);
+}
+
 TEST_F(Drawing, TransparentSpritesBlendOverWhatIsBehind) {
   PixelCamera({0, 0, 1, 1});
   Square({1, 0, 0, 0.5f}, {0, 0, 0}, 64);
