@@ -79,6 +79,17 @@ using namespace kiln;
 
 class Immediate : public test::GraphicsTest {};
 
+TEST_F(Immediate, BetweenFramesTheScreenIsTheTargetInUnitSpace) {
+  PixelCamera();
+  Step();
+  DrawStyle style;
+  style.tint = {1, 0, 0, 1};
+  Draw::Rectangle(style, {0.5f, 0.5f, 0.5f, 0.5f});
+  const Pixels screen = Screen::Capture();
+  EXPECT_EQ(screen.At(kWidth - 10, kHeight - 10), (Color32{255, 0, 0, 255}));
+  EXPECT_EQ(screen.At(10, 10), (Color32{0, 0, 0, 255}));
+}
+
 TEST_F(Immediate, DrawingGoesToTheActiveTargetTheRightWayUpWhicheverWayYGrows) {
   const auto target = std::make_shared<RenderTexture>(8, 8);
   Pixels picture(1, 2);
