@@ -37,6 +37,19 @@ TEST_F(Drawing, SpritesAreSortedByLayerThenOrderThenDistanceAndShareOneDrawCall)
   EXPECT_EQ(At(screen, -300, 80), kBlack);
 }
 
+TEST_F(Drawing, SpritesThatTieKeepTheirOrderWhenAnotherGoes) {
+  PixelCamera();
+  const Ref<SpriteRenderer> first = Square({1, 0, 0, 1}, {0, 0, 0}, 10);
+  Square({0, 1, 0, 1}, {0, 0, 0}, 100);
+  Square({0, 0, 1, 1}, {0, 0, 0}, 60);
+  Step();
+  EXPECT_EQ(At(Screen::Capture(), 0, 0), kBlue) << "the last one made is on top";
+  first->SetEnabled(false);
+  Step();
+  EXPECT_EQ(At(Screen::Capture(), 0, 0), kBlue);
+  EXPECT_EQ(At(Screen::Capture(), 40, 0), kGreen);
+}
+
 TEST_F(Drawing, TransparentSpritesBlendOverWhatIsBehind) {
   PixelCamera({0, 0, 1, 1});
   Square({1, 0, 0, 0.5f}, {0, 0, 0}, 64);
@@ -65,6 +78,17 @@ namespace {
 using namespace kiln;
 
 class Immediate : public test::GraphicsTest {};
+
+TEST_F(Immediate, BetweenFramesTheScreenIsTheTargetInUnitSpace) {
+  PixelCamera();
+  Step();
+  DrawStyle style;
+  style.tint = {1, 0, 0, 1};
+  Draw::Rectangle(style, {0.5f, 0.5f, 0.5f, 0.5f});
+  const Pixels screen = Screen::Capture();
+  EXPECT_EQ(screen.At(kWidth - 10, kHeight - 10), (Color32{255, 0, 0, 255}));
+  EXPECT_EQ(screen.At(10, 10), (Color32{0, 0, 0, 255}));
+}
 
 TEST_F(Immediate, DrawingGoesToTheActiveTargetTheRightWayUpWhicheverWayYGrows) {
   const auto target = std::make_shared<RenderTexture>(8, 8);
