@@ -22,7 +22,9 @@ if(CMAKE_CXX_COMPILER_ID STREQUAL GNU)
 endif()
 add_compile_definitions(GLM_FORCE_CTOR_INIT $<$<CONFIG:Debug>:_GLIBCXX_ASSERTIONS>)
 include_directories(${PROJECT_SOURCE_DIR}/src)
-add_link_options(-fuse-ld=mold LINKER:--as-needed)
+# Page-aligned segments: mold 1.10 may otherwise start the read-only-after-relocation range of a program with a
+# thread-local variable on a page that nothing maps, and the loader then refuses the program.
+add_link_options(-fuse-ld=mold LINKER:--as-needed LINKER:-z,separate-loadable-segments)
 
 set(PLUMWICK_SANITIZE "" CACHE STRING "Sanitizers to build with, as -fsanitize takes them")
 if(PLUMWICK_SANITIZE)

@@ -190,6 +190,8 @@ namespace {
 void Describe(kiln::Namespace& c) {
   c.StaticProperty("SharedInstance", [] { return kiln::Service<Bridge>().sharedInstance; })
       .Static("Start", &Start)
+      // The main app's scripts pass the package's name and another text, which the start has no use for.
+      .Static("Start", [](const std::string&, const std::string&) { Start(); })
       .Static("CallAction_Void", &CallAction_Void)
       .Static("CallAction_Retstr", &CallAction_Retstr)
       .Static("CallAction_Void_Callback", &CallAction_Void_Callback)

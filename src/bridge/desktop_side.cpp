@@ -7,6 +7,7 @@
 #include "bridge/channel.h"
 #include "kiln/graphics/screen.h"
 #include "kiln/kiln.h"
+#include "kiln/media/camera_texture.h"
 #include "kiln/object/engine.h"
 #include "kiln/reflect/json.h"
 #include "kiln/system/application.h"
@@ -79,7 +80,8 @@ struct DeviceFile {
         .Field("yesNoBox", &DeviceFile::yesNoBox, kSaved)
         .Field("permission", &DeviceFile::permission, kSaved)
         .Field("adSeconds", &DeviceFile::adSeconds, kSaved)
-        .Field("album", &DeviceFile::album, kSaved);
+        .Field("album", &DeviceFile::album, kSaved)
+        .Field("cameras", &DeviceFile::cameras, kSaved);
   }
 
   std::map<std::string, kiln::NativeText> replies;
@@ -88,6 +90,7 @@ struct DeviceFile {
   std::optional<kiln::Rect> safeArea;
   std::optional<std::string> language, album;
   std::optional<Outcome> rewardVideo, interstitial, banner, yesNoBox, permission;
+  std::optional<std::vector<kiln::CameraDevice>> cameras;
 };
 
 DeviceFile ReadDeviceFile(const kiln::Path& path) {
@@ -103,6 +106,8 @@ void ApplyToKiln(const DeviceFile& file) {
   using enum kiln::Reachability;
   if (file.online) kiln::Device::SetReachability(*file.online ? kViaLocalNetwork : kNotReachable);
   if (file.language) kiln::Device::SetLanguage(*file.language);
+  if (file.dpi) kiln::Screen::SetDpi(*file.dpi);
+  if (file.safeArea) kiln::Screen::SetSafeArea(*file.safeArea);
 }
 
 DesktopSide* Installed() { return dynamic_cast<DesktopSide*>(kiln::Native::Backend()); }
@@ -143,6 +148,14 @@ void DesktopSide::Load(const kiln::Path& deviceFile) try {
   permission = file.permission.value_or(permission);
   adSeconds = std::max(file.adSeconds.value_or(adSeconds), 0.0f);
   if (file.album) albumFolder = std::filesystem::absolute(deviceFile).parent_path() / *file.album;
+  if (file.cameras) {
+    // A camera's file lies beside the device file, as the album does; a V4L2 device has a whole path.
+    std::vector<kiln::CameraDevice> cameras = *file.cameras;
+    for (kiln::CameraDevice& camera : cameras) {
+      camera.source = (std::filesystem::absolute(deviceFile).parent_path() / camera.source).string();
+    }
+    kiln::CameraTexture::SetDevices(std::move(cameras));
+  }
   ApplyToKiln(file);
 } catch (const kiln::Error& mistake) {
   throw kiln::Error("{}: {}", deviceFile.string(), mistake.what());

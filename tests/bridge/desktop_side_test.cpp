@@ -66,6 +66,8 @@ TEST_F(Desktop, HasFactsOfItsOwnThatADeviceFileOverrides) {
   EXPECT_EQ(ZNUtils::GetDeviceUID(), id);
   EXPECT_EQ(Eval("return ZNUtils.GetChannelName(), ZNUtils.GetAppBundleID(), ZNUtils.IsNetworkAvailable()"),
             "GOOGLE_PLAY,nil,false");
+  EXPECT_EQ(kiln::Screen::Dpi(), 320);
+  EXPECT_EQ(kiln::Screen::SafeArea(), (kiln::Rect{80, 0, 1000, 700}));
 }
 
 TEST_F(Desktop, NamesTheMistakeInADeviceFile) {

@@ -22,7 +22,7 @@ TEST_F(ZipTest, ArchivesCrossWithZipAndUnzipAndNamesLoseOnlyTheRoot) {
   folder.Write("src/a/b/file.txt", std::string(10'000, 'z'));
   folder.Write("src/a/src/empty", "");
   std::filesystem::create_directories(folder / "src/hollow");
-  for (const std::string root : {"src", "src/"}) {
+  for (const char* root : {"src", "src/"}) {
     ZipHelper::CreateZip((folder / root).string(), folder / "ours.zip");
     EXPECT_THAT(Names(folder / "ours.zip"), UnorderedElementsAre("top.txt", "a/b/file.txt", "a/src/empty"));
   }
@@ -59,7 +59,7 @@ TEST_F(ZipTest, EntriesThatWouldLeaveTheFolderAreRefused) {
   }
 
   // zip itself strips a leading slash, so write the names by hand.
-  for (const std::string name : {"/etc/evil", "..\\evil", "a/../../evil", "a\\..\\..\\evil"}) {
+  for (const char* name : {"/etc/evil", "..\\evil", "a/../../evil", "a\\..\\..\\evil"}) {
     SCOPED_TRACE(name);
     ZipWriter writer(folder / "crafted.zip", ZipWriter::Method::kStore);
     writer.Add("fine.txt", "fine");

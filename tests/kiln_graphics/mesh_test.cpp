@@ -150,6 +150,12 @@ TEST_F(Meshes, AParticleEmitterBurstsEmitsAtItsRateAndLetsParticlesDie) {
   emitter->Stop();
   Advance(1);
   EXPECT_EQ(emitter->ParticleCount(), 0);
+
+  emitter->rate = INFINITY;
+  emitter->lifetime = Vector2(5);
+  emitter->Play();
+  Advance(0.1);
+  EXPECT_EQ(emitter->ParticleCount(), 7) << "as many as it may have, and no more";
 }
 
 }  // namespace

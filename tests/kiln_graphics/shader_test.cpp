@@ -114,6 +114,11 @@ TEST_F(Shaders, KeywordsBlendFactorsAndPropertiesComeFromTheMaterial) {
   material->SetKeyword("RED", true);
   Step();
   EXPECT_EQ(At(Screen::Capture(), 0, 0), (Color32{255, 0, 255, 255}));
+
+  material->SetFloat("_Src", NAN);
+  material->SetFloat("_Dst", 1e30f);
+  EXPECT_EQ(material->StateOf(0).source, BlendFactor::kZero) << "nonsense is the first factor";
+  EXPECT_EQ(material->StateOf(0).destination, BlendFactor::kOneMinusDstColor) << "or the last";
   EXPECT_THROW(material->SetKeyword("NOT A NAME", true), Error);
 }
 

@@ -88,8 +88,8 @@ bool AssetBundleBaseGameManager::ShouldCopy(const plumwick::ResourcesManifest& s
   }
   const uint32_t installedVersion = installed->RawData.Version;
   if (installedVersion < shippedVersion) {
-    LogInfo("{}  COPY TRUE: Current Version smaller than Resource Version :{}  <  {}", GamePackName,
-            installedVersion, shippedVersion);
+    LogInfo("{}  COPY TRUE: Current Version smaller than Resource Version :{}  <  {}", GamePackName, installedVersion,
+            shippedVersion);
     return true;
   }
   if (installedVersion == shippedVersion && Preferences::GetInt(IsCopiedAllInitialFilesKey(), 1) == 0) {
@@ -321,7 +321,7 @@ std::shared_ptr<AssetBundle> LoadFromEitherPack(const std::string& name) {
 }  // namespace
 
 std::shared_ptr<AssetBundle> AssetBundleBaseGameManager::LoadAssetBundleAndDependencies(const std::string& bundle,
-                                                                                         bool isLogError) {
+                                                                                        bool isLogError) {
   if (bundle.empty()) {
     LogError("assetbundlename is null!");
     return nullptr;
@@ -408,12 +408,10 @@ void AssetBundleBaseGameManager::Describe(Class<AssetBundleBaseGameManager>& c) 
       .Method("WaitForLaunch", &AssetBundleBaseGameManager::WaitForLaunch)
       .Method("HasAsset", &AssetBundleBaseGameManager::HasAsset)
       .Static("ShouldFallbackFromMain", &AssetBundleBaseGameManager::ShouldFallbackFromMain)
-      .Method("LoadAsset", [](AssetBundleBaseGameManager& self, const ClassInfo* type, const std::string& asset) {
-        return self.LoadAsset(type, asset);
-      })
-      .Method("LoadAsset", [](AssetBundleBaseGameManager& self, const std::string& asset) {
-        return self.LoadAsset(nullptr, asset);
-      })
+      .Method("LoadAsset", [](AssetBundleBaseGameManager& self, const ClassInfo* type,
+                              const std::string& asset) { return self.LoadAsset(type, asset); })
+      .Method("LoadAsset",
+              [](AssetBundleBaseGameManager& self, const std::string& asset) { return self.LoadAsset(nullptr, asset); })
       .Method("LoadAssetAsync", &AssetBundleBaseGameManager::LoadAssetAsync)
       .Method("LoadSceneAsync", &AssetBundleBaseGameManager::LoadSceneAsync)
       .Method("CheckIsSceneReady", &AssetBundleBaseGameManager::CheckIsSceneReady)
@@ -423,16 +421,12 @@ void AssetBundleBaseGameManager::Describe(Class<AssetBundleBaseGameManager>& c) 
       .Method("FindAllAssetNames", &AssetBundleBaseGameManager::FindAllAssetNames)
       .Method("FindAllAssetBundleNameByAsset", &AssetBundleBaseGameManager::FindAllAssetBundleNameByAsset)
       .Method("FindAssetBundleNameByScene", &AssetBundleBaseGameManager::FindAssetBundleNameByScene)
-      .Method("FindAllAssetBundleFilesNameByPackage",
-              &AssetBundleBaseGameManager::FindAllAssetBundleFilesNameByPackage)
+      .Method("FindAllAssetBundleFilesNameByPackage", &AssetBundleBaseGameManager::FindAllAssetBundleFilesNameByPackage)
       .Method("LoadAssetBundleAndDependencies", &AssetBundleBaseGameManager::LoadAssetBundleAndDependencies)
-      .Method("LoadAssetBundle", [](AssetBundleBaseGameManager& self, const std::string& bundle) {
-        return self.LoadAssetBundle(bundle);
-      })
       .Method("LoadAssetBundle",
-              [](AssetBundleBaseGameManager& self, const std::string& bundle, const std::string& subapp) {
-                return self.LoadAssetBundle(bundle, subapp);
-              })
+              [](AssetBundleBaseGameManager& self, const std::string& bundle) { return self.LoadAssetBundle(bundle); })
+      .Method("LoadAssetBundle", [](AssetBundleBaseGameManager& self, const std::string& bundle,
+                                    const std::string& subapp) { return self.LoadAssetBundle(bundle, subapp); })
       .Method("LoadAssetBundleAsync", &AssetBundleBaseGameManager::LoadAssetBundleAsync);
 }
 

@@ -26,12 +26,16 @@ Routine RunStep(std::shared_ptr<BackgroundDownloadTask> task) {
   const BackgroundSteps& steps = GetBackgroundSteps();
   switch (task->state()) {
     case TaskState::ToBeDownloaded:
-      if (steps.Download) co_await steps.Download(task);
-      else co_await Fail(task, "downloaded");
+      if (steps.Download)
+        co_await steps.Download(task);
+      else
+        co_await Fail(task, "downloaded");
       break;
     case TaskState::ToBeUncompressed:
-      if (steps.Uncompress) co_await steps.Uncompress(task);
-      else co_await Fail(task, "unpacked");
+      if (steps.Uncompress)
+        co_await steps.Uncompress(task);
+      else
+        co_await Fail(task, "unpacked");
       break;
     case TaskState::ToBeCopied:
       co_await BackgroundDownloadTask::CopyToDest(task);

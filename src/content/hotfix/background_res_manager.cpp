@@ -7,7 +7,9 @@ namespace plumwick {
 
 using namespace kiln;
 
-std::string BackgroundResManager::BG_RES_ROOT() { return Application::PersistentDataPath() + "/AssetBundle/background/"; }
+std::string BackgroundResManager::BG_RES_ROOT() {
+  return Application::PersistentDataPath() + "/AssetBundle/background/";
+}
 std::string BackgroundResManager::TASK_INFO_FILE() { return BG_RES_ROOT() + "task_info.json"; }
 
 void BackgroundResManager::Init() {

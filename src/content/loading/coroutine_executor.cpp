@@ -51,13 +51,12 @@ Routine CoroutineExecutor::Finish() {
 
 void CoroutineExecutor::Describe(Class<CoroutineExecutor>& c) {
   c.Field("DoneCallback", &CoroutineExecutor::DoneCallback)
-      .Static("Create", [](std::shared_ptr<const Operation> operation, Action callback) {
-        return Create(std::move(operation), std::move(callback));
-      })
-      .Static("Create", [](Routine routine, Action callback) { return Create(std::move(routine), std::move(callback)); })
-      .Method("Do", [](CoroutineExecutor& self, std::shared_ptr<const Operation> operation, Action callback) {
-        self.Do(std::move(operation), std::move(callback));
-      })
+      .Static("Create", [](std::shared_ptr<const Operation> operation,
+                           Action callback) { return Create(std::move(operation), std::move(callback)); })
+      .Static("Create",
+              [](Routine routine, Action callback) { return Create(std::move(routine), std::move(callback)); })
+      .Method("Do", [](CoroutineExecutor& self, std::shared_ptr<const Operation> operation,
+                       Action callback) { self.Do(std::move(operation), std::move(callback)); })
       .Method("Do", [](CoroutineExecutor& self, Routine routine, Action callback) {
         self.Do(std::move(routine), std::move(callback));
       });

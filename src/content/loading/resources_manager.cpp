@@ -100,19 +100,22 @@ void Describe(Namespace& c) {
       .StaticField("SUBGAME_RESOURCES_DIRECTORY", &State::SUBGAME_RESOURCES_DIRECTORY)
       .StaticField("MAINGAME_RESOURCES_DIRECTORY", &State::MAINGAME_RESOURCES_DIRECTORY)
       .Static("SetGameFolderName", &SetGameFolderName)
-      .Static("Load", [](const ClassInfo* type, const std::string& asset, bool isMainApp) {
-        return Load(type, asset, isMainApp);
-      })
+      .Static("Load", [](const ClassInfo* type, const std::string& asset,
+                         bool isMainApp) { return Load(type, asset, isMainApp); })
       .Defaults(false)
       .Static("Load", [](const std::string& asset) { return Load(AnyAsset(), asset, false); })
-      .Static("LoadByRelativePath", [](const ClassInfo* type, const std::string& asset) { return LoadByRelativePath(type, asset); })
+      .Static("LoadByRelativePath",
+              [](const ClassInfo* type, const std::string& asset) { return LoadByRelativePath(type, asset); })
       .Static("LoadByRelativePath", [](const std::string& asset) { return LoadByRelativePath(AnyAsset(), asset); })
-      .Static("LoadMainAppResource", [](const ClassInfo* type, const std::string& asset) { return LoadMainAppResource(type, asset); })
+      .Static("LoadMainAppResource",
+              [](const ClassInfo* type, const std::string& asset) { return LoadMainAppResource(type, asset); })
       .Static("LoadMainAppResource", [](const std::string& asset) { return LoadMainAppResource(AnyAsset(), asset); })
-      .Static("LoadContainerResource", [](const ClassInfo* type, const std::string& asset) { return LoadContainerResource(type, asset); })
+      .Static("LoadContainerResource",
+              [](const ClassInfo* type, const std::string& asset) { return LoadContainerResource(type, asset); })
       .Static("LoadContainerResource",
               [](const std::string& asset) { return LoadContainerResource(AnyAsset(), asset); })
-      .Static("LoadResources", [](const ClassInfo* type, const std::string& asset) { return LoadResources(type, asset); })
+      .Static("LoadResources",
+              [](const ClassInfo* type, const std::string& asset) { return LoadResources(type, asset); })
       .Static("LoadResources", [](const std::string& asset) { return LoadResources(AnyAsset(), asset); })
       .Static("LoadTextFile", &LoadTextFile)
       .Static("LoadByteFile", &LoadByteFile);

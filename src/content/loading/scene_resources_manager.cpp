@@ -18,7 +18,8 @@ std::shared_ptr<SceneLoad> StartLoad(const std::string& sceneName, LoadSceneMode
   std::shared_ptr<SceneLoad> load;
   if (pattern == LoadPatternEnum::AssetBundle || pattern == LoadPatternEnum::All) {
     if (Contains(sceneName, SceneResourcesManager::Get().MAIN_APP_SCENE_PREFIX)) {
-      if (const Ref<AssetBundleManager> main = AssetBundleManager::Instance()) load = main->LoadSceneAsync(sceneName, mode);
+      if (const Ref<AssetBundleManager> main = AssetBundleManager::Instance())
+        load = main->LoadSceneAsync(sceneName, mode);
     } else if (const Ref<AssetBundleSubGameManager> game = AssetBundleSubGameManager::Instance()) {
       load = game->LoadSceneAsync(sceneName, mode);
     }
@@ -50,13 +51,13 @@ void Describe(Namespace& c) {
   using namespace SceneResourcesManager;
   c.StaticField("MAIN_APP_SCENE_PREFIX", &State::MAIN_APP_SCENE_PREFIX)
       .StaticField("LoadPattern", &State::LoadPattern)
-      .Static("LoadSceneAsync", [](const std::string& sceneName, SceneCallback callback, LoadSceneMode mode) {
-        return LoadSceneAsync(sceneName, std::move(callback), mode);
-      })
+      .Static("LoadSceneAsync", [](const std::string& sceneName, SceneCallback callback,
+                                   LoadSceneMode mode) { return LoadSceneAsync(sceneName, std::move(callback), mode); })
       .Defaults(LoadSceneMode::kSingle)
-      .Static("LoadSceneAsync", [](const std::string& sceneName, LoadSceneMode mode) {
-        return LoadSceneAsync(sceneName, mode);
-      });
+      .Static("LoadSceneAsync",
+              [](const std::string& sceneName, LoadSceneMode mode) { return LoadSceneAsync(sceneName, mode); })
+      .Static("LoadSceneAsync",
+              [](const std::string& sceneName) { return LoadSceneAsync(sceneName, nullptr, LoadSceneMode::kSingle); });
 }
 
 KILN_NAMESPACE(SceneResourcesManager, Describe);

@@ -26,15 +26,13 @@ std::string Common::CACHE_PATH() { return PATH() + "/Cache"; }
 
 std::string Common::Join(const std::string& root, std::string_view name) {
   const std::string normal = ReplaceAll(name, "\\", "/");
-  const bool isInside = Contains(root, "://") ? TryJoinInside(kAnyRoot, normal).has_value()
-                                              : TryJoinInside(root, normal).has_value();
+  const bool isInside =
+      Contains(root, "://") ? TryJoinInside(kAnyRoot, normal).has_value() : TryJoinInside(root, normal).has_value();
   if (!isInside) throw Error("the name \"{}\" would lead out of {}", std::string(name), root);
   return root + "/" + normal;
 }
 
-Common::DownloadUrlRule& Common::GetAssetBundleDownloadURLBySubGameFunc() {
-  return Service<DownloadUrlRule>();
-}
+Common::DownloadUrlRule& Common::GetAssetBundleDownloadURLBySubGameFunc() { return Service<DownloadUrlRule>(); }
 
 std::string Common::GetFileFullName(const std::string& file, const std::string& game) {
   const std::string& root = Settings().IsNeedHotFix ? PATH() : INITIAL_PATH();

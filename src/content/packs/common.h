@@ -20,7 +20,7 @@ inline constexpr char RESOURCES_MANIFEST_FILE_NAME[] = "ResourcesManifest.cfg";
 inline constexpr char RESOURCES_PACKAGE_FILE_NAME[] = "ResourcesPackage.cfg";
 inline constexpr char MAINAPP[] = "mainapp";
 inline constexpr std::array<const char*, 2> MAIN_CONFIG_NAME_ARRAY = {MAIN_MANIFEST_FILE_NAME,
-                                                                    RESOURCES_MANIFEST_FILE_NAME};
+                                                                      RESOURCES_MANIFEST_FILE_NAME};
 
 /// The root of installed packs, of shipped ones (a folder or a URL), and of staging.
 std::string PATH();

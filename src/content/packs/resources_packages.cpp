@@ -28,7 +28,9 @@ void ResourcesPackagesData::Describe(Class<ResourcesPackagesData>& c) {
 }
 
 void ResourcesPackages::Describe(Class<ResourcesPackages>& c) {
-  c.Field("Data", &ResourcesPackages::Data).Method("Load", &ResourcesPackages::Load).Method("Save", &ResourcesPackages::Save);
+  c.Field("Data", &ResourcesPackages::Data)
+      .Method("Load", &ResourcesPackages::Load)
+      .Method("Save", &ResourcesPackages::Save);
 }
 
 KILN_CLASS_AS("ResourcesPackage", ResourcesPackagesData::Package);

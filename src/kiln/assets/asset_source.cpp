@@ -93,7 +93,7 @@ std::shared_ptr<Asset> AssetSource::Resolve(const std::string& path) {
 }
 
 Value AssetSource::Follow(const Json& reference, const Type& wanted) {
-  const Json path = reference.value("asset", Json());
+  const Json path = reference.is_object() ? reference.value("asset", Json()) : Json();
   if (!path.is_string() || reference.size() != 1) throw Error("expected {{\"asset\": path}}, not {}", reference.dump());
   Value value = Resolve(path.get<std::string>())->As(wanted.classSlot ? &wanted.GetClass() : nullptr);
   if (!value.HasValue()) throw Error("{} is not a {}", path.get<std::string>(), wanted.Name());

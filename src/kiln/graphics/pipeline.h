@@ -10,6 +10,13 @@ namespace kiln {
 /// Whether the screen is drawn in each frame: when somebody watches it, or it is in a window.
 bool IsScreenPainted();
 
+/// The nearest whole number from `least` to `most`; `least` for a number that is not one.
+inline int WholeBetween(float value, int least, int most) {
+  if (!(value >= static_cast<float>(least))) return least;
+  if (!(value <= static_cast<float>(most))) return most;
+  return static_cast<int>(std::lround(value));
+}
+
 /// What meshes are drawn with where they have no material: plain white, and lit.
 const std::shared_ptr<Material>& LitMaterial();
 

@@ -5,6 +5,7 @@
 #include "kiln/graphics/gl/context.h"
 #include "kiln/graphics/gl/device.h"
 #include "kiln/graphics/pipeline.h"
+#include "kiln/graphics/window_input.h"
 #include "kiln/object/engine.h"
 #include "kiln/system/application.h"
 #include "kiln/system/error.h"
@@ -42,6 +43,7 @@ void TakeSize(int width, int height) {
 void TakeWindowEvents() {
   SDL_Event event;
   while (SDL_PollEvent(&event)) {
+    TakeInputEvent(event);
     if (event.type == SDL_QUIT) {
       Application::Quit(0);
     } else if (event.type == SDL_WINDOWEVENT) {

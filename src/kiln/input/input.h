@@ -14,7 +14,8 @@ struct Touch {
   int id = 0;  ///< The same from its first frame to its last. The first finger on an empty screen is 0.
   TouchPhase phase = TouchPhase::kBegan;
   Vector2 position;
-  Vector2 delta;  ///< Since the last frame.
+  Vector2 delta;         ///< Since the last frame.
+  bool isMouse = false;  ///< The mouse's primary button, held.
 
   bool IsOver() const { return phase == TouchPhase::kEnded || phase == TouchPhase::kCancelled; }
 };
@@ -39,6 +40,15 @@ Vector2 PointerPosition();
 /// Whether a mouse is over the window, so that PointerPosition means something between presses.
 bool IsMousePresent();
 
+/// Where the mouse is, or was last.
+Vector2 MousePosition();
+
+// The mouse's buttons: 0 the primary one, which is also a touch while it is held, 1 the secondary, 2 the middle one.
+inline constexpr int kMouseButtonCount = 3;
+bool MouseButtonWentDown(int button);
+bool IsMouseButtonHeld(int button);
+bool MouseButtonWentUp(int button);
+
 /// Notches turned in this frame; y is positive away from the user.
 Vector2 Wheel();
 
@@ -53,9 +63,13 @@ const std::string& TypedText();
 // The one way in, for the window, a replay and tests alike. What is fed shows from the next input phase on. A touch or
 // a key changes once a frame at most, so a tap shorter than a frame still has a frame down and a frame up.
 
-/// A move or an end of an unknown touch is ignored, and so is a position that is not finite.
-void FeedTouch(int id, TouchPhase phase, Vector2 position);
+/// `id` is the platform's, and any number: the touch gets the smallest id that no listed touch has. A move or an end of
+/// an unknown touch is ignored, and so is a position that is not finite. kStationary is taken for a move.
+void FeedTouch(int64_t id, TouchPhase phase, Vector2 position);
 void FeedMouseMove(Vector2 position);
+
+/// At the mouse's present position. An unknown button is ignored.
+void FeedMouseButton(int button, bool isDown);
 void FeedMouseLeave();
 void FeedWheel(Vector2 notches);
 void FeedKey(Key key, bool isDown);

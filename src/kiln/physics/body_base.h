@@ -61,8 +61,11 @@ class BodyBase : public Component {
   float mass_ = 1;
   float drag_ = 0;
   float angularDrag_ = 0.05f;
+  // Gathered by pushes until the next step takes them.
   Vector3 impulse_;
   Vector3 angularImpulse_;
+  Vector3 velocityChange_;  ///< Of the pushes that take no account of mass.
+  Vector3 spinChange_;
 };
 
 }  // namespace kiln

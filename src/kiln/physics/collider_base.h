@@ -14,8 +14,9 @@ inline constexpr int kAllLayers = -1;
 /// What a query looks at unless told otherwise: everything but layer 2, which is for what rays should pass through.
 inline constexpr int kDefaultRayLayers = ~(1 << 2);
 
-/// What 2D and 3D colliders have in common. A collider is part of the nearest body on or above its object; without one
-/// it is scenery. One whose shape is empty, degenerate or absurdly large is logged once, and touches nothing.
+/// What 2D and 3D colliders have in common. A collider is part of the nearest enabled body of its own world on or above
+/// its object; without one it is scenery. One whose shape is empty, degenerate or absurdly large is logged once, and
+/// touches nothing until it changes.
 class ColliderBase : public Component {
  public:
   /// A trigger reports what overlaps it and stops nothing. One of the two must belong to a body.

@@ -41,7 +41,8 @@ class Attachment {
   /// Null without a region.
   std::shared_ptr<Material> GetMaterial() const { return region && region->page ? region->page->material : nullptr; }
 
-  /// Adds positions, coordinates and indices, given each bone's matrix and the slot's bone. It must have a region.
+  /// Adds positions, coordinates, its colour and indices, given each bone's matrix and the slot's bone, and extends the
+  /// last run or begins one for its material. It must have a region.
   virtual void AddTriangles(std::span<const glm::mat3> bones, int slotBone, SkeletonGeometry& geometry) const = 0;
 
   static void Describe(Class<Attachment>& c);
@@ -57,6 +58,8 @@ class RegionAttachment : public Attachment {
   std::shared_ptr<Attachment> Clone(bool = true) const override { return std::make_shared<RegionAttachment>(*this); }
   void AddTriangles(std::span<const glm::mat3> bones, int slotBone, SkeletonGeometry& geometry) const override;
 
+  static void Describe(Class<RegionAttachment>& c);
+
   Placement placement;  ///< Of its middle.
   Vector2 size;         ///< Of the untrimmed picture, in units.
 };
@@ -65,7 +68,7 @@ class RegionAttachment : public Attachment {
 class MeshAttachment : public Attachment {
  public:
   struct Influence {
-    int bone;
+    int bone;          ///< -1 for the slot's.
     Vector2 position;  ///< In that bone's space.
     float weight;
   };
@@ -82,6 +85,8 @@ class MeshAttachment : public Attachment {
 
   std::shared_ptr<Attachment> Clone(bool linksMeshes = true) const override;
   void AddTriangles(std::span<const glm::mat3> bones, int slotBone, SkeletonGeometry& geometry) const override;
+
+  static void Describe(Class<MeshAttachment>& c);
 
   /// Never null. Linked meshes have the same one.
   std::shared_ptr<Shape> shape = std::make_shared<Shape>();

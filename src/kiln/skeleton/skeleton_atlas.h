@@ -8,6 +8,11 @@ namespace kiln {
 inline constexpr std::string_view kSkeletonShader = "Skeleton/Sprite";
 inline constexpr std::string_view kStencilComparison = "_StencilComp";
 
+/// Gives a skeleton's material the stencil test that content asks for by a comparison code: 0 for none, then never,
+/// less, equal, less or equal, greater, not equal, greater or equal, and always (8). Any other code is always. Against
+/// a mask that has written 1, 4 shows a picture only inside the mask and 5 only outside it.
+void SetStencilComparison(Material& material, int code);
+
 /// One texture of an atlas. Its name, size and wrapping are those of the material's main texture.
 struct AtlasPage {
   std::shared_ptr<Material> material;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "kiln/skeleton/skeleton_animator.h"
+#include "kiln/ui/fingerprint.h"
 
 namespace kiln {
 
@@ -43,6 +44,10 @@ class SkeletonPlayer {
   /// Of the present pose; empty without an asset.
   const SkeletonGeometry& BuildGeometry();
 
+  /// Whether `geometry` and `extra` differ from what they were at the last call, so that what shows them is out of
+  /// date.
+  bool HasChanged(const SkeletonGeometry& geometry, Fingerprint extra = {});
+
   template <class T>
   static Class<T>& DescribePlayer(Class<T>& c) {
     return c.Field("skeletonAsset", &T::asset, kSaved | kScript)
@@ -54,6 +59,7 @@ class SkeletonPlayer {
         .Property("animator", [](T& self) { return self.Animator(); })
         .Method("Initialize", [](T& self, bool overwrite) { self.Initialize(overwrite); })
         .Method("ChangeSkin", [](T& self, const std::string& skin) { self.ChangeSkin(skin); })
+        .Method("MakeSkinPrivate", [](T& self) { return self.MakeSkinPrivate(); })
         .Method("Refresh", &T::Refresh)
         .Method("Play", [](T& self, int track, const std::string& name, bool loops) { self.Play(track, name, loops); })
         .Defaults(false);
@@ -65,6 +71,7 @@ class SkeletonPlayer {
   std::shared_ptr<Skeleton> skeleton_;
   std::shared_ptr<SkeletonAnimator> animator_;
   SkeletonGeometry geometry_;
+  std::optional<Fingerprint> shown_;
 };
 
 }  // namespace kiln

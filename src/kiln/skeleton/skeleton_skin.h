@@ -20,6 +20,8 @@ class SkeletonSkin {
   std::vector<std::string> NamesFor(int slot) const;
   const std::vector<Entry>& Entries() const { return entries_; }
 
+  static void Describe(Class<SkeletonSkin>& c);
+
   std::string name;
 
  private:

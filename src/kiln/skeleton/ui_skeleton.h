@@ -21,7 +21,7 @@ class UiSkeleton : public Graphic, public SkeletonPlayer {
 
  private:
   void OnUpdate() override { AdvanceFrame(); }
-  void OnLateUpdate() override { Refresh(); }
+  void OnLateUpdate() override;
   void BuildMesh(UiMesh& mesh) override;
 };
 

@@ -3,6 +3,7 @@
 #include <arpa/inet.h>
 #include <ifaddrs.h>
 #include <net/if.h>
+#include <sys/socket.h>
 #include <sys/utsname.h>
 #include <unistd.h>
 
@@ -60,6 +61,30 @@ std::string Device::IpAddress() {
     return inet_ntop(AF_INET, &reinterpret_cast<const sockaddr_in*>(entry->ifa_addr)->sin_addr, text, sizeof text);
   }
   return {};
+}
+
+std::vector<std::string> Device::InterfaceAddresses(bool ipv6) {
+  const int family = ipv6 ? AF_INET6 : AF_INET;
+  std::vector<std::string> addresses;
+  ifaddrs* first = nullptr;
+  if (getifaddrs(&first) != 0) return addresses;
+  const std::unique_ptr<ifaddrs, void (*)(ifaddrs*)> list(first, freeifaddrs);
+  for (const ifaddrs* entry = first; entry; entry = entry->ifa_next) {
+    if (!entry->ifa_addr || entry->ifa_addr->sa_family != family) continue;
+    const void* address =
+        ipv6 ? static_cast<const void*>(&reinterpret_cast<const sockaddr_in6*>(entry->ifa_addr)->sin6_addr)
+             : &reinterpret_cast<const sockaddr_in*>(entry->ifa_addr)->sin_addr;
+    char text[INET6_ADDRSTRLEN];
+    if (inet_ntop(family, address, text, sizeof text)) addresses.emplace_back(text);
+  }
+  return addresses;
+}
+
+bool Device::SupportsIpv6() {
+  const int probe = socket(AF_INET6, SOCK_DGRAM, 0);
+  if (probe < 0) return false;
+  close(probe);
+  return true;
 }
 
 std::string Device::TimeZoneName() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace kiln {
 
@@ -16,6 +17,12 @@ int MemoryMegabytes();
 
 /// The IPv4 address of the first interface that is up and leads anywhere.
 std::string IpAddress();
+
+/// Every address of every interface, in the system's order, of IPv4 or of IPv6.
+std::vector<std::string> InterfaceAddresses(bool ipv6);
+
+/// Whether the system can speak IPv6 at all.
+bool SupportsIpv6();
 
 /// The local zone's name outside summer time: "CET".
 std::string TimeZoneName();

@@ -19,8 +19,8 @@ class Canvas final : public Raycaster {
   Canvas();
   ~Canvas() override;
 
-  // These four count on a root canvas only. The camera may be under the canvas; it draws the canvas if it sees the
-  // layer of the canvas's object.
+  // These four count on a root canvas only. The camera may be under the canvas, which then stays where it stands; it
+  // draws the canvas if it sees the layer of the canvas's object.
   CanvasMode mode = CanvasMode::kOverlay;
   Ref<Camera> camera;
   float planeDistance = 100;

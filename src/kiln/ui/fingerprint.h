@@ -21,7 +21,8 @@ class Fingerprint {
 
  private:
   template <class T>
-  static std::string_view BytesOf(const T& value) requires std::is_trivially_copyable_v<T> {
+  static std::string_view BytesOf(const T& value) requires(
+      std::is_standard_layout_v<T>&& std::is_trivially_destructible_v<T>) {
     return {reinterpret_cast<const char*>(&value), sizeof value};
   }
   static std::string_view BytesOf(const std::string& text) { return text; }

@@ -14,6 +14,9 @@ struct UiVertex {
   Vector2 position;
   Vector2 uv;
   Color color = Color::White();
+
+  /// Whether the graphic's colour multiplies this one's, or only its alpha does, as for a colour that text names.
+  bool isTinted = true;
 };
 
 /// A graphic's triangles, in the space of its rectangle. They are drawn in their order, whichever way they face, and

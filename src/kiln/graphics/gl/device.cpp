@@ -1,6 +1,7 @@
 #include "kiln/graphics/gl/device.h"
 
 #include "kiln/graphics/gl/program.h"
+#include "kiln/graphics/pipeline.h"
 #include "kiln/graphics/screen.h"
 #include "kiln/graphics/textures/render_texture.h"
 #include "kiln/system/error.h"
@@ -206,7 +207,7 @@ void ApplyUniforms(const Program& program, const Material& material, const DrawS
         break;
       case GL_INT:
       case GL_BOOL:
-        glUniform1i(uniform.location, static_cast<int>(value.x));
+        glUniform1i(uniform.location, WholeBetween(value.x, INT32_MIN / 2, INT32_MAX / 2));
         break;
       default:
         break;

@@ -1,5 +1,6 @@
 #include "kiln/graphics/materials/material.h"
 
+#include "kiln/graphics/pipeline.h"
 #include "kiln/system/error.h"
 
 namespace kiln {
@@ -75,12 +76,10 @@ RenderState Material::StateOf(int pass) const {
   BlendFactor* factors[] = {&state.source, &state.destination, &state.sourceAlpha, &state.destinationAlpha};
   for (int i = 0; i < 4; ++i) {
     if (chosen.blendProperties[i].empty()) continue;
-    const int factor = static_cast<int>(GetFloat(chosen.blendProperties[i]));
-    *factors[i] = static_cast<BlendFactor>(std::clamp(factor, 0, static_cast<int>(BlendFactor::kOneMinusDstColor)));
+    const int most = static_cast<int>(BlendFactor::kOneMinusDstColor);
+    *factors[i] = static_cast<BlendFactor>(WholeBetween(GetFloat(chosen.blendProperties[i]), 0, most));
   }
-  const auto number = [&](int i, int most) {
-    return std::clamp(static_cast<int>(GetFloat(chosen.stencilProperties[i])), 0, most);
-  };
+  const auto number = [&](int i, int most) { return WholeBetween(GetFloat(chosen.stencilProperties[i]), 0, most); };
   StencilState& stencil = state.stencil;
   if (!chosen.stencilProperties[0].empty()) {
     stencil.test = static_cast<Comparison>(number(0, static_cast<int>(Comparison::kGreater)));

@@ -7,6 +7,8 @@
 namespace kiln {
 namespace {
 
+constexpr float kShortestLife = 1e-3f;
+
 float Between(const Vector2& range) { return Random::Float(range.x, range.y); }
 
 }  // namespace
@@ -41,11 +43,14 @@ ParticleEmitter::Particle ParticleEmitter::NewParticle() const {
     velocity = GetTransform().TransformVector(velocity);
   }
   const Color color = colors.empty() ? Color::White() : colors[Random::Int(0, static_cast<int>(colors.size()))];
-  return {position, velocity, color, Between(size), Between(spin), std::max(Between(lifetime), 1e-3f), 0};
+  const float life = Between(lifetime);
+  return {position, velocity, color, Between(size), Between(spin), life > kShortestLife ? life : kShortestLife, 0};
 }
 
 void ParticleEmitter::EmitOver(float seconds) {
-  owed_ += std::max(rate, 0.0f) * seconds;
+  if (!(rate > 0) || !(seconds > 0)) return;
+  // No more than could ever live is owed, however absurd the rate.
+  owed_ = std::min(owed_ + rate * seconds, static_cast<float>(kMostParticles));
   const int due = static_cast<int>(owed_);
   owed_ -= static_cast<float>(due);
   Emit(due);

@@ -38,8 +38,8 @@ void SkinnedMeshRenderer::Bend(Mesh& copy) const {
     float total = 0;
     for (int j = 0; j < 4; ++j) {
       const float weight = weights[v].weights[j];
-      const int bone = static_cast<int>(weights[v].bones[j]);
-      if (weight <= 0) continue;
+      const int bone = WholeBetween(weights[v].bones[j], -1, static_cast<int>(matrices.size()));
+      if (!(weight > 0)) continue;
       // A missing bone leaves its share of the vertex where the renderer's object puts it.
       blend += (bone >= 0 && bone < static_cast<int>(matrices.size()) ? matrices[bone] : Matrix4(1)) * weight;
       total += weight;

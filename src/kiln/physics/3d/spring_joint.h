@@ -7,7 +7,7 @@
 namespace kiln {
 
 /// Ties the body on its object to another, or to the spot where it starts. It rests at the length it has in its first
-/// fixed step, and is stable however stiff it is.
+/// fixed step after it is enabled, pulls along the line between its anchors only, and is stable however stiff it is.
 class SpringJoint : public Component {
  public:
   Ref<PhysicsBody> connectedBody;
@@ -35,6 +35,7 @@ class SpringJoint : public Component {
   void OnDisable() override;
 
   std::optional<Rest> rest_;
+  bool hasReportedNumbers_ = false;
 };
 
 }  // namespace kiln

@@ -13,8 +13,11 @@ class Font : public Asset {
   /// Whether typefaces that are not bold already are thickened.
   bool bold = false;
 
-  /// The typeface that has `character`; null when none does.
-  std::shared_ptr<Typeface> TypefaceFor(char32_t character) const;
+  /// The typeface that has `character`; null when none does. `bold` takes a bold built-in one where there is one.
+  std::shared_ptr<Typeface> TypefaceFor(char32_t character, bool bold = false) const;
+
+  /// The built-in font.
+  static const std::shared_ptr<Font>& Default();
 
   static void Describe(Class<Font>& c);
   static std::shared_ptr<Asset> Import(AssetFile& file);

@@ -2,10 +2,9 @@
 
 #include "kiln/ui/graphic.h"
 #include "kiln/ui/text/font.h"
+#include "kiln/ui/text/text_layout.h"
 
 namespace kiln {
-
-struct TextLayout;
 
 enum class TextAlignment { kTopLeft, kTop, kTopRight, kLeft, kCenter, kRight, kBottomLeft, kBottom, kBottomRight };
 
@@ -50,6 +49,9 @@ class Text : public Graphic {
  protected:
   void BuildMesh(UiMesh& mesh) override;
   void AddMeshInputs(Fingerprint& inputs) const override;
+
+ private:
+  TextLayout LayoutIn(const Rect& area, bool wraps, bool truncates, bool shrinks) const;
 };
 
 }  // namespace kiln

@@ -1,0 +1,75 @@
+#include <CLI/CLI.hpp>
+#include <limits>
+#include <regex>
+
+#include "app/player.h"
+#include "kiln/object/engine.h"
+#include "kiln/system/error.h"
+
+namespace {
+
+constexpr int kBadInput = 2;
+
+/// $XDG_DATA_HOME/plumwick or $XDG_CACHE_HOME/plumwick, or their defaults below the home folder.
+kiln::Path XdgFolder(const char* variable, const char* fallback) {
+  if (const char* folder = std::getenv(variable); folder && *folder) return kiln::Path(folder) / "plumwick";
+  const char* home = std::getenv("HOME");
+  return kiln::Path(home ? home : ".") / fallback / "plumwick";
+}
+
+void ReadSize(const std::string& text, plumwick::PlayerOptions& options) {
+  std::smatch parts;
+  if (!std::regex_match(text, parts, std::regex("([1-9][0-9]{0,4})x([1-9][0-9]{0,4})"))) {
+    throw CLI::ValidationError("--size", "\"" + text + "\" is no size such as 1280x720");
+  }
+  options.width = std::stoi(parts[1]);
+  options.height = std::stoi(parts[2]);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  plumwick::PlayerOptions options{.content = kiln::ShareFolder() + "/sample",
+                                  .persistent = XdgFolder("XDG_DATA_HOME", ".local/share"),
+                                  .cache = XdgFolder("XDG_CACHE_HOME", ".cache")};
+  std::string data, size, settings, device, input, screenshot;
+  int frames = 0;
+
+  CLI::App command("Plays the app: its main app, and the sub-games that it starts.", "plumwick");
+  command.add_option("--content", options.content, "The shipped data: AssetBundle/<pack>/ and summary.json")
+      ->check(CLI::ExistingDirectory);
+  command.add_option("--data", data, "Where persistent/ and cache/ are kept");
+  command.add_option("--settings", settings, "JSON laid over the settings, by their field names")
+      ->check(CLI::ExistingFile);
+  command.add_option("--device", device, "What the stand-in for the Android side answers")->check(CLI::ExistingFile);
+  command.add_option("--size", size, "The screen in pixels, WxH");
+  command.add_flag("--headless", options.isHeadless, "Opens no window");
+  command.add_option("--frames", frames, "Ends after that many frames")
+      ->check(CLI::Range(1, std::numeric_limits<int>::max()));
+  command.add_option("--screenshot", screenshot, "Writes the last frame to this PNG file");
+  command.add_flag("--fixed-step", options.isFixedStep, "Makes every frame 1/60 s long, and none wait");
+  command.add_option("--input", input, "Touches and messages by frame, as JSON")->check(CLI::ExistingFile);
+
+  try {
+    command.parse(argc, argv);
+    if (!data.empty()) {
+      options.persistent = kiln::Path(data) / "persistent";
+      options.cache = kiln::Path(data) / "cache";
+    }
+    if (!size.empty()) ReadSize(size, options);
+    if (command.count("--frames")) options.frames = frames;
+    if (!settings.empty()) options.settings = settings;
+    if (!device.empty()) options.device = device;
+    if (!input.empty()) options.input = input;
+    if (!screenshot.empty()) options.screenshot = screenshot;
+    return plumwick::RunPlayer(options);
+  } catch (const CLI::Success& request) {
+    return command.exit(request);
+  } catch (const CLI::ParseError& mistake) {
+    fmt::print(stderr, "plumwick: {}\n", mistake.what());
+    return kBadInput;
+  } catch (const std::exception& failure) {
+    fmt::print(stderr, "plumwick: {}\n", failure.what());
+    return kBadInput;
+  }
+}

@@ -1,0 +1,99 @@
+#include "app/player.h"
+
+#include <chrono>
+#include <nlohmann/json.hpp>
+#include <thread>
+
+#include "app/floors.h"
+#include "bridge/actions.h"
+#include "bridge/desktop_side.h"
+#include "core/settings/setting_reader.h"
+#include "host/app/zn_application.h"
+#include "host/launch/game_launch.h"
+#include "kiln/graphics/screen.h"
+#include "kiln/input/input_replay.h"
+#include "kiln/native/native.h"
+#include "kiln/object/engine.h"
+#include "kiln/reflect/json.h"
+#include "kiln/system/application.h"
+
+namespace plumwick {
+
+using namespace kiln;
+
+namespace {
+
+/// Lays a JSON object over the settings asset by its field names. A key that names no field is a mistake.
+void ApplySettings(const Path& file) try {
+  const JsonReader strict(
+      [](const Json&, const Type&) -> Value { throw Error("a settings file names no assets or objects"); });
+  strict.ReadMembers(ParseJson(ReadFile(file)), Instance{&ClassOf<SettingAsset>(), &Settings()});
+} catch (const Error& mistake) {
+  throw Error("{}: {}", file.string(), mistake.what());
+}
+
+/// Feeds its touches to the app, and its messages to the app's object as the Android side sends them.
+void StartInput(const Path& file) try {
+  InputReplay::Parse(ReadFile(file)).Start([](const std::string& message, const std::string& text) {
+    Native::DeliverMessage(kAppObjectName, message, text);
+  });
+} catch (const Error& mistake) {
+  throw Error("{}: {}", file.string(), mistake.what());
+}
+
+/// The first scene: the app object and the start-up task.
+void CreateLaunchScene() {
+  const Ref<SceneObject> launch = SceneObject::Create("GameLaunch");
+  launch->AddComponent<ZNApplication>();
+  launch->AddComponent<GameLaunch>();
+}
+
+/// Keeps a frame rate on the wall's clock. Frames of a fixed step never wait.
+class Pacer {
+ public:
+  void Wait() {
+    const int rate = Application::TargetFrameRate();
+    if (rate <= 0) return;
+    next_ += std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(1.0 / rate));
+    const auto now = std::chrono::steady_clock::now();
+    if (next_ < now) next_ = now;
+    std::this_thread::sleep_until(next_);
+  }
+
+ private:
+  std::chrono::steady_clock::time_point next_ = std::chrono::steady_clock::now();
+};
+
+}  // namespace
+
+int RunPlayer(const PlayerOptions& options) {
+  Engine engine({.shippedData = options.content,
+                 .persistentData = options.persistent,
+                 .temporaryCache = options.cache,
+                 .resourceFolders = {ShareFolder() + "/resources"},
+                 .isFixedStep = options.isFixedStep});
+  std::filesystem::create_directories(options.persistent);
+  std::filesystem::create_directories(options.cache);
+
+  if (options.settings) ApplySettings(*options.settings);
+  Screen::SetSize(options.width, options.height);
+  // After the size, which would undo the device's safe area.
+  if (options.device) DesktopSide::Get().Load(*options.device);
+  if (options.input) StartInput(*options.input);
+  if (!options.isHeadless) Screen::OpenWindow("Plumwick");
+
+  JoinFloors();
+  CreateLaunchScene();
+
+  Pacer pacer;
+  std::optional<int> exitCode;
+  for (int frame = 0; !exitCode && (!options.frames || frame < *options.frames); ++frame) {
+    engine.Step();
+    exitCode = Application::RequestedExitCode();
+    if (!options.isFixedStep) pacer.Wait();
+  }
+  if (options.screenshot) Screen::SaveScreenshot(options.screenshot->string());
+  return exitCode.value_or(0);
+}
+
+}  // namespace plumwick

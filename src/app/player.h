@@ -1,0 +1,32 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "kiln/system/files.h"
+
+namespace plumwick {
+
+/// What the command line asks of a run of the player.
+struct PlayerOptions {
+  kiln::Path content;
+  kiln::Path persistent;
+  kiln::Path cache;
+  std::optional<kiln::Path> settings;
+  std::optional<kiln::Path> device;
+  std::optional<kiln::Path> input;
+  std::optional<kiln::Path> screenshot;
+  int width = 1280;
+  int height = 720;
+  bool isHeadless = false;
+  bool isFixedStep = false;
+
+  /// Runs until the app quits when not given.
+  std::optional<int> frames;
+};
+
+/// Brings the app up from its launch scene and runs its frames. Gives the exit code that the app asked for. Throws an
+/// Error, which names the file, for a settings, device or input file at fault.
+int RunPlayer(const PlayerOptions& options);
+
+}  // namespace plumwick

@@ -1,0 +1,460 @@
+#include "content/downloads/game_downloader.h"
+
+#include "content/packs/common.h"
+#include "content/packs/download_cache.h"
+#include "kiln/system/text.h"
+
+namespace plumwick {
+
+using namespace kiln;
+namespace fs = std::filesystem;
+using State = GameDownloader::emState;
+
+namespace {
+
+constexpr float kBundleShare = 0.8f;
+constexpr float kCopyShare = 0.1f;
+constexpr float kDisposeShare = 0.05f;
+
+constexpr int kOldMain = 1;
+constexpr int kNewMain = 2;
+constexpr int kOldResources = 4;
+constexpr int kNewResources = 8;
+constexpr int kBothMains = kOldMain | kNewMain;
+constexpr int kBothResources = kOldResources | kNewResources;
+
+/// The configuration files in the order in which they are fetched; they are copied into place in the same order, so
+/// that the main manifest, which says which bundles are installed, comes last.
+constexpr std::array<const char*, 2> kConfigFiles = {Common::RESOURCES_MANIFEST_FILE_NAME,
+                                                     Common::MAIN_MANIFEST_FILE_NAME};
+
+/// Names in the order in which they are first met, each with its flags.
+class NameFlags {
+ public:
+  void Set(const std::string& name, int flag) {
+    const auto [found, isNew] = flags_.try_emplace(name, 0);
+    if (isNew) order_.push_back(name);
+    found->second |= flag;
+  }
+
+  const std::vector<std::string>& Names() const { return order_; }
+  int Of(const std::string& name) const { return flags_.at(name); }
+
+ private:
+  std::map<std::string, int> flags_;
+  std::vector<std::string> order_;
+};
+
+bool Exists(const std::string& path) {
+  std::error_code ignored;
+  return fs::exists(path, ignored);
+}
+
+}  // namespace
+
+bool GameDownloader::StartDownload(std::vector<std::string>& url_group, const std::string& gamePackName) {
+  if (!Begin(url_group, gamePackName, true)) return false;
+  StartRoutine(Update());
+  return true;
+}
+
+bool GameDownloader::StartCheckDownloadSize(std::vector<std::string>& url_group, const std::string& gamePackName) {
+  if (!Begin(url_group, gamePackName, false)) return false;
+  StartRoutine(CheckSize());
+  return true;
+}
+
+bool GameDownloader::Begin(std::vector<std::string>& url_group, const std::string& gamePackName, bool isDownload) {
+  if (!isDone_ && state_ != State::None) return false;
+  Reset();
+  GamePackName = gamePackName;
+  isDownload_ = isDownload;
+  const Common::DownloadUrlRule& rule = Common::GetAssetBundleDownloadURLBySubGameFunc();
+  if (rule) {
+    for (std::string& url : url_group) url = rule(url, GamePackName);
+  }
+  url_group_ = url_group;
+  try {
+    DOWNLOADCACHE_FILE_PATH = Common::GetCacheFileFullName("DownloadCache.cfg", GamePackName);
+  } catch (const kiln::Error& refused) {
+    // A game name that would lead out of the cache folder fails at the bundle step.
+    DOWNLOADCACHE_FILE_PATH.clear();
+  }
+  return true;
+}
+
+void GameDownloader::Reset() {
+  StopRun(true);
+  errorCode_ = emErrorCode::None;
+  state_ = State::None;
+  isDone_ = false;
+  isDownload_ = false;
+  completeValue_ = 0;
+  totalValue_ = 0;
+  current_url_.clear();
+}
+
+void GameDownloader::StopRun(bool isAbort) {
+  StopRoutines();
+  if (verifier_) verifier_->Abort();
+  verifier_.reset();
+  if (ab_download_) isAbort ? ab_download_->Abort() : ab_download_->Cancel();
+  ab_download_.reset();
+  if (file_download_) file_download_->Abort();
+  file_download_.reset();
+}
+
+void GameDownloader::CancelDownload() {
+  StopRun(false);
+  End(State::Cancel);
+}
+
+void GameDownloader::AbortDownload() {
+  StopRun(true);
+  End(State::Abort);
+}
+
+void GameDownloader::End(emState state) {
+  UpdateState(state);
+  Done();
+}
+
+float GameDownloader::CurrentStateProgress() const { return totalValue_ == 0 ? 0 : completeValue_ / totalValue_; }
+
+float GameDownloader::CurrentProgress() const {
+  switch (state_) {
+    case State::DownloadAssetBundle:
+      return kBundleShare * CurrentStateProgress();
+    case State::CopyCacheFile:
+      return kBundleShare + kCopyShare * CurrentStateProgress();
+    case State::Dispose:
+      return kBundleShare + kCopyShare + kDisposeShare * CurrentStateProgress();
+    case State::Completed:
+      return 1;
+    default:
+      return 0;
+  }
+}
+
+void GameDownloader::Error(emErrorCode code, const std::string& message) {
+  errorCode_ = code;
+  if (message.empty()) {
+    LogError("{}", NameOf(code));
+  } else {
+    LogError("{} - {}", NameOf(code), message);
+  }
+  OnError(this, code, message);
+}
+
+void GameDownloader::UpdateState(emState state) {
+  state_ = state;
+  OnUpdate(this);
+}
+
+void GameDownloader::UpdateCompleteValue(float complete, float total) {
+  completeValue_ = complete;
+  totalValue_ = total;
+  OnUpdate(this);
+}
+
+void GameDownloader::Done() {
+  isDone_ = true;
+  OnDone(this);
+}
+
+Routine GameDownloader::Update() {
+  UpdateState(State::VerifyURL);
+  co_await VerifyUrlStep();
+  UpdateState(State::DownloadManifeset);
+  co_await ConfigFileStep();
+  UpdateState(State::DownloadAssetBundle);
+  co_await BundleStep();
+  UpdateState(State::CopyCacheFile);
+  co_await CopyStep();
+  UpdateState(State::Dispose);
+  co_await DisposeStep();
+  End(IsFailed() ? State::Failed : State::Completed);
+}
+
+Routine GameDownloader::CheckSize() {
+  UpdateState(State::VerifyURL);
+  co_await VerifyUrlStep();
+  UpdateState(State::DownloadManifeset);
+  co_await ConfigFileStep();
+  co_await SizeStep();
+  UpdateState(State::Dispose);
+  co_await DisposeStep();
+  End(IsFailed() ? State::Failed : State::Completed);
+}
+
+Routine GameDownloader::VerifyUrlStep() {
+  if (IsFailed()) co_return;
+  UpdateCompleteValue(0, 1);
+  if (!Common::GetAssetBundleDownloadURLBySubGameFunc()) {
+    errorCode_ = emErrorCode::PreprocessError;
+    co_return;
+  }
+  verifier_ = std::make_shared<URLVerifier>(url_group_);
+  verifier_->Start();
+  while (!verifier_->IsDone()) co_await NextFrame();
+  current_url_ = verifier_->URL().value_or("");
+  if (current_url_.empty()) {
+    Error(emErrorCode::InvalidURL, "Empty URL");
+    co_return;
+  }
+  verifier_.reset();
+  UpdateCompleteValue(1, 1);
+}
+
+Routine GameDownloader::ConfigFileStep() {
+  if (IsFailed()) co_return;
+  std::string folder;
+  try {
+    folder = Common::Join(Common::CACHE_PATH(), ToLower(GamePackName));
+  } catch (const kiln::Error& refused) {
+    Error(emErrorCode::InvalidPackageName, refused.what());
+    co_return;
+  }
+  for (size_t i = 0; i < kConfigFiles.size(); ++i) {
+    file_download_ = std::make_shared<WebRequestDownload>(current_url_, true);
+    co_await WebRequestDownload::StartYield(file_download_, folder, kConfigFiles[i], 0, nullptr, nullptr, 0);
+    if (file_download_->errorCode != WebRequestDownload::ErrorCodeEnum::None) {
+      file_download_.reset();
+      Error(emErrorCode::DownloadMainConfigFileFailed, current_url_ + kConfigFiles[i] + " download failed!");
+      co_return;
+    }
+    file_download_.reset();
+    UpdateCompleteValue(static_cast<float>(i), static_cast<float>(kConfigFiles.size()));
+  }
+  co_await NextFrame();
+}
+
+std::optional<GameDownloader::Lists> GameDownloader::ReadLists() {
+  const std::string game = ToLower(GamePackName);
+  const auto newResources =
+      ResourcesManifest::Load(Common::GetCacheFileFullName(Common::RESOURCES_MANIFEST_FILE_NAME, game));
+  if (!newResources) {
+    Error(emErrorCode::LoadNewResourcesManiFestFailed, "Can't load new verion ResourcesManifest!");
+    return std::nullopt;
+  }
+  const std::string newMainFile = Common::GetCacheFileFullName(Common::MAIN_MANIFEST_FILE_NAME, game);
+  const auto newMain = Exists(newMainFile) ? Common::LoadMainManifestByPath(newMainFile) : nullptr;
+  if (!newMain) {
+    Error(emErrorCode::LoadNewMainManifestFailed, "Can't find new version MainManifest!");
+    return std::nullopt;
+  }
+  const std::string oldMainFile = Common::GetFileFullName(Common::MAIN_MANIFEST_FILE_NAME, game);
+  const auto oldResources = Exists(Common::GetFileFullName(Common::RESOURCES_MANIFEST_FILE_NAME, game))
+                                ? Common::LoadResourcesManifest(game)
+                                : nullptr;
+  const auto oldMain = Exists(oldMainFile) ? Common::LoadMainManifestByPath(oldMainFile) : nullptr;
+  Lists lists = CompareAssetBundleDifference(oldResources && oldMain ? oldMain.get() : nullptr, *newMain,
+                                             oldResources && oldMain ? oldResources.get() : nullptr, *newResources);
+
+  DownloadCache cache;
+  if (!DOWNLOADCACHE_FILE_PATH.empty() && cache.Load(DOWNLOADCACHE_FILE_PATH) && cache.HasData()) {
+    for (const auto& [key, entry] : cache.Data.AssetBundles) {
+      const auto listed = std::ranges::find(lists.download, entry.AssetBundleName);
+      if (listed == lists.download.end() || entry.Hash.empty()) continue;
+      const std::optional<Path> file = TryJoinInside(InstalledFolder(), entry.AssetBundleName);
+      if (file && Exists(file->string()) && entry.Hash == newMain->HashOf(entry.AssetBundleName)) {
+        lists.download.erase(listed);
+      }
+    }
+  }
+  return lists;
+}
+
+GameDownloader::Lists GameDownloader::CompareAssetBundleDifference(const BundleManifest* oldMain,
+                                                                   const BundleManifest& newMain,
+                                                                   const ResourcesManifest* oldResources,
+                                                                   const ResourcesManifest& newResources) {
+  if (!oldMain || !oldResources) return {.download = newMain.BundleNames()};
+  NameFlags flags;
+  for (const std::string& name : oldMain->BundleNames()) flags.Set(name, kOldMain);
+  for (const std::string& name : newMain.BundleNames()) flags.Set(name, kNewMain);
+  for (const auto& [key, record] : oldResources->RawData.AssetBundles) flags.Set(record.AssetBundleName, kOldResources);
+  for (const auto& [key, record] : newResources.RawData.AssetBundles) flags.Set(record.AssetBundleName, kNewResources);
+
+  Lists lists;
+  std::vector<std::string> changed;
+  for (const std::string& name : flags.Names()) {
+    const int flag = flags.Of(name);
+    if ((flag & kBothResources) == kNewResources) {
+      lists.download.push_back(name);
+    } else if ((flag & kBothMains) == kBothMains) {
+      const std::optional<Path> installed = TryJoinInside(InstalledFolder(), name);
+      const std::string newHash = newMain.HashOf(name);
+      const bool isMissing = !installed || !Exists(installed->string());
+      // A bundle that is not installed comes from the server, unless the shipped pack holds it as it now is.
+      if ((isMissing && !IsShipped(name, newMain)) || (!isMissing && oldMain->HashOf(name) != newHash)) {
+        changed.push_back(name);
+      }
+    } else if (flag & kOldMain) {
+      lists.remove.push_back(name);
+    }
+  }
+  lists.download.insert(lists.download.end(), changed.begin(), changed.end());
+  return lists;
+}
+
+bool GameDownloader::IsShipped(const std::string& name, const BundleManifest& newMain) {
+  if (Contains(Common::INITIAL_PATH(), "://")) return false;
+  const std::string game = ToLower(GamePackName);
+  try {
+    if (!shipped_main_) {
+      const std::string file = Common::GetInitialFileFullName(Common::MAIN_MANIFEST_FILE_NAME, game);
+      if (!Exists(file)) return false;
+      shipped_main_ = Common::LoadMainManifestByPath(file);
+      if (!shipped_main_) return false;
+    }
+    return Exists(Common::GetInitialFileFullName(name, game)) && shipped_main_->HashOf(name) == newMain.HashOf(name);
+  } catch (const kiln::Error&) {
+    return false;
+  }
+}
+
+Routine GameDownloader::BundleStep() {
+  if (IsFailed()) co_return;
+  UpdateCompleteValue(0, 0);
+  if (GamePackName.empty()) {
+    Error(emErrorCode::InvalidPackageName);
+    co_return;
+  }
+  shipped_main_.reset();
+  std::optional<Lists> lists = ReadLists();
+  if (!lists) co_return;
+  for (const std::string& name : lists->remove) {
+    const std::optional<Path> installed = TryJoinInside(InstalledFolder(), name);
+    std::error_code ignored;
+    if (!installed || !fs::exists(*installed, ignored)) continue;
+    fs::remove(*installed, ignored);
+    co_await NextFrame();
+  }
+  if (ToLower(GamePackName) != Common::MAINAPP) {
+    std::erase_if(lists->download, [](const std::string& name) { return Contains(name, Common::MAINAPP); });
+  }
+  if (lists->download.empty()) {
+    LogInfo("local files are right, no need to download again");
+    co_return;
+  }
+  LogInfo("--> download_files count: {}", lists->download.size());
+  const std::string game = ToLower(GamePackName);
+  const auto newResources =
+      ResourcesManifest::Load(Common::GetCacheFileFullName(Common::RESOURCES_MANIFEST_FILE_NAME, game));
+  ab_download_ =
+      std::make_shared<AssetBundleDownloader>(current_url_, AssetBundleDownloader::CONCURRENCE_DOWNLOAD_NUMBER);
+  ab_download_->Start(InstalledFolder(), std::move(lists->download), newResources);
+  for (;;) {
+    if (ab_download_->IsDone()) {
+      if (ab_download_->IsFailed()) Error(emErrorCode::DownloadAssetBundleFailed, ab_download_->URL + " failed!");
+      co_return;
+    }
+    UpdateCompleteValue(static_cast<float>(ab_download_->CompletedSize()),
+                        static_cast<float>(ab_download_->TotalSize()));
+    co_await NextFrame();
+  }
+}
+
+Routine GameDownloader::SizeStep() {
+  if (IsFailed()) co_return;
+  UpdateCompleteValue(0, 0);
+  shipped_main_.reset();
+  const std::optional<Lists> lists = ReadLists();
+  if (!lists) co_return;
+  const auto newResources = ResourcesManifest::Load(
+      Common::GetCacheFileFullName(Common::RESOURCES_MANIFEST_FILE_NAME, ToLower(GamePackName)));
+  TotalSize = 0;
+  for (const std::string& name : lists->download) {
+    if (const auto* record = newResources->Find(name)) {
+      TotalSize += record->IsCompress ? record->CompressSize : record->Size;
+    }
+  }
+  LogInfo("GetTotalDownloadSize:{}", TotalSize);
+  co_await NextFrame();
+}
+
+Routine GameDownloader::CopyStep() {
+  if (IsFailed()) co_return;
+  const std::string game = ToLower(GamePackName);
+  for (size_t i = 0; i < kConfigFiles.size(); ++i) {
+    const std::string source = Common::GetCacheFileFullName(kConfigFiles[i], game);
+    const std::string destination = Common::Join(InstalledFolder(), kConfigFiles[i]);
+    UpdateCompleteValue(static_cast<float>(i), static_cast<float>(kConfigFiles.size()));
+    LogInfo("<color=blue>COPY:</color>\n{}\n=>\n{}", source, destination);
+    try {
+      ReplaceFileWithCopy(destination, source);
+    } catch (const std::exception& failure) {
+      Error(emErrorCode::DownloadMainConfigFileFailed, failure.what());
+      co_return;
+    }
+    co_await NextFrame();
+  }
+}
+
+Routine GameDownloader::DisposeStep() {
+  UpdateCompleteValue(0, 1);
+  if (IsFailed()) {
+    LogError("Cache content as Download Errors Happened:{}", NameOf(errorCode_));
+    SaveDownloadCacheData();
+  } else {
+    std::error_code ignored;
+    fs::remove_all(CacheFolder(), ignored);
+  }
+  UpdateCompleteValue(1, 1);
+  co_await NextFrame();
+}
+
+void GameDownloader::SaveDownloadCacheData() {
+  const std::string folder = CacheFolder();
+  if (folder.empty() || DOWNLOADCACHE_FILE_PATH.empty() || !Exists(folder)) return;
+  const std::string mainFile = Common::Join(folder, Common::MAIN_MANIFEST_FILE_NAME);
+  const auto newMain = Exists(mainFile) ? Common::LoadMainManifestByPath(mainFile) : nullptr;
+  if (!newMain) return;
+  DownloadCache cache;
+  cache.Load(DOWNLOADCACHE_FILE_PATH);
+  if (ab_download_) {
+    for (const std::string& name : ab_download_->CompleteDownloads()) {
+      const std::string hash = newMain->HashOf(name);
+      if (hash.empty() || cache.IsExist(name)) continue;
+      LogInfo("{} - Cache Add:{}", cache.Data.AssetBundles.size(), name);
+      cache.Data.AssetBundles[name] = {.AssetBundleName = name, .Hash = hash};
+    }
+  }
+  if (cache.HasData()) cache.Save(DOWNLOADCACHE_FILE_PATH);
+}
+
+std::string GameDownloader::InstalledFolder() const { return Common::Join(Common::PATH(), ToLower(GamePackName)); }
+
+std::string GameDownloader::CacheFolder() const {
+  const std::optional<Path> folder = TryJoinInside(Common::CACHE_PATH(), ToLower(GamePackName));
+  return folder ? folder->string() : std::string();
+}
+
+void GameDownloader::Describe(Class<GameDownloader>& c) {
+  c.Method("StartDownload", &GameDownloader::StartDownload)
+      .Method("StartCheckDownloadSize", &GameDownloader::StartCheckDownloadSize)
+      .Method("CancelDownload", &GameDownloader::CancelDownload)
+      .Method("AbortDownload", &GameDownloader::AbortDownload)
+      .Method("Reset", &GameDownloader::Reset)
+      .Field("OnUpdate", &GameDownloader::OnUpdate)
+      .Field("OnDone", &GameDownloader::OnDone)
+      .Field("OnError", &GameDownloader::OnError)
+      .Field("GamePackName", &GameDownloader::GamePackName)
+      .Field("TotalSize", &GameDownloader::TotalSize)
+      .Property("IsDone", &GameDownloader::IsDone)
+      .Property("IsDownload", &GameDownloader::IsDownload)
+      .Property("IsFailed", &GameDownloader::IsFailed)
+      .Property("ErrorCode", &GameDownloader::ErrorCode)
+      .Property("CurrentState", &GameDownloader::CurrentState)
+      .Property("CurrentStateCompleteValue", &GameDownloader::CurrentStateCompleteValue)
+      .Property("CurrentStateTotalValue", &GameDownloader::CurrentStateTotalValue)
+      .Property("CurrentStateProgress", &GameDownloader::CurrentStateProgress)
+      .Property("CurrentProgress", &GameDownloader::CurrentProgress);
+}
+
+KILN_ENUM_AS("GameDownloaderState", GameDownloader::emState, None, VerifyURL, DownloadManifeset, DownloadAssetBundle,
+             CopyCacheFile, Dispose, Completed, Failed, Cancel, Abort, Max);
+KILN_CLASS(GameDownloader);
+
+}  // namespace plumwick

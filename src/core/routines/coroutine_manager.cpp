@@ -1,0 +1,54 @@
+#include "core/routines/coroutine_manager.h"
+
+namespace plumwick {
+
+using namespace kiln;
+
+namespace {
+
+/// A script's list is copied, so actions that it adds later are not run.
+CoroutineRunner::Actions Shared(std::vector<Action> actions) {
+  return std::make_shared<std::vector<Action>>(std::move(actions));
+}
+
+}  // namespace
+
+CoroutineManager::CoroutineManager() {
+  const Ref<SceneObject> object = SceneObject::Create("CoroutineRunner");
+  hoster_ = object->AddComponent<CoroutineRunner>();
+  object->KeepAcrossScenes();
+}
+
+RoutineHandle CoroutineManager::DoAction(CoroutineRunner::Actions actions) {
+  return hoster_->StartRoutine(CoroutineRunner::ActionOneByOne(std::move(actions)));
+}
+
+RoutineHandle CoroutineManager::DoActionWithDelay(CoroutineRunner::Actions actions, float delay) {
+  return hoster_->StartRoutine(CoroutineRunner::ActionOneByOneWithDelay(std::move(actions), delay));
+}
+
+void CoroutineManager::Dispose() {
+  if (hoster_) hoster_->Destroy();
+}
+
+void CoroutineManager::Describe(Class<CoroutineManager>& c) {
+  c.Constructor<>()
+      .Constant("MaxRunningCoroutinesCount", MaxRunningCoroutinesCount)
+      .StaticProperty("Instance", &CoroutineManager::Instance)
+      .Static("Release", &CoroutineManager::Release)
+      .Method("DoAction", [](CoroutineManager& self, Routine routine) { return self.DoAction(std::move(routine)); })
+      .Method("DoAction", [](CoroutineManager& self,
+                             std::vector<Action> actions) { return self.DoAction(Shared(std::move(actions))); })
+      .Method("DoActionWithDelay",
+              [](CoroutineManager& self, std::vector<Action> actions, float delay) {
+                return self.DoActionWithDelay(Shared(std::move(actions)), delay);
+              })
+      .Method("QueueAction", &CoroutineManager::QueueAction)
+      .Method("ImmediateAction", &CoroutineManager::ImmediateAction)
+      .Method("ClearQueue", &CoroutineManager::ClearQueue)
+      .Method("Dispose", &CoroutineManager::Dispose);
+}
+
+KILN_CLASS(CoroutineManager);
+
+}  // namespace plumwick

@@ -1,0 +1,56 @@
+#include "host/games/game_manager.h"
+
+#include "content/bundles/asset_bundle_sub_game_manager.h"
+#include "content/loading/resources_manager.h"
+#include "content/packs/common.h"
+#include "host/lua/lua_manager.h"
+
+namespace plumwick {
+
+using namespace kiln;
+
+namespace {
+
+bool IsGamePackSettled() {
+  const Ref<AssetBundleSubGameManager> manager = AssetBundleSubGameManager::Instance();
+  return !manager || manager->WaitForLaunch();
+}
+
+}  // namespace
+
+SummaryVersions& GetSummaryVersions() { return Service<SummaryVersions>(); }
+
+void GameManager::OnCreate() {
+  ComponentSingleton::OnCreate();
+  if (IsRegistered()) Common::GetAssetBundleDownloadURLBySubGameFunc() = &CalcAssetBundleDownloadURLBySubGame;
+}
+
+void GameManager::StartGame(const std::string& gameName) { StartRoutine(Start(this, gameName)); }
+
+Routine GameManager::Start(Ref<GameManager> manager, std::string gameName) {
+  ResourcesManager::SetGameFolderName(gameName);
+  if (const Ref<AssetBundleSubGameManager> pack = AssetBundleSubGameManager::Instance()) pack->Relaunch(gameName);
+  const Wait settled = Until(&IsGamePackSettled);
+  co_await settled;
+  co_await LuaManager::RestartGame(LuaManager::Instance());
+  co_await NextFrame();
+  if (manager) manager->onStartGameCallback.Raise();
+}
+
+std::string GameManager::CalcAssetBundleDownloadURLBySubGame(const std::string& url, const std::string& gamename) {
+  const SummaryVersions& summary = GetSummaryVersions();
+  std::optional<int64_t> version = summary.versionOf ? summary.versionOf(gamename) : std::nullopt;
+  if (!version && summary.mainAppVersion) version = summary.mainAppVersion();
+  return fmt::format("{}{}game/{}/{}/AssetBundle/", url, url.ends_with('/') ? "" : "/", gamename, version.value_or(0));
+}
+
+void GameManager::Describe(Class<GameManager>& c) {
+  DescribeSingleton(c)
+      .Method("StartGame", &GameManager::StartGame)
+      .Static("CalcAssetBundleDownloadURLBySubGame", &GameManager::CalcAssetBundleDownloadURLBySubGame)
+      .Event("onStartGameCallback", &GameManager::onStartGameCallback);
+}
+
+KILN_CLASS(GameManager);
+
+}  // namespace plumwick

@@ -1,0 +1,77 @@
+#pragma once
+
+#include "core/component_singleton.h"
+#include "kiln/script/lua_environment.h"
+
+namespace plumwick {
+
+class LuaUpdater;
+
+/// A Lua host: one environment, started on creation with "CommonMain" and then "GameMain", ticked every frame, told of
+/// scene loads and of the app's end. Other parts of the app run Lua text in it through SafeDoString.
+class LuaBaseManager : public SingletonBase {
+ public:
+  static constexpr char frameworkPathFolder[] = "LuaScripts/";
+
+  /// Runs the text under the chunk name "chunk". Nothing escapes; a failure is logged only when asked.
+  void SafeDoString(const std::string& scriptContent, bool isLoggingError = false);
+  void LoadScript(const std::string& name);
+  void ReloadScript(const std::string& name);
+
+  /// Null while it has none.
+  kiln::LuaEnvironment* GetLuaEnv() const { return luaEnv.get(); }
+
+  /// A fresh environment, started as at creation.
+  void Restart();
+
+  void StartHotfix(bool /*restart*/) {}
+  void StopHotfix() {}
+
+  /// The game folder whose scripts the host runs; the sub-game's host alone uses it.
+  std::string& CurrentGameFolder();
+  bool& HasGameStart();
+  std::string gamePathFolder();
+
+  static void Describe(kiln::Class<LuaBaseManager>& c);
+
+  kiln::Ref<LuaUpdater> luaUpdater;
+
+ protected:
+  struct HostState {
+    std::string CurrentGameFolder;
+    bool HasGameStart = false;
+  };
+
+  void OnCreate() override;
+  void Init() override;
+  void Dispose() override;
+
+  /// Where `require` looks for a module that the standard searchers do not have.
+  virtual kiln::LuaEnvironment::Searcher GetCustomLoader() const = 0;
+
+  void InitLuaEnv();
+  void OnInit();
+  void StartGame();
+
+  std::unique_ptr<kiln::LuaEnvironment> luaEnv;
+
+ private:
+  virtual HostState& State() = 0;
+
+  void OnUpdate() override;
+  void OnQuit() override;
+  void OnSceneLoaded(const std::string& sceneName);
+
+  bool isQuitting_ = false;
+};
+
+/// The base of one host type: its own instance and state.
+template <class T>
+class LuaHost : public ComponentSingleton<T, LuaBaseManager> {
+ private:
+  LuaBaseManager::HostState& State() override { return kiln::Service<OwnState>(); }
+
+  struct OwnState : LuaBaseManager::HostState {};
+};
+
+}  // namespace plumwick

@@ -1,0 +1,67 @@
+#include "host/lua/lua_manager.h"
+
+#include "content/bundles/asset_bundle_sub_game_manager.h"
+#include "content/loading/resources_manager.h"
+#include "core/settings/setting_reader.h"
+#include "host/lua/lua_updater.h"
+#include "host/lua/script_files.h"
+
+namespace plumwick {
+
+using namespace kiln;
+
+namespace {
+
+bool IsGamePackSettled() {
+  const Ref<AssetBundleSubGameManager> manager = AssetBundleSubGameManager::Instance();
+  return !manager || manager->WaitForLaunch();
+}
+
+}  // namespace
+
+std::optional<std::string> LuaManager::CustomLoader(std::string& path) {
+  const std::string p = ScriptFiles::PathOf(path);
+  path = p + ".lua.txt";
+  const Ref<LuaManager> host = Existing();
+  if (host) {
+    if (auto script = ScriptFiles::FromGame(host->gamePathFolder() + path)) return script;
+  }
+  if (auto script = ScriptFiles::BuiltIn(p)) return script;
+  if (auto script = ScriptFiles::FromGame(path)) return script;
+  LogError("Load lua script error with all paths:{}", path);
+  return std::nullopt;
+}
+
+void LuaManager::Init() {
+  if (ResourcesManager::Get().GAME_FOLDER.empty()) ResourcesManager::SetGameFolderName(Settings().GameName);
+  CurrentGameFolder() = ResourcesManager::Get().GAME_FOLDER;
+  LuaBaseManager::Init();
+}
+
+Routine LuaManager::RestartGame(Ref<LuaManager> host) {
+  if (host && host->CurrentGameFolder() != ResourcesManager::Get().GAME_FOLDER) {
+    host->CurrentGameFolder() = ResourcesManager::Get().GAME_FOLDER;
+    host->StopHotfix();
+    host->Dispose();
+    const Wait settled = Until(&IsGamePackSettled);
+    co_await settled;
+    if (host) {
+      host->InitLuaEnv();
+      host->OnInit();
+      host->StartGame();
+      host->StartHotfix(false);
+    }
+  }
+  co_await NextFrame();
+}
+
+void LuaManager::Describe(Class<LuaManager>& c) {
+  DescribeSingleton(c)
+      .Method("RestartGame", [](LuaManager& self) { return self.RestartGame(); })
+      .Method("QuitGame", &LuaManager::QuitGame)
+      .Static("CustomLoader", [](std::string path) { return CustomLoader(path); });
+}
+
+KILN_CLASS(LuaManager);
+
+}  // namespace plumwick

@@ -1,0 +1,38 @@
+#include "host/lua/lua_manager_main.h"
+
+#include "host/lua/script_files.h"
+
+namespace plumwick {
+
+using namespace kiln;
+
+namespace {
+
+struct MainHostFolders {
+  std::string containerPathFolder = "Assets/MainApp/LuaScripts/";
+};
+
+}  // namespace
+
+std::string& LuaManagerMain::containerPathFolder() { return Service<MainHostFolders>().containerPathFolder; }
+
+std::optional<std::string> LuaManagerMain::CustomLoader(std::string& path) {
+  const std::string p = ScriptFiles::PathOf(path);
+  path = p;
+  if (auto script = ScriptFiles::BuiltIn(p)) return script;
+  path = p + ".lua.txt";
+  if (auto script = ScriptFiles::FromMainApp(containerPathFolder() + path)) return script;
+  if (auto script = ScriptFiles::FromMainApp(path)) return script;
+  LogError("Load lua script error with all paths:{}", path);
+  return std::nullopt;
+}
+
+void LuaManagerMain::Describe(Class<LuaManagerMain>& c) {
+  DescribeSingleton(c)
+      .Static("CustomLoader", [](std::string path) { return CustomLoader(path); })
+      .StaticField("containerPathFolder", &MainHostFolders::containerPathFolder);
+}
+
+KILN_CLASS(LuaManagerMain);
+
+}  // namespace plumwick

@@ -1,0 +1,33 @@
+#include "host/lua/script_files.h"
+
+#include "content/loading/resources_manager.h"
+#include "host/lua/lua_base_manager.h"
+#include "kiln/system/text.h"
+
+namespace plumwick {
+
+using namespace kiln;
+
+namespace {
+
+std::optional<std::string> TextOf(const std::shared_ptr<TextAsset>& script) {
+  return script ? std::optional(script->text) : std::nullopt;
+}
+
+}  // namespace
+
+std::string ScriptFiles::PathOf(const std::string& module) { return ReplaceAll(module, ".", "/"); }
+
+std::optional<std::string> ScriptFiles::FromGame(const std::string& asset) {
+  return TextOf(ResourcesManager::Load<TextAsset>(asset, false));
+}
+
+std::optional<std::string> ScriptFiles::FromMainApp(const std::string& asset) {
+  return TextOf(ResourcesManager::Load<TextAsset>(asset, true));
+}
+
+std::optional<std::string> ScriptFiles::BuiltIn(const std::string& path) {
+  return TextOf(ResourcesManager::LoadResources<TextAsset>(LuaBaseManager::frameworkPathFolder + path + ".lua"));
+}
+
+}  // namespace plumwick

@@ -1,0 +1,238 @@
+#include "kiln/physics/simulation.h"
+
+#include <algorithm>
+
+#include "kiln/object/engine.h"
+
+namespace kiln::physics {
+namespace {
+
+/// Past this a shape is taken for a mistake.
+constexpr float kLargestSize = 1e6f;
+
+bool IsNear(const glm::mat3& a, const glm::mat3& b) {
+  for (int column = 0; column < 3; ++column) {
+    if (!kiln::IsNear(a[column], b[column])) return false;
+  }
+  return true;
+}
+
+/// The listeners that a contact of `collider` concerns, in the order in which they hear of it.
+std::vector<Ref<Component>> ListenersOf(ColliderBase& collider, const Ref<BodyBase>& body) {
+  std::vector<Ref<Component>> listeners;
+  auto gather = [&](const SceneObject& object) {
+    for (Component* component : object.ComponentSpan()) {
+      if (dynamic_cast<ContactListener*>(component)) listeners.emplace_back(component);
+    }
+  };
+  gather(collider.Object());
+  if (body && &body->Object() != &collider.Object()) gather(body->Object());
+  return listeners;
+}
+
+template <class ColliderType>
+void TellSide(ContactPhase phase, const Touch& touch, ColliderBase& self, const Ref<BodyBase>& body,
+              ColliderBase& other, bool isSelfA) {
+  CollisionWith<ColliderType> collision;
+  auto* another = dynamic_cast<ColliderType*>(&other);
+  if (!another) return;
+  if (!touch.isTrigger) {
+    collision.collider = another;
+    collision.relativeVelocity =
+        isSelfA ? touch.velocityOfB - touch.velocityOfA : touch.velocityOfA - touch.velocityOfB;
+    if (phase != ContactPhase::kExit) {
+      collision.contacts = touch.points;
+      if (!isSelfA) {
+        for (ContactPoint& point : collision.contacts) point.normal = -point.normal;
+      }
+    }
+  }
+  const Ref<ColliderBase> selfRef = self;
+  const Ref<ColliderBase> otherRef = other;
+  for (const Ref<Component>& ref : ListenersOf(self, body)) {
+    // An earlier listener may have destroyed either collider, or this listener.
+    if (!selfRef || !otherRef) return;
+    Component* component = ref.Get();
+    if (!component || !component->IsActiveAndEnabled()) continue;
+    auto* listener = dynamic_cast<ContactListener*>(component);
+    Guarded([&] {
+      if (touch.isTrigger) {
+        listener->OnTrigger(phase, *another);
+      } else {
+        listener->OnCollision(phase, collision);
+      }
+    });
+  }
+}
+
+}  // namespace
+
+Simulation::Simulation() {
+  AddFrameStep(Phase::kPhysics, [this] { RunStep(); });
+}
+
+void Simulation::Join(BodyBase& body) {
+  bodies_.push_back(&body);
+  isMembershipStale_ = true;
+}
+
+void Simulation::Leave(BodyBase& body) {
+  std::erase(bodies_, &body);
+  Forget(body);
+  isMembershipStale_ = true;
+}
+
+void Simulation::Join(ColliderBase& collider) {
+  colliders_.push_back(&collider);
+  isMembershipStale_ = true;
+}
+
+void Simulation::Leave(ColliderBase& collider) {
+  std::erase(colliders_, &collider);
+  Forget(collider);
+  collider.body_ = nullptr;
+}
+
+void Simulation::Join(SpringJoint& joint) { joints_.push_back(&joint); }
+
+void Simulation::Leave(SpringJoint& joint) { std::erase(joints_, &joint); }
+
+std::span<ColliderBase* const> Simulation::LiveColliders() {
+  RefreshMembership();
+  for (ColliderBase* collider : colliders_) RefreshShape(*collider);
+  return colliders_;
+}
+
+Vector3 Simulation::CenterOfMassOf(const BodyBase& body) {
+  Vector3 sum;
+  float weight = 0;
+  for (ColliderBase* collider : LiveColliders()) {
+    if (collider->body_.Get() != &body || collider->isTrigger || !collider->shape_) continue;
+    const Bounds bounds = collider->WorldBounds();
+    constexpr float kThinnest = 1e-3f;
+    const Vector3 size = glm::max(bounds.size, Vector3(kThinnest));
+    const float volume = size.x * size.y * size.z;
+    sum += bounds.center * volume;
+    weight += volume;
+  }
+  return weight > 0 ? sum / weight : body.GetTransform().Position();
+}
+
+bool Simulation::RefreshShape(ColliderBase& collider) {
+  const Transform& transform = collider.GetTransform();
+  if (collider.isShapeStale_ || transform.Version() != collider.transformVersion_) {
+    collider.transformVersion_ = transform.Version();
+    const glm::mat3 turn = glm::mat3_cast(glm::conjugate(PoseOf(transform).rotation));
+    const glm::mat3 stretch = turn * glm::mat3(transform.LocalToWorld());
+    if (!IsNear(stretch, collider.stretch_)) collider.isShapeStale_ = true;
+    collider.stretch_ = stretch;
+  }
+  if (const uint64_t source = collider.SourceVersion(); source != collider.sourceVersion_) {
+    collider.sourceVersion_ = source;
+    collider.isShapeStale_ = true;
+  }
+  if (!collider.isShapeStale_) return false;
+
+  collider.isShapeStale_ = false;
+  collider.shape_ = nullptr;
+  try {
+    std::shared_ptr<Shape> shape = collider.MakeShape(collider.stretch_);
+    if (shape && (!IsFinite(shape->bounds.size) || !IsFinite(shape->bounds.center))) {
+      throw Error("its measures are not all numbers");
+    }
+    if (shape && glm::any(glm::greaterThan(glm::abs(shape->bounds.Max()), Vector3(kLargestSize)))) {
+      throw Error("it is absurdly large");
+    }
+    collider.shape_ = std::move(shape);
+  } catch (const std::exception& failure) {
+    LogError("The {} on \"{}\" touches nothing, as {}", collider.GetClass().name, collider.Object().Name(),
+             failure.what());
+  }
+  return true;
+}
+
+bool Simulation::RefreshMembership() {
+  if (!isMembershipStale_ && treeVersion_ == TreeVersion()) return false;
+  isMembershipStale_ = false;
+  treeVersion_ = TreeVersion();
+  bool hasChanged = false;
+  for (ColliderBase* collider : colliders_) {
+    Ref<BodyBase> body = collider->FindBody();
+    if (body.Id() == collider->body_.Id()) continue;
+    collider->body_ = body;
+    hasChanged = true;
+  }
+  return hasChanged;
+}
+
+Simulation::Members Simulation::MembersOfBodies() const {
+  Members members;
+  for (ColliderBase* collider : colliders_) {
+    if (const BodyBase* body = collider->body_.Get()) members[body].push_back(collider);
+  }
+  return members;
+}
+
+bool Simulation::HasNumbers(SpringJoint& joint) {
+  const bool hasNumbers = IsFinite(joint.anchor) && IsFinite(joint.connectedAnchor) && std::isfinite(joint.spring) &&
+                          std::isfinite(joint.damper) && std::isfinite(joint.minDistance) &&
+                          std::isfinite(joint.maxDistance);
+  if (!hasNumbers && !std::exchange(joint.hasReportedNumbers_, true)) {
+    LogError("The spring joint on \"{}\" does nothing, as not all its settings are numbers", joint.Object().Name());
+  }
+  return hasNumbers;
+}
+
+Simulation::Pushes Simulation::TakePushes(BodyBase& body) {
+  return {std::exchange(body.impulse_, {}), std::exchange(body.angularImpulse_, {}),
+          std::exchange(body.velocityChange_, {}), std::exchange(body.spinChange_, {})};
+}
+
+void Simulation::RunStep() {
+  std::vector<Touch> touches;
+  Advance(touches);
+  ++stepCount_;
+  Report(touches);
+}
+
+void Simulation::Report(std::vector<Touch>& touches) {
+  std::vector<std::pair<ContactPhase, Touch>> news;
+  for (Touch& touch : touches) {
+    // The pair is known by its two in either order; its two are told in the order that the world found them.
+    auto [contact, isNew] = contacts_.try_emplace(touch.a < touch.b ? Pair{touch.a, touch.b} : Pair{touch.b, touch.a});
+    if (!isNew && contact->second.step == stepCount_) continue;  // one pair, reported twice
+    contact->second = {touch, stepCount_};
+    news.emplace_back(isNew ? ContactPhase::kEnter : ContactPhase::kStay, touch);
+  }
+
+  std::vector<std::pair<Pair, Touch>> exits;
+  for (auto at = contacts_.begin(); at != contacts_.end();) {
+    if (at->second.step == stepCount_) {
+      ++at;
+      continue;
+    }
+    if (at->first.a && at->first.b) exits.emplace_back(at->first, at->second.touch);
+    at = contacts_.erase(at);
+  }
+  std::ranges::sort(exits, [](const auto& x, const auto& y) {
+    return std::pair{x.first.a.Id(), x.first.b.Id()} < std::pair{y.first.a.Id(), y.first.b.Id()};
+  });
+
+  for (auto& [pair, touch] : exits) Tell(ContactPhase::kExit, touch);
+  for (auto& [phase, touch] : news) Tell(phase, touch);
+}
+
+void Simulation::Tell(ContactPhase phase, const Touch& touch) {
+  for (const bool isSelfA : {true, false}) {
+    ColliderBase* self = (isSelfA ? touch.a : touch.b).Get();
+    ColliderBase* other = (isSelfA ? touch.b : touch.a).Get();
+    if (!self || !other) return;
+    if (dynamic_cast<Collider*>(self)) {
+      TellSide<Collider>(phase, touch, *self, self->body_, *other, isSelfA);
+    } else {
+      TellSide<Collider2D>(phase, touch, *self, self->body_, *other, isSelfA);
+    }
+  }
+}
+
+}  // namespace kiln::physics

@@ -1,0 +1,159 @@
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <thread>
+
+#include "kiln/object/engine.h"
+#include "kiln/system/text.h"
+#include "support/temp_folder.h"
+
+namespace {
+
+using namespace testing;
+namespace fs = std::filesystem;
+
+struct Outcome {
+  int exitCode = -1;
+  std::string out, err;
+
+  std::vector<std::string> Printed() const {
+    std::vector<std::string> lines;
+    for (const std::string& line : kiln::Split(out, "\n")) {
+      if (line.starts_with("LUA: ")) lines.push_back(line.substr(5));
+    }
+    return lines;
+  }
+};
+
+class Player : public Test {
+ protected:
+  static std::string Program() { return kiln::ShareFolder() + "/../../bin/plumwick"; }
+  static kiln::Path Sample() { return kiln::ShareFolder() + "/sample/AssetBundle"; }
+
+  /// Starts the player on the test's data folder, with its output in files.
+  pid_t Launch(const std::vector<std::string>& arguments) {
+    std::vector<std::string> words = {Program(), "--data", (folder / "data").string()};
+    words.insert(words.end(), arguments.begin(), arguments.end());
+    const pid_t child = fork();
+    if (child == 0) {
+      // Mesa's drivers leave their allocations at exit, from modules already unloaded; the app's own leaks are the
+      // business of the tests that run it in their process.
+      setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
+      freopen((folder / "out").c_str(), "w", stdout);
+      freopen((folder / "err").c_str(), "w", stderr);
+      std::vector<char*> argv;
+      for (std::string& word : words) argv.push_back(word.data());
+      argv.push_back(nullptr);
+      execv(argv[0], argv.data());
+      _exit(127);
+    }
+    return child;
+  }
+
+  Outcome Finish(pid_t child) {
+    int status = 0;
+    waitpid(child, &status, 0);
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, kiln::TryReadFile(folder / "out").value_or(""),
+            kiln::TryReadFile(folder / "err").value_or("")};
+  }
+
+  Outcome Play(const std::vector<std::string>& arguments) { return Finish(Launch(arguments)); }
+
+  static std::map<std::string, std::string> FilesOf(const kiln::Path& pack) {
+    std::map<std::string, std::string> files;
+    if (!fs::exists(pack)) return files;
+    for (const auto& entry : fs::recursive_directory_iterator(pack)) {
+      if (entry.is_regular_file()) files[entry.path().lexically_relative(pack)] = kiln::ReadFile(entry);
+    }
+    return files;
+  }
+
+  test::TempFolder folder;
+};
+
+TEST_F(Player, FromAnEmptyDataFolderTheSampleStartsItsGameQuitsItAndStartsItAgain) {
+  const Outcome run = Play({"--headless", "--fixed-step", "--frames", "900"});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_THAT(run.Printed(), IsSupersetOf({"main app started on pack version 1", "the catalogue is up",
+                                           "main app starts paint (1 of 2)", "paint started", "the easel is up",
+                                           "main app starts paint (2 of 2)", "main app quits"}));
+  const std::vector<std::string> printed = run.Printed();
+  const auto second = std::ranges::find(printed, "main app starts paint (2 of 2)");
+  EXPECT_EQ(std::count(printed.begin(), printed.end(), "paint started"), 2);
+  EXPECT_NE(std::find(second, printed.end(), "paint started"), printed.end());
+  for (const char* pack : {"mainapp", "paint"}) {
+    EXPECT_EQ(FilesOf(folder / "data/persistent/AssetBundle" / pack), FilesOf(Sample() / pack)) << pack;
+  }
+  std::vector<std::string> failures;
+  for (const std::string& line : kiln::Split(run.out, "\n")) {
+    if (line.starts_with("Error: ") || line.starts_with("Exception: ")) failures.push_back(line);
+  }
+  EXPECT_THAT(failures, ElementsAre("Error: SettingAsset中日志已开启，上线包请关闭！！"));
+}
+
+TEST_F(Player, AFirstStartKilledAtAnyMomentLeavesAWholePackForTheNext) {
+  using namespace std::chrono_literals;
+  for (const auto delay : {0ms, 2ms, 5ms, 10ms, 20ms, 30ms, 50ms, 80ms, 120ms}) {
+    SCOPED_TRACE(fmt::format("killed after {} ms", delay.count()));
+    fs::remove_all(folder / "data");
+    const pid_t first = Launch({"--headless", "--fixed-step", "--frames", "900"});
+    std::this_thread::sleep_for(delay);
+    kill(first, SIGKILL);
+    Finish(first);
+
+    const Outcome next = Play({"--headless", "--fixed-step", "--frames", "30"});
+    ASSERT_EQ(next.exitCode, 0) << next.err;
+    EXPECT_THAT(next.Printed(), Contains("main app started on pack version 1"));
+    EXPECT_EQ(FilesOf(folder / "data/persistent/AssetBundle/mainapp"), FilesOf(Sample() / "mainapp"));
+  }
+}
+
+TEST_F(Player, TheLastFrameIsSavedAndScriptedInputReachesTheApp) {
+  // A tap on the catalogue plays the game at once; then the Android side asks the app to quit.
+  folder.Write("input.json", R"([{"frame": 20, "touch": "down", "x": 640, "y": 360},
+                                  {"frame": 21, "touch": "up", "x": 640, "y": 360},
+                                  {"frame": 40, "message": "Native_Callback", "text": "0#$#quit#$#16"}])");
+  const Outcome run = Play({"--headless", "--fixed-step", "--size", "640x360", "--screenshot",
+                            (folder / "shot.png").string(), "--input", (folder / "input.json").string()});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_THAT(run.Printed(), IsSupersetOf({"the catalogue is up", "paint started"}));
+  EXPECT_THAT(run.Printed(), Not(Contains("main app starts paint (2 of 2)")));
+  EXPECT_THAT(kiln::ReadFile(folder / "shot.png"), StartsWith("\x89PNG"));
+  EXPECT_THAT(kiln::ReadFile(folder / "shot.png").substr(16, 8), Eq(std::string("\0\0\x02\x80\0\0\x01\x68", 8)));
+}
+
+TEST_F(Player, SettingsLaidOverTheAssetTakeEffect) {
+  folder.Write("quiet.json", R"({"IsLogEnabled": false})");
+  const Outcome run =
+      Play({"--headless", "--fixed-step", "--frames", "120", "--settings", (folder / "quiet.json").string()});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_THAT(run.out, HasSubstr("SettingAsset中日志已关闭，需要调试请打开！！"));
+  EXPECT_THAT(run.Printed(), ElementsAre("main app started on pack version 1"));
+}
+
+TEST_F(Player, ABadOptionOrFileGivesOneClearLineAndExitCodeTwo) {
+  folder.Write("unknown.json", R"({"IsLogEnabld": true})");
+  folder.Write("broken.json", R"({"replies": )");
+  folder.Write("touchless.json", R"([{"frame": 1}])");
+  const std::vector<std::vector<std::string>> cases = {
+      {"--frames", "0"},
+      {"--frames", "many"},
+      {"--size", "1280"},
+      {"--settings", (folder / "missing.json").string()},
+      {"--settings", (folder / "unknown.json").string()},
+      {"--device", (folder / "broken.json").string()},
+      {"--input", (folder / "touchless.json").string()},
+      {"--colour"},
+  };
+  for (const std::vector<std::string>& arguments : cases) {
+    SCOPED_TRACE(kiln::Join(arguments, " "));
+    const Outcome run = Play(arguments);
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_THAT(run.err, StartsWith("plumwick: "));
+    EXPECT_EQ(std::ranges::count(run.err, '\n'), 1) << run.err;
+  }
+}
+
+}  // namespace

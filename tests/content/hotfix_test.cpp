@@ -1,0 +1,90 @@
+#include <nlohmann/json.hpp>
+
+#include "content/hotfix/background_res_manager.h"
+#include "kiln/reflect/json.h"
+#include "kiln/system/text.h"
+#include "support/engine_test.h"
+
+namespace plumwick {
+namespace {
+
+using namespace kiln;
+using testing::ElementsAre;
+namespace fs = std::filesystem;
+
+class HotFix : public test::EngineTest {
+ protected:
+  /// A task as the background run leaves it: staged, with its archive and what was unpacked from it.
+  static std::string Staged(const std::string& fileName, const std::string& luaCmd) {
+    return fmt::format(R"({{"url": "https://fixes.test/{0}/", "fileName": "{0}", "luaCmd": "{1}", "_state": 2}})",
+                       fileName, luaCmd);
+  }
+
+  void Stage(const std::string& fileName, const std::string& file, const std::string& text) {
+    folder.Write("persistent/AssetBundle/background/" + fileName, "archive");
+    folder.Write("persistent/AssetBundle/background/unzipped/" + fileName + "/" + file, text);
+  }
+
+  void WriteTasks(const std::vector<std::string>& tasks) {
+    folder.Write("persistent/AssetBundle/background/task_info.json",
+                 fmt::format(R"({{"tasks": [{}]}})", Join(tasks, ",")));
+  }
+
+  /// Completes the staged tasks as the start-up does, and gives the texts that the runner was handed.
+  std::vector<std::string> Complete() {
+    std::vector<std::string> ran;
+    BackgroundResManager::SetLuaExecutor([&](const std::string& text) { ran.push_back(text); });
+    const Ref<BackgroundResManager> manager = BackgroundResManager::Instance();
+    const RoutineHandle completion = manager->StartRoutine(BackgroundResManager::CheckTaskFinished());
+    EXPECT_TRUE(StepUntil([&] { return completion->IsDone(); }));
+    return ran;
+  }
+
+  Json SavedTasks() {
+    return ParseJson(ReadFile(folder / "persistent/AssetBundle/background/task_info.json"))["tasks"];
+  }
+};
+
+TEST_F(HotFix, EveryStagedTaskIsMergedAndRunInOneStart) {
+  Stage("one.zip", "mainapp/mainapp/texts", "fixed");
+  Stage("two.zip", "paint/paint/art", "fixed too");
+  WriteTasks({Staged("one.zip", "first()"), Staged("two.zip", ""), Staged("three.zip", "third()")});
+  fs::remove_all(folder / "persistent/AssetBundle/background/unzipped/three.zip");
+
+  EXPECT_THAT(Complete(), ElementsAre("first()"));
+  EXPECT_EQ(ReadFile(folder / "persistent/AssetBundle/mainapp/mainapp/texts"), "fixed");
+  EXPECT_EQ(ReadFile(folder / "persistent/AssetBundle/paint/paint/art"), "fixed too");
+
+  const Json saved = SavedTasks();
+  ASSERT_EQ(saved.size(), 3);
+  EXPECT_EQ(saved[0]["_state"], 4);
+  EXPECT_EQ(saved[1]["_state"], 4);
+  EXPECT_EQ(saved[2]["_state"], 1);  // nothing was unpacked for it: it goes back to be unpacked
+  std::vector<std::string> keys;
+  for (const auto& [key, value] : saved[0].items()) keys.push_back(key);
+  EXPECT_THAT(keys, ElementsAre("url", "md5", "luaCmd", "fileName", "downloadedTime", "deployedTime", "_state"));
+  for (const char* archive : {"one.zip", "two.zip", "three.zip"}) {
+    EXPECT_FALSE(fs::exists(folder / "persistent/AssetBundle/background" / archive)) << archive;
+  }
+}
+
+TEST_F(HotFix, ATaskIsAddedOncePerServerFolderAndANameFromOutsideStaysInside) {
+  WriteTasks({Staged("../../../escape", "")});
+  folder.Write("persistent/AssetBundle/escape", "kept");
+  Complete();
+  EXPECT_EQ(ReadFile(folder / "persistent/AssetBundle/escape"), "kept");
+  EXPECT_THAT(TakeErrors(), testing::Contains(testing::HasSubstr("would lead out of")));
+
+  BackgroundResManager::AddTask("https://fixes.test/../../../escape/other.zip", "");
+  BackgroundResManager::AddTask("https://fixes.test/new/fix.zip", "fix()");
+  BackgroundResManager::AddTask("https://fixes.test/new/again.zip", "");
+  BackgroundResManager::AddTask("https://fixes.test/new/", "");
+  const BGDTasks& tasks = BackgroundResManager::Instance()->tasks;
+  ASSERT_EQ(tasks.Count(), 2);
+  EXPECT_EQ(tasks[1]->url, "https://fixes.test/new/");
+  EXPECT_EQ(tasks[1]->fileName, "fix.zip");
+  EXPECT_EQ(tasks[1]->luaCmd, "fix()");
+}
+
+}  // namespace
+}  // namespace plumwick

@@ -1,0 +1,107 @@
+#include "content/bundles/asset_bundle_manager.h"
+#include "content/bundles/asset_bundle_sub_game_manager.h"
+#include "content/packs/common.h"
+#include "kiln/system/preferences.h"
+#include "kiln/system/text.h"
+#include "pack_fixture.h"
+#include "support/engine_test.h"
+
+namespace plumwick {
+namespace {
+
+using namespace kiln;
+using testing::Contains;
+using testing::HasSubstr;
+using testing::IsEmpty;
+using testing::Not;
+namespace fs = std::filesystem;
+
+TEST_F(Packs, TheFirstStartInstallsEveryBundleOfTheShippedPackAndLoadsFromIt) {
+  const Ref<AssetBundleManager> main = LaunchMainApp();
+  ASSERT_TRUE(main->IsReady);
+  EXPECT_EQ(Installed("mainapp"), Shipped("mainapp"));
+  EXPECT_EQ(Preferences::GetInt("mainapp_CopyAllInitialFiles_IsFinished"), 1);
+  EXPECT_EQ(Preferences::GetString("Copied_Version_mainapp"), "1.0.0");
+  EXPECT_EQ(main->LoadAsset<TextAsset>("Assets/MainApp/Texts/Hello.txt")->text, "hello");
+}
+
+TEST_F(Packs, AFirstStartStoppedAtAnyFrameEndsWithAWholePackAtTheNext) {
+  LaunchMainApp();
+  const int framesToInstall = Time::FrameCount();
+  for (int frames = 0; frames <= framesToInstall; ++frames) {
+    SCOPED_TRACE(fmt::format("stopped after {} frames", frames));
+    Stop();
+    fs::remove_all(folder / "persistent");
+    fs::create_directory(folder / "persistent");
+    Restart();
+    AssetBundleManager::Instance();
+    Step(frames);
+    Restart();
+    ASSERT_TRUE(LaunchMainApp()->IsReady);
+    EXPECT_EQ(Installed("mainapp"), Shipped("mainapp"));
+  }
+}
+
+TEST_F(Packs, AnUpdatedAppInstallsAndLoadsTheBundlesOfItsNewPack) {
+  LaunchMainApp();
+  Write("MainApp/Extra/news.txt", "news");
+  Ship("mainapp", 2);
+  Restart();
+  const Ref<AssetBundleManager> main = LaunchMainApp();
+  EXPECT_EQ(main->Version, 2u);
+  EXPECT_EQ(Installed("mainapp"), Shipped("mainapp"));
+  EXPECT_EQ(main->LoadAsset<TextAsset>("Assets/MainApp/Extra/news.txt")->text, "news");
+}
+
+TEST_F(Packs, ASubGameIsInstalledOnItsFirstLaunchAndFindsItsOwnBundles) {
+  LaunchMainApp();
+  const Ref<AssetBundleSubGameManager> game = AssetBundleSubGameManager::Instance();
+  EXPECT_FALSE(game->LoadAssetBundle("paint/art"));
+  game->Launch("Paint");
+  Settle(game);
+  EXPECT_EQ(Installed("paint"), Shipped("paint"));
+  EXPECT_TRUE(game->IsExist("paint/art"));
+  EXPECT_TRUE(game->IsExist("mainapp/texts"));
+  EXPECT_FALSE(game->Relaunch("paint"));
+  EXPECT_TRUE(game->Relaunch("Paint"));
+}
+
+TEST_F(Packs, AnAsynchronousLoadChecksTheBundleAgainstItsManifest) {
+  const Ref<AssetBundleManager> main = LaunchMainApp();
+  const Path bundle = folder / "persistent/AssetBundle/mainapp/mainapp/texts";
+  std::string bytes = ReadFile(bundle);
+  bytes[bytes.size() / 2] ^= 1;
+  ReplaceFile(bundle, bytes);
+
+  std::optional<bool> loaded;
+  main->StartRoutine(main->LoadAssetBundleAsync(
+      "mainapp/texts", "mainapp", [&](std::shared_ptr<AssetBundle> found) { loaded = found != nullptr; }));
+  ASSERT_TRUE(StepUntil([&] { return loaded.has_value(); }));
+  EXPECT_FALSE(*loaded);
+  EXPECT_THAT(TakeErrors(), Not(IsEmpty()));
+}
+
+TEST_F(Packs, ANameThatWouldLeaveItsFolderFailsThePreparation) {
+  const Path manifest = folder / "shipped/AssetBundle/mainapp/ResourcesManifest.cfg";
+  ReplaceFile(manifest, ReplaceAll(ReadFile(manifest), "\"mainapp/texts\"", "\"mainapp/../../../escaped\""));
+  const Ref<AssetBundleManager> main = LaunchMainApp();
+  EXPECT_EQ(main->ErrorCode, emErrorCode::PreprocessError);
+
+  const Ref<AssetBundleSubGameManager> game = AssetBundleSubGameManager::Instance();
+  game->Launch("../../outside");
+  EXPECT_EQ(Settle(game)->ErrorCode, emErrorCode::PreprocessError);
+  EXPECT_THAT(Logged(), Contains(HasSubstr("would lead out of")));
+  EXPECT_THAT(TakeErrors(), Contains(HasSubstr("Launch Fail!")));
+  EXPECT_FALSE(fs::exists(folder / "escaped"));
+  EXPECT_FALSE(fs::exists(folder / "outside"));
+}
+
+TEST_F(Packs, AMissingPackFailsItsLaunchAndEveryWaitEnds) {
+  const Ref<AssetBundleSubGameManager> game = AssetBundleSubGameManager::Instance();
+  game->Launch("nowhere");
+  EXPECT_EQ(Settle(game)->ErrorCode, emErrorCode::LoadMainManifestFailed);
+  TakeErrors();
+}
+
+}  // namespace
+}  // namespace plumwick

@@ -1,0 +1,64 @@
+#include "content/downloads/game_downloader_manager.h"
+
+#include "content/packs/common.h"
+#include "downloads_test.h"
+
+namespace {
+
+using namespace plumwick;
+using namespace testing;
+
+class GameDownloaderManagerTest : public test::DownloadsTest {
+ protected:
+  GameDownloaderManagerTest() {
+    Common::GetAssetBundleDownloadURLBySubGameFunc() =
+        Common::DownloadUrlRule([](const std::string& url, const std::string& game) { return url + game + "/"; });
+    manager->OnDone.Add(kiln::Owner(),
+                        [this](kiln::Ref<GameDownloader> done) { finished.push_back(done->GamePackName); });
+  }
+
+  /// How many games have asked for their first configuration file.
+  size_t Started() const {
+    size_t count = 0;
+    for (const auto& request : server.Requests()) count += request.path.ends_with("ResourcesManifest.cfg");
+    return count;
+  }
+
+  kiln::Ref<GameDownloaderManager> manager = GameDownloaderManager::Instance();
+  std::vector<std::string> finished;
+};
+
+TEST_F(GameDownloaderManagerTest, AtMostFiveDownloadsRunAndTheOthersStartAsFinishedOnesAreRemoved) {
+  server.On("/*", {.status = 404, .isHeld = true});
+  for (int i = 0; i < 7; ++i) manager->StartDownload(server.Url("/"), fmt::format("game{}", i));
+  Advance(0.5);
+  EXPECT_EQ(Started(), 0u) << "the first tick comes after a second";
+  Advance(1);
+  ASSERT_TRUE(StepUntil([&] { return Started() == 5; }));
+  Advance(2);
+  EXPECT_EQ(Started(), 5u);
+  EXPECT_EQ(manager->DownloadingCount(), 5);
+  server.On("/*", {.status = 404});
+  server.Release();
+  ASSERT_TRUE(StepUntil([&] { return finished.size() == 5; }));
+  EXPECT_EQ(Started(), 5u) << "until a tick removes a finished downloader";
+  ASSERT_TRUE(StepUntil([&] { return Started() == 6; }, 0.1));
+  ASSERT_TRUE(StepUntil([&] { return Started() == 7; }, 0.1));
+  ASSERT_TRUE(StepUntil([&] { return finished.size() == 7; }, 0.1));
+  TakeErrors();
+}
+
+TEST_F(GameDownloaderManagerTest, ACancelledRequestIsDroppedAndCancellingAnUnknownGameEndsAFreshDownloader) {
+  EXPECT_FALSE(manager->GetDownloader("paint"));
+  manager->StartCheckDownloadSize(server.Url("/"), "paint");
+  manager->CancelDownload("paint");
+  Advance(3);
+  EXPECT_EQ(Started(), 0u);
+  EXPECT_THAT(finished, ElementsAre("paint", "paint")) << "cancelled as it was queued again, then by the call";
+
+  manager->CancelDownload("jelly");
+  EXPECT_EQ(manager->GetDownloader("jelly")->CurrentState(), GameDownloader::emState::Cancel);
+  EXPECT_EQ(std::ranges::count(finished, "jelly"), 1);
+}
+
+}  // namespace

@@ -1,0 +1,102 @@
+#pragma once
+
+#include <arpa/inet.h>
+#include <fmt/core.h>
+#include <netinet/in.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <stdexcept>
+#include <string>
+#include <thread>
+
+#include "kiln/system/files.h"
+#include "support/temp_folder.h"
+
+extern char** environ;
+
+namespace test {
+
+/// nginx, unprivileged, serving `root` as a static server on a free loopback port for as long as it lives. Its access
+/// log tells which files were asked for.
+class Nginx {
+ public:
+  explicit Nginx(const kiln::Path& root) : port_(FreePort()) {
+    const kiln::Path home = work_.Root();
+    kiln::ReplaceFile(home / "nginx.conf", fmt::format(R"(daemon off;
+master_process off;
+worker_processes 1;
+pid {0}/nginx.pid;
+error_log {0}/error.log;
+events {{ worker_connections 64; }}
+http {{
+  access_log {0}/access.log;
+  client_body_temp_path {0}/body;
+  proxy_temp_path {0}/proxy;
+  fastcgi_temp_path {0}/fastcgi;
+  uwsgi_temp_path {0}/uwsgi;
+  scgi_temp_path {0}/scgi;
+  types {{ application/json json cfg; }}
+  default_type application/octet-stream;
+  server {{
+    listen 127.0.0.1:{1};
+    root {2};
+  }}
+}}
+)",
+                                                       home.string(), port_, root.string()));
+    const std::string prefix = home.string(), config = (home / "nginx.conf").string();
+    const char* arguments[] = {"nginx", "-p", prefix.c_str(), "-c", config.c_str(), "-e", "stderr", nullptr};
+    if (posix_spawn(&pid_, "/usr/sbin/nginx", nullptr, nullptr, const_cast<char**>(arguments), environ) != 0) {
+      throw std::runtime_error("nginx does not start");
+    }
+    WaitUntilListening();
+  }
+
+  Nginx(const Nginx&) = delete;
+
+  ~Nginx() {
+    kill(pid_, SIGTERM);
+    waitpid(pid_, nullptr, 0);
+  }
+
+  /// "http://127.0.0.1:port" and `path`.
+  std::string Url(const std::string& path = {}) const { return fmt::format("http://127.0.0.1:{}{}", port_, path); }
+
+  /// The request lines asked so far, such as "GET /a HTTP/1.1", one a line.
+  std::string AccessLog() const { return kiln::TryReadFile(work_ / "access.log").value_or(""); }
+
+ private:
+  static int FreePort() {
+    const int probe = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{.sin_family = AF_INET, .sin_port = 0, .sin_addr = {htonl(INADDR_LOOPBACK)}};
+    bind(probe, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    socklen_t size = sizeof address;
+    getsockname(probe, reinterpret_cast<sockaddr*>(&address), &size);
+    close(probe);
+    return ntohs(address.sin_port);
+  }
+
+  void WaitUntilListening() const {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (std::chrono::steady_clock::now() < deadline) {
+      const int connection = socket(AF_INET, SOCK_STREAM, 0);
+      sockaddr_in address{.sin_family = AF_INET, .sin_port = htons(port_), .sin_addr = {htonl(INADDR_LOOPBACK)}};
+      const bool isListening = connect(connection, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+      close(connection);
+      if (isListening) return;
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    throw std::runtime_error("nginx does not listen");
+  }
+
+  TempFolder work_;
+  int port_;
+  pid_t pid_ = 0;
+};
+
+}  // namespace test

@@ -1,0 +1,246 @@
+#include "content/downloads/web_request_download.h"
+
+#include "downloads_test.h"
+#include "kiln/net/url.h"
+
+namespace {
+
+using namespace plumwick;
+using namespace testing;
+using test::HttpServer;
+using Code = WebRequestDownload::ErrorCodeEnum;
+
+constexpr int64_t kModified = 1'700'000'000;
+
+/// 32 digits of ticks of local time, as a failed transfer leaves them.
+std::string TrailerOf(int64_t utcSeconds) {
+  constexpr int64_t kEpochSeconds = 62'135'596'800;
+  return fmt::format("{:0>32}", (utcSeconds + kEpochSeconds) * 10'000'000);
+}
+
+class WebRequestDownloadTest : public test::DownloadsTest {
+ protected:
+  struct Seen {
+    std::vector<float> progress;
+    int64_t bytes = 0;
+    int errors = 0;
+  };
+
+  /// Starts `name` from the server into "files" and steps until it is done.
+  std::shared_ptr<WebRequestDownload> Fetch(const std::string& name, Seen* seen = nullptr, bool isCode = false) {
+    auto download = std::make_shared<WebRequestDownload>(server.Url("/files/"), isCode);
+    Start(*download, name, seen);
+    EXPECT_TRUE(StepUntil([&] { return download->isDone(); }));
+    TakeErrors();
+    return download;
+  }
+
+  void Start(WebRequestDownload& download, const std::string& name, Seen* seen) {
+    download.Start(Root(), name, 0, WebRequestDownload::Notify([seen](auto, int64_t bytes, float, float progress) {
+                     if (!seen) return;
+                     seen->bytes += bytes;
+                     seen->progress.push_back(progress);
+                   }),
+                   WebRequestDownload::OnError([seen](auto) {
+                     if (seen) ++seen->errors;
+                   }),
+                   0);
+  }
+
+  std::string Root() const { return (folder / "files").string(); }
+  kiln::Path File(const std::string& name) const { return folder / "files" / name; }
+
+  /// Serves `content` under /files/name as a static server would.
+  void Serve(const std::string& name, std::string content, int64_t modified = kModified) {
+    server.Handle("/files/" + name, [content = std::move(content), modified](const HttpServer::Request& request) {
+      return HttpServer::FileReply(request, content, modified);
+    });
+  }
+};
+
+TEST_F(WebRequestDownloadTest, AFreshFileArrivesWholeUnderItsOwnName) {
+  const std::string content = Bytes(300'000);
+  Serve("sub/a.bin", content);
+  Seen seen;
+  const auto download = Fetch("sub/a.bin", &seen);
+  EXPECT_EQ(download->errorCode, Code::None);
+  EXPECT_EQ(kiln::ReadFile(File("sub/a.bin")), content);
+  EXPECT_FALSE(std::filesystem::exists(File("sub/a.bin.download")));
+  EXPECT_EQ(download->length(), static_cast<int64_t>(content.size()));
+  EXPECT_EQ(seen.bytes, static_cast<int64_t>(content.size()));
+  ASSERT_FALSE(seen.progress.empty());
+  EXPECT_EQ(seen.progress.back(), 1);
+  EXPECT_EQ(seen.errors, 0);
+  EXPECT_THAT(server.Requests().at(0).Header("if-modified-since"), HasSubstr("0001"));
+}
+
+TEST_F(WebRequestDownloadTest, AKeptPartResumesWhenTheFileIsUnchangedAndStartsOverWhenItChanged) {
+  const std::string content = Bytes(5000);
+  struct Case {
+    const char* name;
+    int64_t serverTime;
+    const char* expectedRange;
+  };
+  for (const Case& c : {Case{"unchanged", kModified, "bytes=1000-"}, Case{"changed", kModified + 60, ""}}) {
+    SCOPED_TRACE(c.name);
+    Serve(c.name, content, c.serverTime);
+    folder.Write(std::string("files/") + c.name + ".download", content.substr(0, 1000) + TrailerOf(kModified));
+    Seen seen;
+    const auto download = Fetch(c.name, &seen);
+    EXPECT_EQ(download->errorCode, Code::None);
+    EXPECT_EQ(kiln::ReadFile(File(c.name)), content);
+    EXPECT_EQ(server.Requests(std::string("/files/") + c.name).back().Header("range"), c.expectedRange);
+    EXPECT_EQ(seen.bytes, c.expectedRange[0] ? 4000 : 5000);
+  }
+}
+
+TEST_F(WebRequestDownloadTest, AShortBodyLeavesTheGoodFileAndAResumablePartThatTheNextStartCompletes) {
+  const std::string content = Bytes(100'000);
+  folder.Write("files/a.bin", "the good old file");
+  server.Once("/files/a.bin",
+              {.body = content, .headers = {{"Last-Modified", kiln::FormatHttpDate(kModified)}}, .cutAfter = 40'000});
+  Serve("a.bin", content);
+  Seen seen;
+  const auto cut = Fetch("a.bin", &seen);
+  EXPECT_EQ(cut->errorCode, Code::UnmatchedLength);
+  EXPECT_EQ(kiln::ReadFile(File("a.bin")), "the good old file");
+  EXPECT_EQ(seen.errors, 1);
+  EXPECT_THAT(seen.progress, Each(Lt(1)));
+  const std::string partial = kiln::ReadFile(File("a.bin.download"));
+  ASSERT_GT(partial.size(), 32u);
+  EXPECT_EQ(partial.substr(partial.size() - 32), TrailerOf(kModified));
+  EXPECT_EQ(partial.substr(0, partial.size() - 32), content.substr(0, partial.size() - 32));
+
+  const auto resumed = Fetch("a.bin");
+  EXPECT_EQ(resumed->errorCode, Code::None);
+  EXPECT_EQ(kiln::ReadFile(File("a.bin")), content);
+  EXPECT_EQ(server.Requests("/files/a.bin").back().Header("range"), fmt::format("bytes={}-", partial.size() - 32));
+}
+
+TEST_F(WebRequestDownloadTest, AFailureWithoutTheServersTimeOfTheFileLeavesNothingToResume) {
+  server.Once("/files/a.bin", {.body = Bytes(1000), .cutAfter = 400});
+  EXPECT_EQ(Fetch("a.bin")->errorCode, Code::UnmatchedLength);
+  EXPECT_FALSE(std::filesystem::exists(File("a.bin.download")));
+}
+
+TEST_F(WebRequestDownloadTest, AShortRemainderCutsTheWholeTrailer) {
+  const std::string content = Bytes(1010);
+  Serve("a.bin", content);
+  folder.Write("files/a.bin.download", content.substr(0, 1000) + TrailerOf(kModified));
+  EXPECT_EQ(Fetch("a.bin")->errorCode, Code::None);
+  EXPECT_EQ(kiln::ReadFile(File("a.bin")), content);
+}
+
+TEST_F(WebRequestDownloadTest, EachRefusalHasItsCodeAndLeavesNoPartialFile) {
+  const std::pair<HttpServer::Reply, Code> cases[] = {
+      {{.status = 404}, Code::NotFound},
+      {{.status = 403}, Code::Forbidden},
+      {{.status = 500}, Code::NoResponse},
+      {{.status = 206, .body = "late", .headers = {{"Content-Range", "bytes 0-3/4"}}}, Code::NoResponse},
+      {{.raw = "rubbish"}, Code::DownloadError},
+  };
+  for (const auto& [reply, code] : cases) {
+    folder.Write("files/a.bin.download", Bytes(1000) + TrailerOf(kModified));
+    server.Once("/files/a.bin", {.status = 304});
+    server.Once("/files/a.bin", reply);
+    const auto download = Fetch("a.bin");
+    EXPECT_EQ(download->errorCode, code) << reply.status;
+    EXPECT_FALSE(std::filesystem::exists(File("a.bin.download")));
+    EXPECT_FALSE(std::filesystem::exists(File("a.bin")));
+  }
+}
+
+TEST_F(WebRequestDownloadTest, ABodyWithoutALengthIsWhole) {
+  server.On("/files/a.bin", {.raw = "HTTP/1.1 200 OK\r\nConnection: close\r\n\r\nall of it"});
+  const auto download = Fetch("a.bin");
+  EXPECT_EQ(download->errorCode, Code::None);
+  EXPECT_EQ(kiln::ReadFile(File("a.bin")), "all of it");
+  EXPECT_EQ(download->length(), 9);
+}
+
+TEST_F(WebRequestDownloadTest, StartingAgainAbortsTheRunningTransferWhichStaysResumable) {
+  const std::string content = Bytes(50'000);
+  server.On("/files/slow.bin",
+            {.body = content, .headers = {{"Last-Modified", kiln::FormatHttpDate(kModified)}}, .stallAfter = 20'000});
+  Serve("next.bin", "next");
+  auto download = std::make_shared<WebRequestDownload>(server.Url("/files/"));
+  Seen first;
+  Start(*download, "slow.bin", &first);
+  ASSERT_TRUE(StepUntil([&] { return first.bytes == 20'000; }));
+  Seen second;
+  Start(*download, "next.bin", &second);
+  EXPECT_EQ(first.errors, 1);
+  ASSERT_TRUE(StepUntil([&] { return download->isDone(); }));
+  EXPECT_EQ(download->errorCode, Code::None);
+  EXPECT_EQ(kiln::ReadFile(File("next.bin")), "next");
+  EXPECT_EQ(kiln::ReadFile(File("slow.bin.download")), content.substr(0, 20'000) + TrailerOf(kModified));
+  server.Release();
+  TakeErrors();
+}
+
+TEST_F(WebRequestDownloadTest, CancelEndsAtTheNextPieceAndOnAnIdleObjectOnlyMarksItDone) {
+  auto idle = std::make_shared<WebRequestDownload>(server.Url("/files/"));
+  idle->Cancel();
+  EXPECT_TRUE(idle->isDone());
+
+  server.On(
+      "/files/a.bin",
+      {.body = Bytes(50'000), .headers = {{"Last-Modified", kiln::FormatHttpDate(kModified)}}, .stallAfter = 10'000});
+  auto download = std::make_shared<WebRequestDownload>(server.Url("/files/"));
+  Seen seen;
+  Start(*download, "a.bin", &seen);
+  ASSERT_TRUE(StepUntil([&] { return seen.bytes == 10'000; }));
+  download->Cancel();
+  server.Release();
+  ASSERT_TRUE(StepUntil([&] { return download->isDone(); }));
+  EXPECT_EQ(download->errorCode, Code::Cancel);
+  EXPECT_EQ(seen.errors, 1);
+  EXPECT_TRUE(std::filesystem::exists(File("a.bin.download")));
+  TakeErrors();
+}
+
+TEST_F(WebRequestDownloadTest, ANameThatLeavesTheFolderWritesNothing) {
+  server.On("/files/*", {.body = "x"});
+  for (const char* name : {"../escape.bin", "/etc/escape.bin", ""}) {
+    EXPECT_EQ(Fetch(name)->errorCode, Code::DownloadError) << name;
+  }
+  EXPECT_FALSE(std::filesystem::exists(folder / "escape.bin"));
+  EXPECT_TRUE(server.Requests().empty());
+}
+
+TEST_F(WebRequestDownloadTest, CodeComesOnlyFromATrustedAddressInARelease) {
+  options.isDebugBuild = false;
+  Restart();
+  server.On("/files/a.lua", {.body = "print(1)"});
+  server.On("/files/moved.lua", {.status = 302, .headers = {{"Location", "http://example.invalid/a.lua"}}});
+  EXPECT_EQ(Fetch("a.lua", nullptr, true)->errorCode, Code::None) << "loopback is this device";
+
+  auto remote = std::make_shared<WebRequestDownload>("http://example.invalid/", true);
+  Start(*remote, "a.lua", nullptr);
+  ASSERT_TRUE(StepUntil([&] { return remote->isDone(); }));
+  EXPECT_EQ(remote->errorCode, Code::NoResponse);
+  EXPECT_EQ(Fetch("moved.lua", nullptr, true)->errorCode, Code::DownloadError);
+  EXPECT_FALSE(std::filesystem::exists(File("moved.lua")));
+  TakeErrors();
+}
+
+TEST_F(WebRequestDownloadTest, AScriptGetsItsProgressOnTheMainThreadInOrder) {
+  Serve("a.bin", Bytes(200'000));
+  Lua().Globals().Set("url", server.Url("/files/"));
+  Lua().Globals().Set("root", Root());
+  Eval(R"(SceneObject("Host").transform:StartRoutine(function()
+    local download = WebRequestDownload(url)
+    local last, total = 0, 0
+    ordered = true
+    coroutine.yield(download:StartYield(root, "a.bin", 0, function(d, bytes, speed, progress)
+      if progress < last then ordered = false end
+      last = progress
+      total = total + bytes
+    end))
+    seen = table.concat({tostring(download.isDone), download.errorCode, total, last, tostring(ordered)}, " ")
+  end))");
+  ASSERT_TRUE(StepUntil([&] { return Eval("return seen") != "nil"; }));
+  EXPECT_EQ(Eval("return seen"), "true 0 200000 1.0 true");
+}
+
+}  // namespace

@@ -1,0 +1,55 @@
+#include "core/settings/setting_reader.h"
+#include "host/app/zn_application.h"
+#include "host/launch/game_launch.h"
+#include "host_fixture.h"
+
+namespace plumwick {
+namespace {
+
+using namespace kiln;
+using testing::Contains;
+using testing::ElementsAre;
+
+class Launch : public test::HostTest {
+ protected:
+  void StartUp() {
+    for (const char* pack : {"mainapp", "castle"}) {
+      ::test::BuildPack(folder / "project", pack, 1, folder / "shipped/AssetBundle" / pack);
+    }
+    Settings().IsNeedHotFix = false;
+    GetLaunchHooks().onStartedUp.Add(Owner(), [this] { isStartedUp = true; });
+    const Ref<SceneObject> launch = SceneObject::Create("Launch");
+    launch->AddComponent<ZNApplication>();
+    launch->AddComponent<GameLaunch>();
+    ASSERT_TRUE(StepUntil([this] { return isStartedUp; }));
+  }
+
+  bool isStartedUp = false;
+};
+
+TEST_F(Launch, CompletesTheStagedHotFixesBeforeTheLaunchTemplateBringsUpTheMainApp) {
+  Write("MainApp/LuaScripts/Launch.lua.txt",
+        ::test::ScriptedClass(R"lua(function Class:Awake() print("the launch template is up") end)lua"));
+  Write("MainApp/Prefabs/GameLaunch.prefab", R"({"components": [{"type": "LuaBehaviourMain",
+        "luaScript": {"asset": "Assets/MainApp/LuaScripts/Launch.lua.txt"}}]})");
+  folder.Write("persistent/AssetBundle/background/unzipped/fix.zip/mainapp/fixed.txt", "fixed");
+  folder.Write("persistent/AssetBundle/background/task_info.json",
+               R"json({"tasks": [{"url": "https://fixes.test/1/", "fileName": "fix.zip", "_state": 2,
+                                  "luaCmd": "print('the hot fix ran')"}]})json");
+  StartUp();
+  EXPECT_THAT(Printed(), ElementsAre("main started", "the hot fix ran", "the launch template is up"));
+  EXPECT_TRUE(Settings().IsNeedHotFix);
+  EXPECT_EQ(ResourcesManager::Get().LoadPattern->ResourcesLoadPatternEnum(), LoadPatternEnum::AssetBundle);
+  EXPECT_EQ(ReadFile(folder / "persistent/AssetBundle/mainapp/fixed.txt"), "fixed");
+  EXPECT_THAT(TakeErrors(), ElementsAre("SettingAsset中日志已开启，上线包请关闭！！"));
+}
+
+TEST_F(Launch, WithoutALaunchTemplateItSaysSoAndGoesOn) {
+  StartUp();
+  EXPECT_THAT(Printed(), testing::IsEmpty()) << "nothing brought up the main app's host";
+  EXPECT_THAT(TakeErrors(), ElementsAre("the main app has no launch template Prefabs/GameLaunch.prefab",
+                                        "SettingAsset中日志已开启，上线包请关闭！！"));
+}
+
+}  // namespace
+}  // namespace plumwick

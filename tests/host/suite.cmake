@@ -1,0 +1,2 @@
+# Packs are built as the build builds them.
+add_dependencies(tests_host plumwick-pack)

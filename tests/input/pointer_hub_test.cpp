@@ -1,0 +1,92 @@
+#include "input/events/event_trigger_listener.h"
+#include "kiln/input/input.h"
+#include "kiln/ui/image.h"
+#include "support/engine_test.h"
+
+namespace plumwick {
+namespace {
+
+using namespace kiln;
+using testing::ElementsAre;
+
+class PointerHubTest : public test::EngineTest {
+ protected:
+  PointerHubTest() {
+    box = Spawn(R"({"name": "Root", "components": [{"type": "Canvas"}],
+        "children": [{"name": "Box", "components": [
+            {"type": "UiRect", "anchorMin": [0.5, 0.5], "anchorMax": [0.5, 0.5], "sizeDelta": [200, 200]},
+            {"type": "Image"}]}]})")
+              ->GetTransform()
+              .Child(0)
+              .Object();
+    Step();
+  }
+
+  void Tap(Vector2 from, Vector2 to) {
+    Input::FeedTouch(0, TouchPhase::kBegan, from);
+    Step();
+    Input::FeedTouch(0, TouchPhase::kMoved, to);
+    Step();
+    Input::FeedTouch(0, TouchPhase::kEnded, to);
+    Step();
+  }
+
+  void Tap() { Tap({640, 360}, {640, 360}); }
+
+  template <class Hub>
+  void Record(Hub& hub, const std::string& prefix) {
+    const auto note = [this, prefix](std::string what) {
+      return [this, prefix, what](Ref<SceneObject>, std::shared_ptr<PointerEvent>) { heard.push_back(prefix + what); };
+    };
+    hub.OnDown.Add(Owner(), note("down"));
+    hub.OnUp.Add(Owner(), note("up"));
+    hub.OnClick.Add(Owner(), note("click"));
+    hub.OnBeginDragging.Add(Owner(), note("begin"));
+    hub.OnEndDragging.Add(Owner(), note("end"));
+  }
+
+  Ref<SceneObject> box;
+  std::vector<std::string> heard;
+};
+
+TEST_F(PointerHubTest, ClicksAndDragsReachEachBuildInTurn) {
+  const Ref<EventTriggerListener> listener = EventTriggerListener::Get(box);
+  EXPECT_EQ(EventTriggerListener::Get(box), listener);
+  EXPECT_EQ(listener->OnKilnClick->ListenerCount(), 0);
+  Record(*listener, "");
+  listener->OnKilnClick->AddListener([this] { heard.push_back("kiln click"); });
+  Record(*ToolkitEventTriggerListener::Get(box), "toolkit ");
+
+  Tap();
+  EXPECT_THAT(heard, ElementsAre("down", "toolkit down", "up", "toolkit up", "click", "kiln click", "toolkit click"));
+  heard.clear();
+  Tap({640, 360}, {700, 380});
+  EXPECT_THAT(heard, testing::IsSupersetOf({"begin", "toolkit begin", "end", "toolkit end"}));
+}
+
+TEST_F(PointerHubTest, SubscriptionsComeAndGoAsScriptsAskAndCommonClicksReplaceThem) {
+  Lua().Globals().Set("box", box);
+  Eval(R"(
+    heard = {}
+    local listener = EventTriggerListener.Get(box)
+    function onUp(object, event) heard[#heard + 1] = "up " .. object.name end
+    for i = 1, 3 do listener.OnUp:Remove(onUp); listener.OnUp:Add(onUp) end
+    listener.OnKilnClick:AddListener(function() heard[#heard + 1] = "kiln" end))");
+  Tap();
+  EXPECT_EQ(Eval("return table.concat(heard, ',')"), "up Box,kiln");
+
+  const Ref<EventTriggerListener> listener = EventTriggerListener::Get(box);
+  listener->OnDown.Add(Owner(), [this](auto, auto) { heard.push_back("old down"); });
+  listener->SetCommonClick([this](auto, auto) { heard.push_back("down"); }, nullptr);
+  Tap();
+  EXPECT_THAT(heard, ElementsAre("down"));
+  EXPECT_FALSE(listener->OnUp.HasSubscribers());
+
+  EventTriggerListener::Remove(SceneObject::Create("Bare"));
+  EventTriggerListener::Remove(box->GetComponent<Image>());
+  Step();
+  EXPECT_FALSE(box->GetComponent<EventTriggerListener>());
+}
+
+}  // namespace
+}  // namespace plumwick

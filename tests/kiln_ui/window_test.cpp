@@ -1,0 +1,121 @@
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <chrono>
+#include <thread>
+
+#include "kiln/graphics/screen.h"
+#include "kiln/system/text.h"
+#include "kiln/ui/controls/button.h"
+#include "kiln/ui/image.h"
+#include "ui_test.h"
+
+extern char** environ;
+
+namespace {
+
+using namespace kiln;
+using namespace std::chrono_literals;
+
+/// Runs a program to its end and gives what it printed.
+std::string RunProgram(const std::vector<std::string>& command) {
+  std::string line;
+  for (const std::string& word : command) line += (line.empty() ? "" : " ") + word;
+  FILE* pipe = popen((line + " 2>/dev/null").c_str(), "r");
+  if (!pipe) return {};
+  std::string output;
+  char buffer[256];
+  while (fgets(buffer, sizeof buffer, pipe)) output += buffer;
+  pclose(pipe);
+  return output;
+}
+
+bool HasProgram(const std::string& name) { return !RunProgram({"command", "-v", name}).empty(); }
+
+/// An X server of its own, with no screen, for as long as it lives.
+class VirtualDisplay {
+ public:
+  VirtualDisplay() {
+    // A display number that this process alone is likely to want.
+    name_ = ":" + std::to_string(100 + getpid() % 800);
+    std::vector<std::string> words = {"Xvfb", name_, "-screen", "0", "1600x1200x24", "-nolisten", "tcp"};
+    std::vector<char*> argv;
+    for (std::string& word : words) argv.push_back(word.data());
+    argv.push_back(nullptr);
+    if (posix_spawnp(&pid_, "Xvfb", nullptr, nullptr, argv.data(), environ) != 0) pid_ = 0;
+    for (int i = 0; i < 100 && pid_ && !IsUp(); ++i) std::this_thread::sleep_for(50ms);
+  }
+
+  ~VirtualDisplay() {
+    if (pid_ == 0) return;
+    kill(pid_, SIGTERM);
+    waitpid(pid_, nullptr, 0);
+  }
+
+  bool IsUp() const { return pid_ && std::filesystem::exists("/tmp/.X11-unix/X" + name_.substr(1)); }
+  const std::string& Name() const { return name_; }
+
+ private:
+  pid_t pid_ = 0;
+  std::string name_;
+};
+
+class Window : public test::UiTest {
+ protected:
+  // The window goes before its display.
+  ~Window() override {
+    Stop();
+    unsetenv("DISPLAY");
+  }
+
+  std::string Xdotool(const std::string& arguments) {
+    return RunProgram({"DISPLAY=" + display.Name(), "xdotool", arguments});
+  }
+
+  /// Steps until `isDone`, for what the X server does at its own pace.
+  bool StepUntilDone(const std::function<bool()>& isDone) {
+    for (int i = 0; i < 400; ++i) {
+      if (isDone()) return true;
+      Step();
+      std::this_thread::sleep_for(10ms);
+    }
+    return isDone();
+  }
+
+  VirtualDisplay display;
+};
+
+TEST_F(Window, OpensUnderXvfbWhereAClickPressesAButtonAndAResizeRelaysTheUi) {
+  if (!HasProgram("Xvfb") || !HasProgram("xdotool")) GTEST_SKIP() << "Xvfb and xdotool are needed";
+  ASSERT_TRUE(display.IsUp());
+  setenv("DISPLAY", display.Name().c_str(), 1);
+  Screen::SetSize(640, 480);
+  Screen::OpenWindow("Plumwick window test");
+  ASSERT_TRUE(Screen::HasWindow());
+
+  const auto object = Box("Button", {0, 0}, {200, 100});
+  object->AddComponent<Image>()->color = {1, 0.5f, 0, 1};
+  int clicks = 0;
+  object->AddComponent<Button>()->onClick.Add(Owner(), [&] { ++clicks; });
+  const auto corner = Box("Corner", {}, {50, 50});
+  UiRect::Of(*corner).SetAnchors({1, 1}, {1, 1});
+  UiRect::Of(*corner).SetPivot({1, 1});
+  Step(3);
+
+  const std::string window(Trim(Xdotool("search --name 'Plumwick window test'")));
+  ASSERT_FALSE(window.empty());
+  // The button is at the centre; a window's points count from its top left.
+  Xdotool("mousemove --window " + window + " 320 240 click 1");
+  EXPECT_TRUE(StepUntilDone([&] { return clicks == 1; })) << "the click came through the window";
+
+  Xdotool("windowsize " + window + " 800 600");
+  ASSERT_TRUE(StepUntilDone([] { return Screen::Width() == 800; }));
+  Step();
+  EXPECT_EQ(Screen::Height(), 600);
+  EXPECT_EQ(UiRect::Of(*corner).WorldCorners()[2], Vector3(800, 600, 0)) << "the UI is laid out afresh";
+  Xdotool("mousemove --window " + window + " 400 300 click 1");
+  EXPECT_TRUE(StepUntilDone([&] { return clicks == 2; })) << "the button is at the new centre";
+}
+
+}  // namespace
