@@ -1,6 +1,7 @@
 #include "core/net/common_requests.h"
 
 #include "core/net/net_work_utils.h"
+#include "kiln/graphics/textures/pixels.h"
 #include "kiln/system/device.h"
 #include "kiln/system/system_info.h"
 #include "support/engine_test.h"
@@ -158,6 +159,23 @@ TEST_F(CommonRequestsTest, StoppingTheRoutineHangsUpWithoutACallback) {
   server.Release();
   Step(3);
   EXPECT_THAT(objects, IsEmpty());
+}
+
+TEST_F(CommonRequestsTest, APictureIsHandedOverOnlyWhenItIsWiderThanAPlaceholder) {
+  for (const int width : {64, 65}) server.On(fmt::format("/{}.png", width), {.body = Pixels(width, 2).EncodePng()});
+  server.On("/broken.png", {.body = "not a picture"});
+  server.On("/moved.png", RedirectTo("/65.png"));
+  std::vector<std::string> received;
+  const auto keep = [&](std::shared_ptr<Texture> picture, std::string url) {
+    received.push_back(fmt::format("{} {}", picture->Width(), url));
+  };
+  for (const char* path : {"/64.png", "/65.png", "/broken.png", "/moved.png", "/missing.png"}) {
+    Run(CommonRequests::RequestImage(server.Url(path), keep));
+  }
+  Run(CommonRequests::RequestImage("", keep));
+  EXPECT_THAT(received, ElementsAre("65 " + server.Url("/65.png"), "65 " + server.Url("/moved.png")));
+  EXPECT_THAT(TakeErrors(), ElementsAre(HasSubstr("broken")));
+  EXPECT_THAT(Logged(), Contains("You are request a null/empty url of image!"));
 }
 
 TEST_F(CommonRequestsTest, TheLocalAddressIsTheLastOfItsFamily) {

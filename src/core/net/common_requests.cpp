@@ -6,6 +6,9 @@ namespace plumwick::CommonRequests {
 
 constexpr int kPostRedirects = 1;
 
+/// A picture no wider than this is taken for a placeholder, and not handed over.
+constexpr int kNarrowestPicture = 64;
+
 bool detail::IsReachable() {
   if (kiln::Device::IsOnline()) return true;
   kiln::LogError("Internet not reachable!");
@@ -35,6 +38,22 @@ std::string detail::EmptyReplyLine(const kiln::WebRequest& request) {
 void detail::LogReplyFailure(const kiln::WebRequest& request, const std::exception& failure) {
   // C++ keeps no stack trace, so its place stays empty.
   kiln::LogError("{}\n-> {}\n\n\n{}", request.Url(), failure.what(), request.Text());
+}
+
+kiln::Routine RequestImage(std::string url,
+                           kiln::Callback<void(std::shared_ptr<kiln::Texture>, std::string)> callback) {
+  if (!detail::IsReachable()) co_return;
+  if (url.empty()) co_return kiln::LogWarning("You are request a null/empty url of image!");
+  const std::shared_ptr<kiln::WebRequest> request =
+      kiln::WebRequest::Send({.url = url, .timeout = kTimeout, .redirectLimit = kPostRedirects});
+  co_await request;
+  if (!request->Succeeded()) co_return kiln::LogWarning("{}", detail::FailureLine(*request));
+  try {
+    const std::shared_ptr<kiln::Texture> picture = kiln::Texture::Decode(request->Bytes(), true);
+    if (picture && picture->Width() > kNarrowestPicture) callback(picture, url);
+  } catch (const std::exception& failure) {
+    kiln::LogError("{}\n-> {}", url, failure.what());
+  }
 }
 
 }  // namespace plumwick::CommonRequests

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/json/json_object.h"
+#include "kiln/graphics/textures/texture.h"
 #include "kiln/net/web_request.h"
 #include "kiln/reflect/json.h"
 #include "kiln/routine/routine.h"
@@ -94,5 +95,8 @@ void SyncRequestInfo(std::string url, std::string body, ReplyCallback<Reply> cal
     callback(reply);
   });
 }
+
+/// GETs a picture, and hands it over with the URL as given when it is wider than 64 pixels. A smaller one is dropped.
+kiln::Routine RequestImage(std::string url, kiln::Callback<void(std::shared_ptr<kiln::Texture>, std::string)> callback);
 
 }  // namespace plumwick::CommonRequests
