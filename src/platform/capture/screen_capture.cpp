@@ -1,6 +1,8 @@
 #include "platform/capture/screen_capture.h"
 
 #include "bridge/bridge.h"
+#include "core/files/folders.h"
+#include "core/gameplay/scene_helpers.h"
 #include "core/text/date_stamps.h"
 #include "kiln/graphics/screen.h"
 #include "kiln/net/web_request.h"
@@ -30,12 +32,6 @@ void ReadWhole(const std::shared_ptr<kiln::RenderTexture>& source, kiln::Texture
 
 kiln::TextureFormat FormatFor(bool isTransparent) {
   return isTransparent ? kiln::TextureFormat::kRgba : kiln::TextureFormat::kRgb;
-}
-
-std::string TemporaryFolder() {
-  std::string folder = CallAction_Retstr(ACTION_RETSTR_TEMPORARY_PATH).value_or("");
-  if (!folder.empty() && !folder.ends_with('/')) folder += '/';
-  return folder;
 }
 
 void WriteBytes(const std::string& path, std::string_view bytes) { kiln::ReplaceFile(path, bytes); }
@@ -180,19 +176,6 @@ void AdvanceWatermark() {
   job.OnAppendWatermarkOver(state.s_lastCSTexture);
 }
 
-kiln::Ref<kiln::SceneObject> FindDescendant(const kiln::Ref<kiln::SceneObject>& go, const std::string& name) {
-  if (!go) return nullptr;
-  const kiln::Transform& transform = go->GetTransform();
-  for (int i = 0; i < transform.ChildCount(); ++i) {
-    kiln::SceneObject& child = transform.Child(i).Object();
-    if (child.Name() == name) return &child;
-  }
-  for (int i = 0; i < transform.ChildCount(); ++i) {
-    if (kiln::Ref<kiln::SceneObject> found = FindDescendant(&transform.Child(i).Object(), name)) return found;
-  }
-  return nullptr;
-}
-
 bool SaveLastScreenshot(const std::string& toFileNameFullPath, bool) {
   const CaptureState& state = Capture();
   if (state.s_lastCSFromFileName) {
@@ -205,13 +188,13 @@ bool SaveLastScreenshot(const std::string& toFileNameFullPath, bool) {
 }
 
 std::optional<std::string> SaveLastScreenshot(bool isTransparent) {
-  std::string path = TemporaryFolder() + kScreenshotName;
+  std::string path = GetTemporaryFolderPath() + kScreenshotName;
   if (!SaveLastScreenshot(path, isTransparent)) return std::nullopt;
   return path;
 }
 
 std::string SaveTextureToTemporaryFolderPath(const std::shared_ptr<kiln::Texture>& texture) {
-  return SaveTextureToDisk(texture, TemporaryFolder() + kTextureName);
+  return SaveTextureToDisk(texture, GetTemporaryFolderPath() + kTextureName);
 }
 
 std::string SaveTextureToDisk(const std::shared_ptr<kiln::Texture>& texture, const std::string& fileNameFullPath) {
@@ -220,7 +203,7 @@ std::string SaveTextureToDisk(const std::shared_ptr<kiln::Texture>& texture, con
 }
 
 std::string SaveGifToTemporaryFolderPath(const std::string& path) {
-  return SaveGifToDisk(path, TemporaryFolder() + kGifName);
+  return SaveGifToDisk(path, GetTemporaryFolderPath() + kGifName);
 }
 
 std::string SaveGifToDisk(const std::string& path, const std::string& fileNameFullPath) {

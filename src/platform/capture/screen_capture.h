@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "core/gameplay/scene_helpers.h"
 #include "kiln/graphics/camera.h"
 #include "kiln/graphics/textures/render_texture.h"
 #include "kiln/kiln.h"
@@ -57,14 +58,11 @@ void AppendWatermarkTemplate(const kiln::Ref<kiln::SceneObject>& watermarkTempla
 /// The watermark's step, once a frame after the updates.
 void AdvanceWatermark();
 
-/// The descendant of `go` named `name`, depth first; none for none.
-kiln::Ref<kiln::SceneObject> FindDescendant(const kiln::Ref<kiln::SceneObject>& go, const std::string& name);
-
 /// The `T` of the template's descendant "Texture"; an error is logged when it has none.
 template <class T>
 kiln::Ref<T> GetWatermarkTemplateTexture(const kiln::Ref<kiln::SceneObject>& watermarkTemplate) {
   if (!watermarkTemplate) return nullptr;
-  const kiln::Ref<kiln::SceneObject> texture = FindDescendant(watermarkTemplate, "Texture");
+  const kiln::Ref<kiln::SceneObject> texture = FindGameObjectByNameInAllChildren(watermarkTemplate, "Texture");
   const kiln::Ref<T> found = texture ? texture->GetComponent<T>() : nullptr;
   if (!found) kiln::LogError("Error Watermark Template!");
   return found;
@@ -72,7 +70,7 @@ kiln::Ref<T> GetWatermarkTemplateTexture(const kiln::Ref<kiln::SceneObject>& wat
 
 template <class T>
 kiln::Ref<T> FindComponent(const kiln::Ref<kiln::SceneObject>& go, const std::string& name) {
-  const kiln::Ref<kiln::SceneObject> found = FindDescendant(go, name);
+  const kiln::Ref<kiln::SceneObject> found = FindGameObjectByNameInAllChildren(go, name);
   return found ? found->GetComponent<T>() : nullptr;
 }
 
