@@ -87,6 +87,15 @@ TEST_F(Tracker, TheConfVersionIsTheVersionsDigitsPaddedWithTheGroupsDigit) {
   EXPECT_EQ(BrightfoldHelper::getConfVersion(), "1442") << "an update is an old user";
 }
 
+TEST_F(Tracker, WithoutATrackingServerNothingIsSentOrKept) {
+  Settings().TrackingServer = "";
+  BrightfoldHelper::Init("kids", kAppKey);
+  BrightfoldHelper::Track("levelStart", {1});
+  Step(10);
+  EXPECT_TRUE(server.Requests().empty());
+  EXPECT_TRUE(BFBrokenNetworkLog::Queue().IsEmpty());
+}
+
 TEST_F(Tracker, DatesConvertToUnixSecondsAndBack) {
   EXPECT_EQ(Eval(R"lua(
     local from = BrightfoldHelper.ConvertFromUnixTimestamp
