@@ -61,7 +61,9 @@ void SettingAsset::Describe(Class<SettingAsset>& c) {
       .Field("DeveloperPageIos", &SettingAsset::DeveloperPageIos, kSetting)
       .Field("DeveloperPageIosEducational", &SettingAsset::DeveloperPageIosEducational, kSetting)
       .Field("AllowPlainHttpContent", &SettingAsset::AllowPlainHttpContent, kSetting)
-      .Field("ConsoleTapSequence", &SettingAsset::ConsoleTapSequence, kSetting);
+      .Field("ConsoleTapSequence", &SettingAsset::ConsoleTapSequence, kSetting)
+      .Field("AF_DEV_KEY", &SettingAsset::AF_DEV_KEY, kSaved)
+      .Field("AndroidPackageName", &SettingAsset::AndroidPackageName, kSetting);
 }
 
 KILN_ENUM(CommandPosEnum, kLeftTop, kTop, kRightTop, kRight, kRightBottom, kBottom, kLeftBottom, kLeft);
