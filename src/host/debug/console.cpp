@@ -22,21 +22,10 @@ constexpr int kShownByDefault = 20;
 constexpr int kDeepestTrace = 32;
 constexpr double kBytesPerKilobyte = 1024;
 
-std::string Lower(std::string text) {
-  std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
-  return text;
-}
+using kiln::ToLower;
+using kiln::Trim;
 
-std::string RemoveAll(std::string text, std::string_view piece) {
-  for (size_t at; (at = text.find(piece)) != std::string::npos;) text.erase(at, piece.size());
-  return text;
-}
-
-std::string Trim(std::string_view text) {
-  const size_t first = text.find_first_not_of(" \t\r\n");
-  if (first == std::string_view::npos) return {};
-  return std::string(text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1));
-}
+std::string RemoveAll(std::string_view text, std::string_view piece) { return kiln::ReplaceAll(text, piece, ""); }
 
 std::optional<int> ParseCount(const std::vector<std::string>& arguments) {
   if (arguments.empty()) return std::nullopt;
@@ -88,7 +77,7 @@ void CommandTree::Add(CommandAttribute command) {
   CommandTree* node = this;
   std::istringstream words(command.m_command);
   for (std::string word; words >> word;) {
-    auto& next = node->m_subcommands[Lower(word)];
+    auto& next = node->m_subcommands[ToLower(word)];
     if (!next) next = std::make_unique<CommandTree>();
     node = next.get();
   }
@@ -120,7 +109,7 @@ void CommandTree::Run(const std::string& line) {
   const CommandTree* node = this;
   size_t used = 0;
   while (used < tokens.size()) {
-    const auto next = node->m_subcommands.find(Lower(tokens[used]));
+    const auto next = node->m_subcommands.find(ToLower(tokens[used]));
     if (next == node->m_subcommands.end()) break;
     node = next->second.get();
     ++used;
@@ -149,12 +138,12 @@ std::string CommandTree::Complete(const std::string& partial) const {
   size_t used = 0;
   const size_t complete = endsInBlank ? words.size() : (words.empty() ? 0 : words.size() - 1);
   for (; used < complete; ++used) {
-    const auto next = node->m_subcommands.find(Lower(words[used]));
+    const auto next = node->m_subcommands.find(ToLower(words[used]));
     if (next == node->m_subcommands.end()) return partial;
     node = next->second.get();
     done += next->first + " ";
   }
-  const std::string last = used < words.size() ? Lower(words[used]) : std::string();
+  const std::string last = used < words.size() ? ToLower(words[used]) : std::string();
   if (last.empty() && node->m_command) return partial;
 
   std::vector<std::string> candidates;
@@ -223,7 +212,7 @@ void Console::AddCommands() {
        }},
       {"log", "print kiln log with line n, with '-f' to enter log auto-print mode", false,
        [this](Arguments arguments) {
-         const std::string option = arguments.empty() ? std::string() : Trim(arguments[0]);
+         const std::string option = arguments.empty() ? std::string() : std::string(Trim(arguments[0]));
          if (option == "-f") {
            state_ = STATE_TAIL;
            return Log(">>>>>>> LOG <<<<<<<");
@@ -437,7 +426,7 @@ void Console::EnterLua(bool isMain, const std::vector<std::string>& arguments) {
   const std::function<std::string(std::string)> action = ConsoleServer::FindCustomAction(key);
   if (!action) return Log(isMain ? "Lua main callback not registered" : "Lua callback not registered");
 
-  if (!arguments.empty() && Lower(arguments[0]) == "exit") {
+  if (!arguments.empty() && ToLower(arguments[0]) == "exit") {
     state_ = STATE_NONE;
     return Log(isMain ? ">>>>> exit lua main <<<<<" : ">>>>> exit lua <<<<<");
   }
@@ -458,9 +447,9 @@ void Console::EnterLua(bool isMain, const std::vector<std::string>& arguments) {
 void Console::ListFiles(const std::string& folder, const std::vector<std::string>& ignored) {
   Visit(folder, [&](const std::filesystem::path& file) {
     const std::string path = file.string();
-    const std::string lower = Lower(path);
+    const std::string lower = ToLower(path);
     for (const std::string& word : ignored) {
-      if (!word.empty() && lower.find(Lower(word)) != std::string::npos) return;
+      if (!word.empty() && lower.find(ToLower(word)) != std::string::npos) return;
     }
     std::error_code failure;
     const double kilobytes = static_cast<double>(std::filesystem::file_size(file, failure)) / kBytesPerKilobyte;
@@ -470,10 +459,10 @@ void Console::ListFiles(const std::string& folder, const std::vector<std::string
 
 void Console::LinkFile(const std::string& folder, const std::vector<std::string>& arguments) {
   if (arguments.empty()) return Log("A file path should be given!");
-  const std::string wanted = Lower(arguments[0]);
+  const std::string wanted = ToLower(arguments[0]);
   std::optional<std::filesystem::path> found;
   Visit(folder, [&](const std::filesystem::path& file) {
-    if (!found && Lower(file.string()).find(wanted) != std::string::npos) found = file;
+    if (!found && ToLower(file.string()).find(wanted) != std::string::npos) found = file;
   });
   if (!found) return;
   Log(fmt::format("-> http://{}:{}/download/{}", ConsoleServer::CurrentIP(), ConsoleServer::CurrentPort(),
@@ -483,10 +472,10 @@ void Console::LinkFile(const std::string& folder, const std::vector<std::string>
 void Console::CopyShippedFile(const std::vector<std::string>& arguments) {
   if (arguments.empty()) return Log("A file path should be given!");
   const std::string folder = kiln::Application::ShippedDataPath();
-  const std::string wanted = Lower(arguments[0]);
+  const std::string wanted = ToLower(arguments[0]);
   std::optional<std::filesystem::path> found;
   Visit(folder, [&](const std::filesystem::path& file) {
-    if (!found && Lower(file.string()).find(wanted) != std::string::npos) found = file;
+    if (!found && ToLower(file.string()).find(wanted) != std::string::npos) found = file;
   });
   if (!found) return;
   // The copy takes the found file's place under the persistent folder, so that the link leads to it.

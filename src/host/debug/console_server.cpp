@@ -17,6 +17,7 @@
 #include "kiln/system/error.h"
 #include "kiln/system/files.h"
 #include "kiln/system/main_thread.h"
+#include "kiln/system/text.h"
 #include "kiln/ui/canvas.h"
 #include "kiln/ui/text/text.h"
 
@@ -63,14 +64,9 @@ std::string_view ContentTypeOf(const std::filesystem::path& file) {
   return kBinary;
 }
 
-std::string Lower(std::string text) {
-  std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
-  return text;
-}
-
 /// What a browser marks as sent by a page of another site. Plain clients send neither header.
 bool IsFromAnotherSite(const httplib::Request& request) {
-  const std::string site = Lower(request.get_header_value("Sec-Fetch-Site"));
+  const std::string site = kiln::ToLower(request.get_header_value("Sec-Fetch-Site"));
   if (!site.empty() && site != "same-origin" && site != "none") return true;
   const std::string origin = request.get_header_value("Origin");
   return !origin.empty() && origin != "http://" + request.get_header_value("Host");
@@ -365,12 +361,12 @@ class ConsoleServer::Listener {
       }
       if (target && request.has_file("file")) kiln::ReplaceFile(*target, request.get_file_value("file").content);
       const std::string shown = target ? target->string() : persistent.string() + "/";
-      if (Lower(name).ends_with(".zip")) {
+      if (kiln::ToLower(name).ends_with(".zip")) {
         const TextAction unzip = shared_.FindAction("unzip");
         if (!unzip) return context.AnswerText("unzip callback not registered");
         const std::string result = unzip(shown + "," + persistent.string());
         kiln::LogError("--->{}", result);
-        if (Lower(result) == "false") return context.AnswerError(400, "unzip failed");
+        if (kiln::ToLower(result) == "false") return context.AnswerError(400, "unzip failed");
       }
       context.AnswerText("Received successfully: " + shown);
     } catch (const std::exception& failure) {
