@@ -3,9 +3,20 @@
 #include <dlfcn.h>
 #include <link.h>
 
+#include <cstdlib>
 #include <string_view>
 
 namespace test {
+
+#if defined(__SANITIZE_ADDRESS__)
+namespace {
+
+// The software renderer draws on the calling thread, since threads of its own, still running at the leak check, can
+// bring the check down.
+[[maybe_unused]] const bool kDrawsOnOneThread = setenv("LP_NUM_THREADS", "0", 0) == 0;
+
+}  // namespace
+#endif
 
 void PinGraphicsDriver() {
 #if defined(__SANITIZE_ADDRESS__)
