@@ -6,7 +6,9 @@
 #include <sanitizer/lsan_interface.h>
 
 extern "C" const char* __lsan_default_suppressions() {
-  return "leak:swrast_dri.so\nleak:libLLVM\nleak:libEGL_mesa.so\nleak:libgallium\nleak:libglapi.so\n";
+  // The driver's own, and what the session bus's library keeps once a window has asked it anything.
+  return "leak:_dri.so\nleak:libLLVM\nleak:libEGL_mesa.so\nleak:libgallium\nleak:libglapi.so\nleak:libGLdispatch.so\n"
+         "leak:libdbus-1.so\n";
 }
 #endif
 
