@@ -1,6 +1,7 @@
 #include "content/bundles/asset_bundle_manager.h"
 #include "content/bundles/asset_bundle_sub_game_manager.h"
 #include "content/packs/common.h"
+#include "core/settings/setting_reader.h"
 #include "kiln/system/preferences.h"
 #include "kiln/system/text.h"
 #include "pack_fixture.h"
@@ -51,6 +52,25 @@ TEST_F(Packs, AnUpdatedAppInstallsAndLoadsTheBundlesOfItsNewPack) {
   EXPECT_EQ(main->Version, 2u);
   EXPECT_EQ(Installed("mainapp"), Shipped("mainapp"));
   EXPECT_EQ(main->LoadAsset<TextAsset>("Assets/MainApp/Extra/news.txt")->text, "news");
+}
+
+TEST_F(Packs, ANewerInstalledPackStaysUnlessASingleGameAppWasUpdated) {
+  Ship("mainapp", 7);
+  LaunchMainApp();
+  Ship("mainapp", 5);
+  const struct {
+    bool isSingleGameApp;
+    const char* copiedVersion;
+    uint32_t version;
+  } cases[] = {{false, "0.9", 7}, {true, "1.0.0", 7}, {true, "0.9", 5}};
+  for (const auto& [isSingleGameApp, copiedVersion, version] : cases) {
+    SCOPED_TRACE(fmt::format("{} {}", isSingleGameApp, copiedVersion));
+    Restart();
+    Settings().isSingleGameApp = isSingleGameApp;
+    Preferences::SetString("Copied_Version_mainapp", copiedVersion);
+    EXPECT_EQ(LaunchMainApp()->Version, version);
+  }
+  EXPECT_EQ(Preferences::GetString("Copied_Version_mainapp"), "1.0.0");
 }
 
 TEST_F(Packs, ASubGameIsInstalledOnItsFirstLaunchAndFindsItsOwnBundles) {

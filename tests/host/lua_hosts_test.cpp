@@ -44,6 +44,16 @@ function GameMain.OnApplicationQuit() print("main quits") end)");
               ElementsAre("main started", "3\tnumbernumber\ttrue", R"(main sees [x") print("injected])", "main quits"));
 }
 
+TEST_F(LuaHosts, AFailingFrameFunctionIsLoggedEachTimeAndStaysBound) {
+  Write("MainApp/LuaScripts/CommonMain.lua.txt", "function LateUpdate() error('late') end");
+  ShipAndStart();
+  LuaManagerMain::Instance();
+  TakeErrors();
+  Step(2);
+  EXPECT_THAT(TakeErrors(), ElementsAre(StartsWith("luaLateUpdate err : CommonMain.lua.txt:1: late"),
+                                        StartsWith("luaLateUpdate err : CommonMain.lua.txt:1: late")));
+}
+
 TEST_F(LuaHosts, EachHostLooksForAModuleInItsOwnOrder) {
   Write("MainApp/LuaScripts/ui/menu.lua.txt", "return 'the main app menu'");
   Write("MainApp/ui/menu.lua.txt", "return 'the main app menu by its plain path'");
