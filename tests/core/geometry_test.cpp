@@ -85,6 +85,9 @@ TEST_F(GeometryTest, NumbersAndColours) {
   EXPECT_FLOAT_EQ(ZNUtils::HighPerformanceSin(390), 0.5f);
   EXPECT_FLOAT_EQ(ZNUtils::HighPerformanceSin(1), 0.01745f);
   EXPECT_FLOAT_EQ(ZNUtils::HighPerformanceCos(0), 1);
+  EXPECT_FLOAT_EQ(ZNUtils::HighPerformanceSin(-3e9f), -ZNUtils::HighPerformanceSin(3e9f));
+  EXPECT_THAT(ErrorOf("ZNUtils.HighPerformanceSin(math.huge)"), HasSubstr("HighPerformanceSin"));
+  EXPECT_EQ(ZNUtils::Hue2RGB(INT32_MIN), ZNUtils::Hue2RGB(INT32_MIN % 360));
   EXPECT_EQ(ZNUtils::Sqrt(0), 0);
   for (const float n : {4.0f, 2.0f, 1e-6f, 12345.0f}) EXPECT_NEAR(ZNUtils::Sqrt(n) / std::sqrt(n), 1, 0.002) << n;
 

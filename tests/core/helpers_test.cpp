@@ -29,6 +29,8 @@ TEST_F(HelpersTest, FoldersAndNumberedNames) {
   EXPECT_TRUE(fs::is_directory(folder / "persistent/pics"));
   EXPECT_EQ(ZNUtils::GetWritableFolderPath(), Persistent() + "/");
   EXPECT_THAT(ErrorOf("ZNUtils.GetWritableFolderPath('../outside')"), HasSubstr("outside"));
+  EXPECT_EQ(ZNUtils::GetWritableFolderPath("/lead"), Persistent() + "//lead");
+  EXPECT_TRUE(fs::is_directory(folder / "persistent/lead"));
 
   for (const auto& [answer, path] :
        std::map<std::string, std::string>{{"/tmp/x", "/tmp/x/"}, {"/tmp/x/", "/tmp/x/"}, {"", ""}}) {

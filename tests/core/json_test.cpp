@@ -1,5 +1,6 @@
 #include <sstream>
 
+#include "core/json/char_at_extention.h"
 #include "core/json/json_object.h"
 #include "core/json/json_tokener.h"
 #include "support/engine_test.h"
@@ -204,6 +205,9 @@ TEST(JsonModel, TheTokenizerStepsBackOnce) {
   EXPECT_FALSE(tokener.More());
   EXPECT_EQ(JSONTokener::Dehexchar('b'), 11);
   EXPECT_EQ(JSONTokener::Dehexchar('g'), -1);
+  EXPECT_EQ(CharAtExtention::CharAt("aé", 1), "é");
+  EXPECT_EQ(CharAtExtention::CharAt("a", 1), "");
+  EXPECT_EQ(CharAtExtention::CharAt("a", -1), "");
   JSONTokener stopped(std::string_view("a\0b", 3));
   EXPECT_EQ(stopped.Next(), 'a');
   EXPECT_EQ(stopped.Next(), JSONTokener::kEnd) << "a NUL ends the text";

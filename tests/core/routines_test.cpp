@@ -58,7 +58,7 @@ TEST_F(RoutinesTest, AFailingActionEndsThatFramesPass) {
 TEST_F(RoutinesTest, HelpersWaitAsTheyShould) {
   const Ref<SceneObject> host = SceneObject::Create();
   auto actions = std::make_shared<std::vector<Action>>();
-  actions->push_back([&, actions] { actions->push_back(Note("added")); });
+  actions->push_back([&, list = actions.get()] { list->push_back(Note("added")); });
   host->GetTransform().StartRoutine(CoroutineRunner::ActionOneByOne(actions));
   EXPECT_TRUE(host->GetTransform().StartRoutine(CoroutineRunner::ActionOneByOne({}))->IsDone());
   int asked = 0;

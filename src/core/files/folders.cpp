@@ -15,7 +15,9 @@ constexpr int ACTION_RETSTR_TEMPORARY_PATH = 40;
 std::string ZNUtils::GetWritableFolderPath(const std::string& folder) {
   const std::string& root = Application::PersistentDataPath();
   if (folder.empty()) return root + "/";
-  std::filesystem::create_directories(JoinInside(root, folder));
+  // The folder is appended to the root, so a leading slash keeps it inside; a ".." step does not.
+  const size_t start = folder.find_first_not_of('/');
+  std::filesystem::create_directories(start == std::string::npos ? Path(root) : JoinInside(root, folder.substr(start)));
   return root + "/" + folder;
 }
 

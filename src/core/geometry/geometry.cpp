@@ -136,7 +136,8 @@ float ZNUtils::Clamp(float value, float min, float max, float bufferFactor, floa
 }
 
 float ZNUtils::HighPerformanceSin(float angle) {
-  const int degrees = static_cast<int>(angle) % kDegrees;
+  if (!std::isfinite(angle)) throw Error("HighPerformanceSin takes no angle of {}", angle);
+  const int degrees = static_cast<int>(std::fmod(std::trunc(angle), kDegrees));
   const auto& table = Service<SinTable>().s_sin_values;
   return degrees < 0 ? -table[-degrees] : table[degrees];
 }
@@ -152,7 +153,7 @@ float ZNUtils::Sqrt(float number) {
 }
 
 Color ZNUtils::Hue2RGB(int hue, float alpha) {
-  const int h = std::abs(hue) % kDegrees;
+  const int h = static_cast<int>(std::abs(int64_t{hue}) % kDegrees);
   const float f = static_cast<float>(h % kHueSector) / kHueSector;
   const Vector3 sectors[] = {{1, f, 0}, {1 - f, 1, 0}, {0, 1, f}, {0, 1 - f, 1}, {f, 0, 1}, {1, 0, 1 - f}};
   const Vector3& rgb = sectors[h / kHueSector];
