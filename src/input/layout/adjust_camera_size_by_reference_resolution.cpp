@@ -2,6 +2,7 @@
 
 #include "kiln/graphics/camera.h"
 #include "kiln/graphics/screen.h"
+#include "kiln/ui/canvas_scaler.h"
 
 namespace plumwick {
 namespace {

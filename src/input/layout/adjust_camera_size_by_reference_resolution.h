@@ -4,7 +4,8 @@
 
 namespace kiln {
 class Camera;
-}
+class CanvasScaler;
+}  // namespace kiln
 
 namespace plumwick {
 
@@ -28,7 +29,7 @@ class AdjustCameraSizeByReferenceResolution : public kiln::Component {
 /// Gives its object the scale of a canvas, times 100, so that sprites match the canvas's units.
 class GameViewLayerScalar : public kiln::Component {
  public:
-  kiln::Ref<kiln::Component> referenceCanvas;  ///< A canvas scaler.
+  kiln::Ref<kiln::CanvasScaler> referenceCanvas;
 
   static void Describe(kiln::Class<GameViewLayerScalar>& c);
 
