@@ -16,6 +16,10 @@ class ScrollTest : public test::EngineTest {
   static constexpr Vector2 kMiddle{640, 360};
 
   ScrollTest() {
+    // A cell's look along the scroll: it grows from nothing at the start to twice its size at the end.
+    folder.Write("resources/scroll.asset", R"({"type": "MotionClip",
+      "tracks": [{"component": "Transform", "property": "localScale",
+                  "curves": [{"keys": [[0, 0], [1, 2]], "shape": "Linear"}]}]})");
     Spawn(R"({"name": "Root", "components": [{"type": "Canvas"}], "children": [
         {"name": "List", "components": [
             {"type": "UiRect", "sizeDelta": [300, 500]}, {"type": "Image", "color": [0.1, 0.1, 0.2, 1]},
@@ -152,6 +156,17 @@ TEST_F(ScrollTest, ACellTellsOfNewItemsAndOfVisibilityOnlyWhenTheyChange) {
   cell->SetVisible(!cell->Visible());
   cell->SetVisible(cell->Visible());
   EXPECT_EQ(shows, 1);
+}
+
+TEST_F(ScrollTest, ACellWithAnAnimatorShowsTheFrameOfItsPlace) {
+  const Ref<SceneObject> cell = Spawn(R"({"name": "Animated", "components": [
+      {"type": "ClipPlayer", "clips": [{"asset": "Assets/Resources/scroll.asset"}]},
+      {"type": "GeneralScrollViewCell", "animator": {"object": "", "component": "ClipPlayer"}}]})");
+  const Ref<GeneralScrollViewCell> animated = cell->GetComponent<GeneralScrollViewCell>();
+  EXPECT_FALSE(animated->IsPlacedByView());
+  animated->UpdatePosition(0.75f);
+  Step(3);
+  EXPECT_NEAR(cell->GetTransform().LocalScale().x, 1.5f, 1e-4f);
 }
 
 TEST_F(ScrollTest, ScriptsFillTheListWithTheirOwnTables) {
