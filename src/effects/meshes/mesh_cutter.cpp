@@ -73,8 +73,9 @@ PMMeshCutter::VertexInfo PMMeshCutter::CalcCutPoint(int vIndex1, int vIndex2) co
       }
     }
   }
-  // The corner on this side lies on the plane, or the edge runs along it: that corner is the point on the plane.
-  LogError("Must hit!");
+  // The corner on this side lies on the plane (side 0 holds the plane), which makes it the cut point. Anything else
+  // is a ray that should have met the plane.
+  if (glm::dot(mLocalPlane.normal, p1) + mLocalPlane.distance != 0) LogError("Must hit!");
   return {p1, uv1};
 }
 
