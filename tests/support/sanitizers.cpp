@@ -12,7 +12,8 @@ void PinGraphicsDriver() {
   dl_iterate_phdr(
       [](dl_phdr_info* info, size_t, void*) {
         const std::string_view name = info->dlpi_name ? info->dlpi_name : "";
-        for (const std::string_view driver : {"_dri.so", "libEGL", "libGLESv2", "libGLdispatch", "libglapi", "libLLVM"}) {
+        for (const std::string_view driver :
+             {"_dri.so", "libEGL", "libGLESv2", "libGLdispatch", "libglapi", "libLLVM"}) {
           if (name.find(driver) != std::string_view::npos) {
             dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
             break;

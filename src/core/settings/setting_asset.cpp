@@ -61,7 +61,8 @@ void SettingAsset::Describe(Class<SettingAsset>& c) {
       .Field("DeveloperPageIos", &SettingAsset::DeveloperPageIos, kSetting)
       .Field("DeveloperPageIosEducational", &SettingAsset::DeveloperPageIosEducational, kSetting)
       .Field("AllowPlainHttpContent", &SettingAsset::AllowPlainHttpContent, kSetting)
-      .Field("ConsoleTapSequence", &SettingAsset::ConsoleTapSequence, kSetting);
+      .Field("ConsoleTapSequence", &SettingAsset::ConsoleTapSequence, kSetting)
+      .Field("PromoteLogTapSequence", &SettingAsset::PromoteLogTapSequence, kSetting);
 }
 
 KILN_ENUM(CommandPosEnum, kLeftTop, kTop, kRightTop, kRight, kRightBottom, kBottom, kLeftBottom, kLeft);

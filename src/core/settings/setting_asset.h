@@ -74,6 +74,9 @@ class SettingAsset : public kiln::Asset {
 
   /// The taps that switch the debug console on.
   std::vector<CommandPosEnum> ConsoleTapSequence;
+
+  /// The taps that switch the promotion's log on and off; empty takes the build's own code.
+  std::vector<CommandPosEnum> PromoteLogTapSequence;
 };
 
 }  // namespace plumwick
