@@ -4,7 +4,11 @@
 #include "bridge/bridge.h"
 #include "host/app/zn_application.h"
 #include "host/debug/debug_switches.h"
+#include "host/games/game_manager.h"
 #include "host/launch/game_launch.h"
+#include "host/lua/lua_manager.h"
+#include "platform/sound/zn_sound_2d.h"
+#include "platform/tracking/bf_utils.h"
 
 namespace plumwick {
 
@@ -18,7 +22,18 @@ void JoinFloors() {
     }
   });
 
-  GetLaunchHooks().onStartedUp.Add(Owner(), [] { DebugSwitches::Install(); });
+  // The app object carries the sound manager.
+  GetAppObjectHooks().onCreated.Add(Owner(), [](SceneObject& app) { app.GetOrAddComponent<ZNSound2D>(); });
+
+  // The play-time helper hears of every sub-game start, and runs its chunk in the sub-game's host.
+  BFUtils::GetHooks().runInSubGameHost = [](const std::string& text) {
+    if (const Ref<LuaManager> host = LuaManager::Instance()) host->SafeDoString(text, false);
+  };
+
+  GetLaunchHooks().onStartedUp.Add(Owner(), [] {
+    GameManager::Instance()->onStartGameCallback.Add(Owner(), [] { BFUtils::GetHooks().onSubGameStarted.Raise(); });
+    DebugSwitches::Install();
+  });
 }
 
 }  // namespace plumwick

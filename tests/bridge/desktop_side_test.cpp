@@ -2,6 +2,7 @@
 
 #include "bridge/device_facts.h"
 #include "kiln/graphics/screen.h"
+#include "kiln/media/camera_texture.h"
 #include "kiln/system/application.h"
 #include "kiln/system/text.h"
 #include "support/engine_test.h"
@@ -86,6 +87,17 @@ TEST_F(Desktop, MakesAlbumFoldersAndNoneOutsideTheAlbum) {
   EXPECT_EQ(Eval("return ZNUtils.CallAction_Retstr(5, 'Stickers')"), folder / "pictures/Stickers");
   EXPECT_TRUE(is_directory(folder / "pictures/Stickers"));
   EXPECT_THAT(ErrorOf("ZNUtils.CallAction_Retstr(5, '../out')"), HasSubstr("../out"));
+}
+
+TEST_F(Desktop, NamesTheCamerasOfItsDeviceFile) {
+  Load(R"({"cameras": [{"name": "back", "source": "/dev/video3"},
+                       {"name": "front", "isFrontFacing": true, "source": "selfie.mp4"}]})");
+  const std::vector<kiln::CameraDevice> cameras = kiln::CameraTexture::Devices();
+  ASSERT_EQ(cameras.size(), 2u);
+  EXPECT_EQ(cameras[0].source, "/dev/video3");
+  EXPECT_FALSE(cameras[0].isFrontFacing);
+  EXPECT_EQ(cameras[1].source, (folder / "selfie.mp4").string()) << "a file lies beside the device file";
+  EXPECT_TRUE(cameras[1].isFrontFacing);
 }
 
 TEST_F(Desktop, TellsOfMinimisingAndRestoringWithoutWaitingForAFrame) {

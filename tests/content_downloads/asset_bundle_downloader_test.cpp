@@ -91,7 +91,8 @@ TEST_F(AssetBundleDownloaderTest, CancelStartsNothingMore) {
   ASSERT_TRUE(StepUntil([&] { return downloader->CompletedSize() >= 4000; }));
   downloader->Cancel();
   server.Release();
-  ASSERT_TRUE(StepUntil([&] { return !downloader->FailedDownloads().empty(); }));
+  ASSERT_TRUE(
+      StepUntil([&] { return !downloader->FailedDownloads().empty() && !downloader->CompleteDownloads().empty(); }));
   Step(5);
   EXPECT_THAT(downloader->FailedDownloads(), ElementsAre("game/b"));
   EXPECT_THAT(downloader->ImcompleteDownloads(), ElementsAre("game/c"));

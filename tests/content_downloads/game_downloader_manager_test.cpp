@@ -17,6 +17,9 @@ class GameDownloaderManagerTest : public test::DownloadsTest {
                         [this](kiln::Ref<GameDownloader> done) { finished.push_back(done->GamePackName); });
   }
 
+  /// The app quits before what its listeners write to goes.
+  ~GameDownloaderManagerTest() override { Stop(); }
+
   /// How many games have asked for their first configuration file.
   size_t Started() const {
     size_t count = 0;

@@ -162,3 +162,22 @@ TEST_F(GameDownloaderTest, WithoutAUrlRuleTheRunFailsQuietlyAndABusyDownloaderRe
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(GameDownloaderTest, WhatAKilledRunLeftIsTakenUpAndNoPartialFileTakesAFinalName) {
+  test::Nginx nginx(folder / "site");
+  // A kill in the bundle step: the new configuration files in the cache, a part of a bundle without a trailer, and
+  // a packed bundle fetched whole but not yet checked.
+  folder.Write("persistent/AssetBundle/Cache/paint/AssetBundle", kiln::ReadFile(Site() / "AssetBundle"));
+  folder.Write("persistent/AssetBundle/paint/.incoming/paint/a.download", Bytes(1000, 77));
+  folder.Write("persistent/AssetBundle/paint/.incoming/paint/b.7z", "not checked");
+  Run(nginx.Url("/"));
+  EXPECT_EQ(downloader->CurrentState(), State::Completed);
+  auto expected = ServerPack();
+  expected.erase("paint/mainapp_shared");
+  EXPECT_EQ(Tree(Installed()), expected);
+  EXPECT_FALSE(std::filesystem::exists(Installed() / ".incoming"));
+}
+
+}  // namespace

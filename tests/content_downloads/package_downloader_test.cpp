@@ -16,6 +16,9 @@ class PackageDownloaderTest : public test::DownloadsTest {
     server.ServeFolder("/AssetBundle/", (folder / "shipped/AssetBundle/mainapp").string());
   }
 
+  /// The app quits before what its listeners write to goes.
+  ~PackageDownloaderTest() override { Stop(); }
+
   kiln::Ref<PackageDownloader> Run(std::vector<std::string> urls) {
     const auto downloader = kiln::SceneObject::Create("Packages")->AddComponent<PackageDownloader>();
     downloader->OnUpdate.Add(

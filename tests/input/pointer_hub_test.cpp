@@ -1,3 +1,4 @@
+#include "input/buttons/press_and_release.h"
 #include "input/events/event_trigger_listener.h"
 #include "kiln/input/input.h"
 #include "kiln/ui/image.h"
@@ -86,6 +87,31 @@ TEST_F(PointerHubTest, SubscriptionsComeAndGoAsScriptsAskAndCommonClicksReplaceT
   EventTriggerListener::Remove(box->GetComponent<Image>());
   Step();
   EXPECT_FALSE(box->GetComponent<EventTriggerListener>());
+}
+
+TEST_F(PointerHubTest, APressAndReleaseButtonShrinksGrowsBackAndClicksAfterwards) {
+  std::vector<float> clickedAt;
+  EventTriggerListener::Get(box)->OnClick.Add(Owner(), [this](auto, auto) { heard.push_back("hub click"); });
+  Extensions::OnUpClick(box, [&](Ref<SceneObject>, std::shared_ptr<PointerEvent>) { clickedAt.push_back(-1); });
+  Extensions::OnUpClick(box, [&](Ref<SceneObject> object, std::shared_ptr<PointerEvent> event) {
+    EXPECT_EQ(object, box);
+    EXPECT_TRUE(event);
+    clickedAt.push_back(static_cast<float>(Time::Now()));
+  });
+
+  Input::FeedTouch(0, TouchPhase::kBegan, {640, 360});
+  Advance(0.2);
+  EXPECT_NEAR(box->GetTransform().LocalScale().x, 0.8f, 1e-4);
+  Input::FeedTouch(0, TouchPhase::kEnded, {640, 360});
+  Step();
+  const double released = Time::Now();
+  Advance(0.1);
+  EXPECT_THAT(clickedAt, testing::IsEmpty());
+  Advance(0.15);
+  ASSERT_EQ(clickedAt.size(), 1u);
+  EXPECT_NEAR(clickedAt[0], released + 0.2, 0.05);
+  EXPECT_NEAR(box->GetTransform().LocalScale().x, 1, 1e-4);
+  EXPECT_THAT(heard, ElementsAre("hub click"));
 }
 
 }  // namespace

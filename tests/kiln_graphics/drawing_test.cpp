@@ -37,6 +37,19 @@ TEST_F(Drawing, SpritesAreSortedByLayerThenOrderThenDistanceAndShareOneDrawCall)
   EXPECT_EQ(At(screen, -300, 80), kBlack);
 }
 
+TEST_F(Drawing, SpritesThatTieKeepTheirOrderWhenAnotherGoes) {
+  PixelCamera();
+  const Ref<SpriteRenderer> first = Square({1, 0, 0, 1}, {0, 0, 0}, 10);
+  Square({0, 1, 0, 1}, {0, 0, 0}, 100);
+  Square({0, 0, 1, 1}, {0, 0, 0}, 60);
+  Step();
+  EXPECT_EQ(At(Screen::Capture(), 0, 0), kBlue) << "the last one made is on top";
+  first->SetEnabled(false);
+  Step();
+  EXPECT_EQ(At(Screen::Capture(), 0, 0), kBlue);
+  EXPECT_EQ(At(Screen::Capture(), 40, 0), kGreen);
+}
+
 TEST_F(Drawing, TransparentSpritesBlendOverWhatIsBehind) {
   PixelCamera({0, 0, 1, 1});
   Square({1, 0, 0, 0.5f}, {0, 0, 0}, 64);
@@ -65,6 +78,17 @@ namespace {
 using namespace kiln;
 
 class Immediate : public test::GraphicsTest {};
+
+TEST_F(Immediate, BetweenFramesTheScreenIsTheTargetInUnitSpace) {
+  PixelCamera();
+  Step();
+  DrawStyle style;
+  style.tint = {1, 0, 0, 1};
+  Draw::Rectangle(style, {0.5f, 0.5f, 0.5f, 0.5f});
+  const Pixels screen = Screen::Capture();
+  EXPECT_EQ(screen.At(kWidth - 10, kHeight - 10), (Color32{255, 0, 0, 255}));
+  EXPECT_EQ(screen.At(10, 10), (Color32{0, 0, 0, 255}));
+}
 
 TEST_F(Immediate, DrawingGoesToTheActiveTargetTheRightWayUpWhicheverWayYGrows) {
   const auto target = std::make_shared<RenderTexture>(8, 8);
@@ -139,6 +163,35 @@ void main() {
   const Pixels screen = Screen::Capture();
   EXPECT_EQ(At(screen, -200, 0), (Color32{255, 255, 0, 255})) << "over the wall";
   EXPECT_EQ(At(screen, 200, 0), (Color32{0, 255, 255, 255})) << "over nothing";
+}
+
+}  // namespace
+
+namespace {
+
+using namespace kiln;
+
+class Templates : public test::GraphicsTest {};
+
+TEST_F(Templates, ATemplateHoldsACameraASpriteAndAMaterialFile) {
+  Pixels green(4, 4, {0, 255, 0, 255});
+  folder.Write("resources/Art/green.png", green.EncodePng());
+  folder.Write("resources/Art/green.png.meta", R"({"pixelsPerUnit": 0.04, "filter": "Point"})");
+  folder.Write("resources/Materials/tinted.asset", R"({"type": "Material", "shaderName": "Kiln/Sprite",
+                                                      "numbers": {"_Color": [1, 0, 0, 1]}})");
+  Spawn(R"({"name": "Scene", "children": [
+    {"name": "Camera", "position": [0, 0, -10], "components": [{"type": "Camera", "orthographic": true,
+      "orthographicSize": 360, "backgroundColor": "#0000FF", "clearFlags": "Color"}]},
+    {"name": "Plain", "position": [-100, 0, 0], "components": [{"type": "SpriteRenderer",
+      "sprite": {"asset": "Assets/Resources/Art/green.png"}, "sortingOrder": 2}]},
+    {"name": "Tinted", "position": [100, 0, 0], "components": [{"type": "SpriteRenderer",
+      "sprite": {"asset": "Assets/Resources/Art/green.png"}, "color": [1, 1, 1, 1],
+      "sharedMaterials": [{"asset": "Assets/Resources/Materials/tinted.asset"}]}]}]})");
+  Step();
+  const Pixels screen = Screen::Capture();
+  EXPECT_EQ(At(screen, -100, 0), (Color32{0, 255, 0, 255}));
+  EXPECT_EQ(At(screen, 100, 0), (Color32{0, 0, 0, 255})) << "green times red";
+  EXPECT_EQ(At(screen, 0, 0), (Color32{0, 0, 255, 255}));
 }
 
 }  // namespace

@@ -87,6 +87,19 @@ TEST_F(Meshes, AnObjFileFacesTheCameraInItsGroupsAndIsSentOnceUntilItChanges) {
   EXPECT_EQ(At(Screen::Capture(), 50, -50), (Color32{0, 0, 0, 255})) << "red times green";
 }
 
+TEST_F(Meshes, AFilterCopiesASharedMeshBeforeItIsChanged) {
+  const Ref<MeshFilter> first = SceneObject::Create()->AddComponent<MeshFilter>();
+  const Ref<MeshFilter> second = SceneObject::Create()->AddComponent<MeshFilter>();
+  first->sharedMesh = second->sharedMesh = Mesh::Primitive("Quad");
+  const auto own = first->OwnMesh();
+  EXPECT_NE(own, Mesh::Primitive("Quad"));
+  EXPECT_EQ(first->OwnMesh(), own) << "once its own, it stays";
+  own->SetColors(std::vector<Color>(4, Color::Black()));
+  EXPECT_TRUE(second->sharedMesh->Colors().empty());
+  EXPECT_TRUE(Mesh::Primitive("Quad")->Colors().empty());
+  EXPECT_THROW(Mesh::Primitive("Teapot"), Error);
+}
+
 TEST_F(Meshes, ALitCubeIsShadedByFace) {
   SceneObject::Create()->AddComponent<Camera>()->GetTransform().SetPosition({0, 0, -5});
   const Ref<SceneObject> cube = SceneObject::Create("Cube");

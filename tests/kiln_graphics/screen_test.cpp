@@ -56,6 +56,16 @@ TEST_F(ScreenTest, ScriptsDriveCamerasSpritesAndMaterials) {
   EXPECT_EQ(At(screen, 0, 0), (Color32{0, 255, 0, 255})) << "a material of its own, tinted";
   EXPECT_EQ(At(screen, 0, 60), (Color32{0, 0, 255, 255}));
   EXPECT_EQ(Eval("return Material.Create('Kiln/Sprite').renderQueue, SortingLayers.Rank('UI')"), "3000,2");
+
+  // A renderer's own material is a copy that it keeps; the shared one stays as it was.
+  const Ref<SpriteRenderer> other = Square({1, 1, 1, 1}, {}, 10);
+  EXPECT_EQ(other->SharedMaterial(), nullptr);
+  const auto own = other->OwnMaterial();
+  EXPECT_EQ(other->OwnMaterial(), own);
+  own->SetMainColor({1, 0, 0, 1});
+  EXPECT_EQ(Material::ForSprites()->MainColor(), Color::White());
+  other->SetSharedMaterial(Material::ForSprites());
+  EXPECT_NE(other->OwnMaterial(), Material::ForSprites());
 }
 
 }  // namespace

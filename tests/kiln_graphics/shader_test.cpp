@@ -79,6 +79,7 @@ TEST_F(Shaders, ABadFileIsRefusedWithItsLine) {
   EXPECT_EQ(good->passes[0].blendProperties[0], "_Src");
   EXPECT_EQ(good->passes[0].state.destination, BlendFactor::kOneMinusSrcAlpha);
   EXPECT_EQ(good->passes[0].state.stencil, (StencilState{Comparison::kEqual, 3, StencilAction::kKeep}));
+  EXPECT_EQ(Shader::Parse(Painter("Test/Two  Words", ""))->shaderName, "Test/Two  Words") << "the rest of the line";
 }
 
 TEST_F(Shaders, AMissingOrBrokenShaderIsLoggedOnceAndDrawsNothing) {

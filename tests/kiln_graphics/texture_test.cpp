@@ -56,6 +56,14 @@ TEST_F(Textures, JpegIsDecodedBottomRowFirst) {
 TEST_F(Textures, DamagedOrEnormousPicturesAreRefusedAndChangeNothing) {
   const std::string jpeg = ReadFile(test::Ffmpeg("-f lavfi -i color=c=red:s=16x16 -frames:v 1", folder / "j.jpg"));
   const std::string png = Quarters().EncodePng();
+  // The same JPEG, claiming 60000 x 60000 pixels in its frame header.
+  std::string hugeJpeg = jpeg;
+  const size_t frame = hugeJpeg.find("\xFF\xC0");
+  ASSERT_NE(frame, std::string::npos);
+  for (const size_t at : {frame + 5, frame + 7}) {
+    hugeJpeg[at] = static_cast<char>(0xEA);
+    hugeJpeg[at + 1] = static_cast<char>(0x60);
+  }
   const struct {
     std::string bytes;
     std::string_view complaint;
@@ -66,6 +74,7 @@ TEST_F(Textures, DamagedOrEnormousPicturesAreRefusedAndChangeNothing) {
       {jpeg.substr(0, 40), "damaged"},
       {PngClaiming(100000, 2), "beyond what can be drawn"},
       {PngClaiming(9000, 9000), "beyond what can be drawn"},
+      {hugeJpeg, "beyond what can be drawn"},
   };
   for (const auto& bad : kCases) {
     try {
@@ -170,6 +179,17 @@ TEST_F(Textures, BlitsCopyAndBorrowedTexturesComeBack) {
   EXPECT_EQ(RenderTexture::Borrow(2, 2), first) << "a returned texture is lent again";
   EXPECT_NE(RenderTexture::Borrow(2, 2), first) << "while it is lent, another is made";
   EXPECT_EQ(RenderTexture::Active(), nullptr) << "a blit leaves the active target alone";
+
+  EXPECT_EQ(Eval(R"(
+    local target, picture, back = RenderTexture(2, 2), Texture(2, 2), Texture(2, 2)
+    picture:SetPixel(1, 1, Color(0, 0, 1, 1))
+    Draw.Blit(picture, target)
+    RenderTexture.active = target
+    back:ReadPixels(Rect(0, 0, 2, 2))
+    RenderTexture.active = nil
+    return back:GetPixel(1, 1) == Color(0, 0, 1, 1), back:GetPixel(0, 0) == Color(0, 0, 0, 0), #target:EncodeToPNG() > 0
+  )"),
+            "true,true,true");
 }
 
 TEST_F(Textures, APictureFileGivesASpriteWithTheSettingsOfItsMetaFile) {

@@ -80,6 +80,8 @@ TEST_F(Video, AVideoWithoutSoundOrSoundWithoutPicturesPlaysToItsEnd) {
   for (const Path& file : {silent, tune}) {
     events.clear();
     const Ref<MediaPlayer> player = Player(MediaLocation::kAbsolutePath, file.string());
+    // Frames without time, until the decoder has caught up; a test steps faster than any decoder.
+    ASSERT_TRUE(StepUntil([&] { return player->IsPlaying() && (file != silent || player->Frame()); })) << file;
     ASSERT_TRUE(StepUntil([&] { return player->IsFinished(); }, Engine::kFixedFrame)) << file;
     EXPECT_EQ(events.front(), "ReadyToPlay");
     EXPECT_EQ(events.back(), "FinishedPlaying");

@@ -110,6 +110,7 @@ TEST_F(Sound2D, MusicByNameStartsOnceUntilItIsStopped) {
   Eval("ZNSound2D.ResumeBackgroundMusic()");
   EXPECT_NEAR(Music(), 1, kTolerance);
 
+  EXPECT_EQ(Eval("return ZNSound2D.s_lastPlayingBgMusicName, ZNSound2D.s_instance ~= nil"), "music,true");
   Eval("ZNSound2D.StopBackgroundMusic()");
   EXPECT_NEAR(Music(), 0, kTolerance);
   Eval("ZNSound2D.PlayBackgroundMusic('music', 1, 0.5)");

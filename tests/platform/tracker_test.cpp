@@ -87,6 +87,23 @@ TEST_F(Tracker, TheConfVersionIsTheVersionsDigitsPaddedWithTheGroupsDigit) {
   EXPECT_EQ(BrightfoldHelper::getConfVersion(), "1442") << "an update is an old user";
 }
 
+TEST_F(Tracker, WithoutATrackingServerNothingIsSentOrKept) {
+  Settings().TrackingServer = "";
+  BrightfoldHelper::Init("kids", kAppKey);
+  BrightfoldHelper::Track("levelStart", {1});
+  Step(10);
+  EXPECT_TRUE(server.Requests().empty());
+  EXPECT_TRUE(BFBrokenNetworkLog::Queue().IsEmpty());
+}
+
+TEST_F(Tracker, DatesConvertToUnixSecondsAndBack) {
+  EXPECT_EQ(Eval(R"lua(
+    local from = BrightfoldHelper.ConvertFromUnixTimestamp
+    return BrightfoldHelper.ConvertToUnixTimestamp(from(100.7)), from(86399).hour,
+      BrightfoldHelper.CheckDateChange(from(0), from(86399)), BrightfoldHelper.CheckDateChange(from(0), from(86400)))lua"),
+            "100,23,false,true");
+}
+
 TEST_F(Tracker, DeviceTextureFormatsAreWrittenAsRuns) {
   const std::pair<std::vector<int>, const char*> cases[] = {
       {{1, 2, 3, 5}, "1-3|5"}, {{3, 4}, "3-2"}, {{10, 11, 12}, "A-3"}, {{1, 2, 3, 4}, "1-4"}, {{63}, "3F"}, {{}, ""}};

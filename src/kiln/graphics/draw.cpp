@@ -101,3 +101,19 @@ void Blit(const Texture* source, std::shared_ptr<RenderTexture> target, const Ma
 }
 
 }  // namespace kiln::Draw
+
+namespace kiln {
+namespace {
+
+void DescribeDraw(Namespace& n) {
+  n.Static("Blit", [](std::shared_ptr<Texture> source, std::shared_ptr<RenderTexture> target,
+                      std::shared_ptr<Material> material, int pass) {
+     Draw::Blit(source.get(), std::move(target), material.get(), pass);
+   }).Defaults(nullptr, Draw::kAllPasses);
+}
+
+}  // namespace
+
+KILN_NAMESPACE(Draw, DescribeDraw);
+
+}  // namespace kiln

@@ -61,8 +61,10 @@ class Pipeline {
  private:
   void RenderFrame();
   void DrawOverlay();
+  void CloseGaps();
 
-  std::vector<Renderer*> renderers_;
+  std::vector<Renderer*> renderers_;  ///< In the order in which they were enabled; null where one has gone.
+  bool hasGaps_ = false;
   std::vector<Camera*> cameras_;
   std::deque<DrawQueue> queues_;
   size_t queuesInUse_ = 0;

@@ -42,9 +42,16 @@ void Pipeline::Add(Renderer& renderer) {
 void Pipeline::Remove(Renderer& renderer) {
   const size_t place = renderer.placeInPipeline_;
   if (place >= renderers_.size() || renderers_[place] != &renderer) return;
-  renderers_[place] = renderers_.back();
-  renderers_[place]->placeInPipeline_ = place;
-  renderers_.pop_back();
+  // The gap is closed before the next gathering, keeping the others in order: things that tie are drawn in the order
+  // in which they were enabled, and must not trade places because a third has gone.
+  renderers_[place] = nullptr;
+  hasGaps_ = true;
+}
+
+void Pipeline::CloseGaps() {
+  if (!std::exchange(hasGaps_, false)) return;
+  std::erase(renderers_, nullptr);
+  for (size_t i = 0; i < renderers_.size(); ++i) renderers_[i]->placeInPipeline_ = i;
 }
 
 void Pipeline::Add(Camera& camera) { cameras_.push_back(&camera); }
@@ -59,13 +66,15 @@ std::vector<Ref<Camera>> Pipeline::Cameras() const {
 
 void Pipeline::Gather(Camera& camera, DrawQueue& queue) {
   const Matrix4 view = camera.ViewMatrix();
-  // By index: a callback may enable or disable renderers.
+  CloseGaps();
+  // By index, and without closing gaps: a callback may enable or disable renderers.
   for (size_t i = 0; i < renderers_.size(); ++i) {
+    if (!renderers_[i]) continue;
     Renderer& renderer = *renderers_[i];
     if (!renderer.Object().IsInLayers(camera.cullingMask)) continue;
     if (renderer.onWillRender.HasSubscribers()) {
       Guarded([&] { renderer.onWillRender.Raise(); });
-      if (i >= renderers_.size() || renderers_[i] != &renderer) continue;
+      if (renderers_[i] != &renderer) continue;
     }
     const DrawOrder order{SortingLayers::Rank(renderer.sortingLayerName), renderer.sortingOrder,
                           (view * Vector4(renderer.GetTransform().Position(), 1)).z};

@@ -96,7 +96,9 @@ const ClassInfo* RegisterEnum(std::string_view name, bool isOpen, std::string_vi
 
 Function MakeFunction(Function::Thunk thunk, ErasedPointer target, const Type* result,
                       std::initializer_list<Parameter> parameters) {
-  return {thunk, target, result, parameters, {}};
+  const bool hasOutputs =
+      std::any_of(parameters.begin(), parameters.end(), [](const Parameter& p) { return p.isOutput; });
+  return {thunk, target, result, parameters, {}, hasOutputs};
 }
 
 Member& ClassBuilder::Add(std::string_view name, Member::Form form, unsigned flags, bool isStatic) {

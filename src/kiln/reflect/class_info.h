@@ -51,6 +51,10 @@ struct Parameter {
 struct Function {
   using Thunk = void (*)(const ErasedPointer& target, void* self, void* const* arguments, void* result);
 
+  /// For a function of plain numbers only: takes the arguments as doubles, each already checked to fit its parameter,
+  /// and gives the result as one. Bindings may call it in place of the Thunk, to skip making the values.
+  using NumericThunk = double (*)(const ErasedPointer& target, void* self, const double* arguments);
+
   /// Each argument, and the result, is the address of an initialised value of its type. Arguments may be moved from.
   void Invoke(void* self, void* const* arguments, void* resultAddress) const {
     thunk(target, self, arguments, resultAddress);
@@ -61,6 +65,8 @@ struct Function {
   const Type* result = nullptr;  ///< Null for none.
   std::vector<Parameter> parameters;
   std::vector<std::optional<Value>> defaults;  ///< Empty, or one for each parameter.
+  bool hasOutputs = false;                     ///< Whether a parameter is an output, so callers need not look.
+  NumericThunk numericThunk = nullptr;
 };
 
 struct Member {

@@ -41,10 +41,49 @@ Function MakeFunction(Function::Thunk thunk, ErasedPointer target, const Type* r
 /// Calls a `Target` with `Params`, preceded by the instance unless `Self` is void.
 template <class Self, class Target, class Result, class... Params>
 struct Binder {
+  /// Numbers that a double holds exactly, and truth values; not enumerations, whose values are checked by name.
+  template <class T>
+  static constexpr bool IsPlainNumber() {
+    if constexpr (std::is_arithmetic_v<T>) {
+      return !std::is_integral_v<T> || sizeof(T) <= sizeof(int32_t) || std::is_same_v<T, bool>;
+    } else {
+      return false;
+    }
+  }
+
+  static constexpr bool kIsNumeric =
+      (IsPlainNumber<Params>() && ...) && (std::is_void_v<Result> || IsPlainNumber<Result>());
+
   static Function Bind(Target target) {
     const Type* result = nullptr;
     if constexpr (!std::is_void_v<Result>) result = &kType<Stored<Result>>;
-    return MakeFunction(&Thunk, ErasedPointer(target), result, {Passing<Params>::kParameter...});
+    Function function = MakeFunction(&Thunk, ErasedPointer(target), result, {Passing<Params>::kParameter...});
+    if constexpr (kIsNumeric) function.numericThunk = &NumericThunk;
+    return function;
+  }
+
+  static double NumericThunk(const ErasedPointer& target, void* self, const double* arguments) {
+    return NumericCall(target.As<Target>(), self, arguments, std::index_sequence_for<Params...>());
+  }
+
+  template <size_t... I>
+  static double NumericCall(Target target, [[maybe_unused]] void* self, [[maybe_unused]] const double* arguments,
+                            std::index_sequence<I...>) {
+    const auto call = [&] {
+      if constexpr (std::is_void_v<Self>) {
+        return target(static_cast<std::remove_cvref_t<Params>>(arguments[I])...);
+      } else if constexpr (std::is_member_function_pointer_v<Target>) {
+        return (As<Self>(self).*target)(static_cast<std::remove_cvref_t<Params>>(arguments[I])...);
+      } else {
+        return target(As<Self>(self), static_cast<std::remove_cvref_t<Params>>(arguments[I])...);
+      }
+    };
+    if constexpr (std::is_void_v<Result>) {
+      call();
+      return 0;
+    } else {
+      return static_cast<double>(call());
+    }
   }
 
   static void Thunk(const ErasedPointer& target, void* self, void* const* arguments, void* result) {

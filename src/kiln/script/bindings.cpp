@@ -61,7 +61,7 @@ class Invocation {
       Push(L, *function_.result, result);
       ++results;
     }
-    for (size_t i = 0; i < count_; ++i) {
+    for (size_t i = 0; function_.hasOutputs && i < count_; ++i) {
       if (!function_.parameters[i].isOutput) continue;
       Push(L, *function_.parameters[i].type, arguments_[i]);
       ++results;
@@ -117,7 +117,51 @@ int TryOverloads(lua_State* L, const Member& method, void* self, int first) {
   return kNoMatch;
 }
 
+/// The short way for a function of plain numbers, when the arguments are such numbers too. Anything else goes the long
+/// way, which also explains what is wrong.
+int CallNumeric(lua_State* L, const Function& function, void* self, int first) {
+  const size_t count = function.parameters.size();
+  double arguments[Temporaries::kMostValues];
+  if (count > std::size(arguments) || !function.defaults.empty()) return kNoMatch;
+  for (size_t i = 0; i < count; ++i) {
+    const int index = first + static_cast<int>(i);
+    const Type& type = *function.parameters[i].type;
+    const int luaType = lua_type(L, index);
+    if (type.kind == Kind::kBool) {
+      if (luaType != LUA_TBOOLEAN) return kNoMatch;
+      arguments[i] = lua_toboolean(L, index);
+    } else if (luaType != LUA_TNUMBER) {
+      return kNoMatch;
+    } else if (type.kind == Kind::kInteger) {
+      int isWhole = 0;
+      const lua_Integer number = lua_tointegerx(L, index, &isWhole);
+      int64_t narrowed = 0;
+      if (!isWhole || !type.WriteInteger(&narrowed, number)) return kNoMatch;
+      arguments[i] = static_cast<double>(number);
+    } else {
+      arguments[i] = lua_tonumber(L, index);
+    }
+  }
+  const double result = function.numericThunk(function.target, self, arguments);
+  if (!function.result) return 0;
+  switch (function.result->kind) {
+    case Kind::kBool:
+      lua_pushboolean(L, result != 0);
+      break;
+    case Kind::kInteger:
+      lua_pushinteger(L, static_cast<lua_Integer>(result));
+      break;
+    default:
+      lua_pushnumber(L, result);
+  }
+  return 1;
+}
+
 int CallFrom(lua_State* L, const Member& method, void* self, int first) {
+  if (method.overloads.size() == 1 && method.overloads.front().numericThunk) {
+    const int results = CallNumeric(L, method.overloads.front(), self, first);
+    if (results != kNoMatch) return results;
+  }
   if (method.overloads.size() > 1) {
     const int results = TryOverloads(L, method, self, first);
     if (results == kNoMatch) ThrowNoOverload(method);

@@ -1,29 +1,17 @@
 #include "platform/services/ad_services.h"
 
 #include "bridge/bridge.h"
+#include "core/gameplay/play_helpers.h"
 #include "core/text/conversions.h"
 #include "kiln/reflect/class.h"
 #include "kiln/system/preferences.h"
-#include "kiln/system/time.h"
 
 namespace plumwick::ZNUtils {
 namespace {
 
-constexpr double kPlayClickInterval = 3;
+constexpr char kPlayClickKey[] = "playClick";
+constexpr float kPlayClickInterval = 3;
 constexpr char kFirstPlayKey[] = "isFirstPlay";
-
-/// When the play button was last let through, in real time since start-up.
-struct PlayClicks {
-  std::optional<double> lastAccepted;
-};
-
-bool MayClickPlay() {
-  std::optional<double>& last = kiln::Service<PlayClicks>().lastAccepted;
-  const double now = kiln::Time::Real();
-  if (last && now - *last <= kPlayClickInterval) return false;
-  last = now;
-  return true;
-}
 
 }  // namespace
 
@@ -32,7 +20,7 @@ kiln::Vector2 GetAdsRealSize(const std::string& adSize) {
 }
 
 void ShowChartboostOnPlayButton() {
-  if (!MayClickPlay()) return;
+  if (!CanClick(kPlayClickKey, kPlayClickInterval)) return;
   if (kiln::Preferences::GetInt(kFirstPlayKey, 1) != 1) return;
   kiln::Preferences::SetInt(kFirstPlayKey, 0);
   kiln::Preferences::Save();

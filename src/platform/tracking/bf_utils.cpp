@@ -1,6 +1,7 @@
 #include "platform/tracking/bf_utils.h"
 
 #include "bridge/bridge.h"
+#include "core/net/server_clock.h"
 #include "core/settings/setting_reader.h"
 #include "platform/tracking/brightfold_helper.h"
 
@@ -21,7 +22,7 @@ ZNUtils = copy
 
 BFUtils::Hooks& BFUtils::GetHooks() { return kiln::Service<Hooks>(); }
 
-kiln::DateTime BFUtils::GetServerDateTimeNow() { return kiln::Calendar::UtcNow(); }
+kiln::DateTime BFUtils::GetServerDateTimeNow() { return ServerClock::GetServerDateTimeNow(); }
 
 double BFUtils::SecondsSince(const kiln::DateTime& start) {
   return static_cast<double>(GetServerDateTimeNow().ToSeconds() - start.ToSeconds());

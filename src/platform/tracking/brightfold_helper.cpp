@@ -4,6 +4,7 @@
 #include "core/crypto/crypt_utils.h"
 #include "core/settings/setting_reader.h"
 #include "core/text/numbers.h"
+#include "kiln/graphics/textures/pixels.h"
 #include "kiln/net/web_request.h"
 #include "kiln/system/application.h"
 #include "kiln/system/device.h"
@@ -30,14 +31,15 @@ constexpr double kPostTimeout = 10;
 /// After a failed post, the pauses before each further try.
 constexpr float kRetryPauses[] = {1, 2, 4};
 
-/// What the graphics platform promises at the least: OpenGL ES 3.0, whose formats include ETC2 and EAC.
+/// What the graphics platform promises: OpenGL ES 3.0, whose formats include ETC2 and EAC, and Kiln's own limit on a
+/// texture's side. The driver is not asked, since it is not loaded before something is drawn.
 struct GraphicsFacts {
   std::string deviceName;
   int memoryMegabytes = 0;
   std::string api = "OpenGLES3";
   std::vector<int> textureFormats = {1,  3,  4,  5,  7,  13, 15, 16, 17, 18, 19, 20,
                                      22, 34, 41, 42, 43, 44, 45, 46, 47, 62, 63};
-  int maxTextureSize = 2048;
+  int maxTextureSize = kiln::kLongestTextureSide;
   int shaderLevel = 35;
 };
 

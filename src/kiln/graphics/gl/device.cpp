@@ -1,5 +1,7 @@
 #include "kiln/graphics/gl/device.h"
 
+#include <glm/gtc/matrix_transform.hpp>
+
 #include "kiln/graphics/gl/program.h"
 #include "kiln/graphics/pipeline.h"
 #include "kiln/graphics/screen.h"
@@ -24,6 +26,9 @@ GpuObject NewBuffer() {
 }
 
 struct Device {
+  Device() { target.projection = glm::ortho(0.0f, 1.0f, 0.0f, 1.0f, -1.0f, 1.0f); }
+
+  /// Drawing goes to the screen, in unit space, until somebody says otherwise.
   Target target;
   int64_t drawCalls = 0;
   int64_t meshUploads = 0;

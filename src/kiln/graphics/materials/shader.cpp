@@ -43,8 +43,9 @@ class Parser {
       if (words_.empty()) continue;
       const std::string_view keyword = words_[0];
       if (keyword == "shader") {
-        Expect(2);
-        shader->shaderName = words_[1];
+        // A name may hold spaces, as "PMShader/Fluid Wave" does: it is the rest of the line.
+        if (words_.size() < 2) Fail("\"shader\" takes a name");
+        shader->shaderName = std::string(words_[1].data(), words_.back().data() + words_.back().size());
       } else if (keyword == "queue") {
         Expect(2);
         shader->queue = Integer(words_[1], 0, 5000);

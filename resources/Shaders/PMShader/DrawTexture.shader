@@ -1,0 +1,28 @@
+shader PMShader/Draw Texture
+queue 3000
+texture _MainTex white
+number _Color 1 1 1 1
+
+// A brush stamp: its texture tinted by the colour, laid over the board. Alpha gathers where stamps overlap.
+pass
+blend SrcAlpha OneMinusSrcAlpha One OneMinusSrcAlpha
+cull Off
+depthTest Always
+depthWrite off
+vertex
+out vec2 vUv;
+out vec4 vColor;
+uniform vec4 _Color;
+void main() {
+  vUv = aUv * _MainTex_ST.xy + _MainTex_ST.zw;
+  vColor = aColor * kiln_Tint * _Color;
+  gl_Position = kiln_ViewProjection * kiln_Model * vec4(aPosition, 1.0);
+}
+fragment
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D _MainTex;
+out vec4 fragColor;
+void main() {
+  fragColor = texture(_MainTex, vUv) * vColor;
+}
