@@ -16,7 +16,7 @@
 namespace plumwick {
 
 /// A device with a known app, channel, id and local time, whose promotion and tracking servers listen on loopback.
-/// Both servers answer "nothing for you" until a test says otherwise.
+/// The promotion server answers nothing, and the tracking server takes every report, until a test says otherwise.
 class PromotionTest : public ::test::EngineTest {
  protected:
   static constexpr char kAppId[] = "com.plumwick.kids";
@@ -27,8 +27,8 @@ class PromotionTest : public ::test::EngineTest {
   static constexpr int kUtcPlusEight = 8 * 3600;
 
   PromotionTest() {
-    server.On(kEntryPath, {.body = R"({"act":0,"msg":"off"})"});
-    server.On(kInterstitialPath, {.body = R"({"act":0,"msg":"none"})"});
+    server.On(kEntryPath, {.body = ""});
+    server.On(kInterstitialPath, {.body = ""});
     server.On(kReportPath, {.body = R"({"act":1,"msg":"ok","data":null})"});
     SetUpDevice();
   }
