@@ -9,6 +9,9 @@
 #include "host/lua/lua_manager.h"
 #include "platform/sound/zn_sound_2d.h"
 #include "platform/tracking/bf_utils.h"
+#include "promotion/manager/promote_manager.h"
+#include "promotion/ui/promote_ui_manager.h"
+#include "promotion/wire/promote_log.h"
 
 namespace plumwick {
 

@@ -63,7 +63,8 @@ void SettingAsset::Describe(Class<SettingAsset>& c) {
       .Field("AllowPlainHttpContent", &SettingAsset::AllowPlainHttpContent, kSetting)
       .Field("ConsoleTapSequence", &SettingAsset::ConsoleTapSequence, kSetting)
       .Field("AF_DEV_KEY", &SettingAsset::AF_DEV_KEY, kSaved)
-      .Field("AndroidPackageName", &SettingAsset::AndroidPackageName, kSetting);
+      .Field("AndroidPackageName", &SettingAsset::AndroidPackageName, kSetting)
+      .Field("PromoteLogTapSequence", &SettingAsset::PromoteLogTapSequence, kSetting);
 }
 
 KILN_ENUM(CommandPosEnum, kLeftTop, kTop, kRightTop, kRight, kRightBottom, kBottom, kLeftBottom, kLeft);

@@ -79,6 +79,9 @@ class SettingAsset : public kiln::Asset {
   /// empty). Neither is ever logged.
   std::string AF_DEV_KEY;
   std::string AndroidPackageName;
+
+  /// The taps that switch the promotion's log on and off; empty takes the build's own code.
+  std::vector<CommandPosEnum> PromoteLogTapSequence;
 };
 
 }  // namespace plumwick
