@@ -59,7 +59,11 @@ void LuaManager::Describe(Class<LuaManager>& c) {
   DescribeSingleton(c)
       .Method("RestartGame", [](LuaManager& self) { return self.RestartGame(); })
       .Method("QuitGame", &LuaManager::QuitGame)
-      .Static("CustomLoader", [](std::string path) { return CustomLoader(path); });
+      // A script gets the text and then the chunk's name: local text, path = LuaManager.CustomLoader("ui.main")
+      .Static("CustomLoader", [](const std::string& module, std::string& path) {
+        path = module;
+        return CustomLoader(path);
+      });
 }
 
 KILN_CLASS(LuaManager);
