@@ -22,10 +22,7 @@ bool IsGamePackSettled() {
 std::optional<std::string> LuaManager::CustomLoader(std::string& path) {
   const std::string p = ScriptFiles::PathOf(path);
   path = p + ".lua.txt";
-  const Ref<LuaManager> host = Existing();
-  if (host) {
-    if (auto script = ScriptFiles::FromGame(host->gamePathFolder() + path)) return script;
-  }
+  if (auto script = ScriptFiles::FromGame(GamePathFolderOf(TypeState().CurrentGameFolder) + path)) return script;
   if (auto script = ScriptFiles::BuiltIn(p)) return script;
   if (auto script = ScriptFiles::FromGame(path)) return script;
   LogError("Load lua script error with all paths:{}", path);
