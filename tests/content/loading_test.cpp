@@ -47,6 +47,20 @@ TEST_F(Loading, AGamesAssetThatItsPackLacksComesFromTheSamePlaceInTheMainApp) {
   TakeErrors();
 }
 
+TEST_F(Loading, AScriptsLoadTurnsToTheMainAppWheneverTheGamesPackCannotGiveTheAsset) {
+  Write("Game/paint/Art/shared.txt", "the game's");
+  Ship("paint", 1);
+  PlayPaint();
+  for (const char* root : {"persistent", "shipped"})
+    std::filesystem::remove(folder / root / "AssetBundle/paint/paint/art");
+
+  // The game's pack lists the asset, so a load from C++ gives up; one from a script asks the main app all the same.
+  EXPECT_FALSE(ResourcesManager::Load<TextAsset>("Assets/Game/paint/Art/shared.txt"));
+  EXPECT_EQ(Eval("return ResourcesManager.Load(TextAsset, 'Assets/Game/paint/Art/shared.txt').text"), "the main app's");
+  EXPECT_THAT(Logged(), Contains("Subapp res loading from main: Assets/Game/paint/Art/shared.txt"));
+  TakeErrors();
+}
+
 TEST_F(Loading, ThePatternSaysWhereToLookAndBuiltInResourcesGoByTheirProjectPath) {
   EXPECT_EQ(ResourcesManager::LoadResources<TextAsset>("Assets/Resources/Notes/tip.txt")->text, "built in");
   EXPECT_FALSE(ResourcesManager::Load<TextAsset>("Assets/Resources/Notes/tip.txt"));

@@ -19,6 +19,9 @@ class CoroutineExecutor : public kiln::Component {
   kiln::Action DoneCallback;
 
  private:
+  /// One that a script added to an object of its own outlives scene loads from its first frame.
+  void OnFirstFrame() override { Object().KeepAcrossScenes(); }
+
   kiln::Routine WaitFor(std::shared_ptr<const kiln::Operation> operation);
   kiln::Routine Finish();
 };

@@ -24,7 +24,7 @@ bool MayLoadFrom(LoadPatternEnum pattern, LoadPatternEnum where) {
   return pattern == where || pattern == LoadPatternEnum::All;
 }
 
-Value LoadFromPacks(const ClassInfo* type, const std::string& asset, bool isMainApp) {
+Value LoadFromPacks(const ClassInfo* type, const std::string& asset, bool isMainApp, bool checksFallback) {
   const ResourcesManager::State& state = ResourcesManager::Get();
   const bool isOfMainApp = isMainApp || Contains(asset, state.MAINGAME_RESOURCES_DIRECTORY);
   if (isOfMainApp) {
@@ -36,21 +36,31 @@ Value LoadFromPacks(const ClassInfo* type, const std::string& asset, bool isMain
   }
 
   const std::string mainPath = ReplaceAll(asset, state.SUBGAME_RESOURCES_DIRECTORY, state.MAINGAME_RESOURCES_DIRECTORY);
-  if (!AssetBundleBaseGameManager::ShouldFallbackFromMain(mainPath, asset)) return {};
-  Value found = AssetBundleManager::Instance()->LoadAsset(type, mainPath);
+  if (checksFallback && !AssetBundleBaseGameManager::ShouldFallbackFromMain(mainPath, asset)) return {};
+  const Ref<AssetBundleManager> main = AssetBundleManager::Instance();
+  if (!main) return {};
+  Value found = main->LoadAsset(type, mainPath);
   if (found.HasValue()) LogWarning("Subapp res loading from main: {}", asset);
   return found;
+}
+
+Value LoadAsPatternAllows(const ClassInfo* type, const std::string& asset, bool isMainApp, bool checksFallback) {
+  const LoadPatternEnum pattern = ResourcesManager::Get().LoadPattern->ResourcesLoadPatternEnum();
+  if (MayLoadFrom(pattern, LoadPatternEnum::AssetBundle)) {
+    if (Value found = LoadFromPacks(type, asset, isMainApp, checksFallback); found.HasValue()) return found;
+  }
+  if (MayLoadFrom(pattern, LoadPatternEnum::Original)) return ResourcesManager::LoadResources(type, asset);
+  return {};
 }
 
 }  // namespace
 
 Value ResourcesManager::Load(const ClassInfo* type, const std::string& asset, bool isMainApp) {
-  const LoadPatternEnum pattern = Get().LoadPattern->ResourcesLoadPatternEnum();
-  if (MayLoadFrom(pattern, LoadPatternEnum::AssetBundle)) {
-    if (Value found = LoadFromPacks(type, asset, isMainApp); found.HasValue()) return found;
-  }
-  if (MayLoadFrom(pattern, LoadPatternEnum::Original)) return LoadResources(type, asset);
-  return {};
+  return LoadAsPatternAllows(type, asset, isMainApp, false);
+}
+
+Value ResourcesManager::LoadChecked(const ClassInfo* type, const std::string& asset, bool isMainApp) {
+  return LoadAsPatternAllows(type, asset, isMainApp, true);
 }
 
 Value ResourcesManager::LoadByRelativePath(const ClassInfo* type, const std::string& asset) {
