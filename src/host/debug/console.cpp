@@ -32,6 +32,11 @@ std::string RemoveAll(std::string text, std::string_view piece) {
   return text;
 }
 
+/// A line typed in a mode may still start with the mode's command; the rest of it stands as typed.
+std::string WithoutLeading(const std::string& line, std::string_view command) {
+  return line.starts_with(command) ? line.substr(command.size()) : line;
+}
+
 std::string Trim(std::string_view text) {
   const size_t first = text.find_first_not_of(" \t\r\n");
   if (first == std::string_view::npos) return {};
@@ -66,11 +71,15 @@ std::string_view TypeName(kiln::LogType type) {
   return kNames[static_cast<int>(type)];
 }
 
-void Visit(const std::filesystem::path& folder, const std::function<void(const std::filesystem::path&)>& visit) {
+/// Every file under `folder`, in the file system's order, less the ".meta" files when `skipsMeta`.
+void Visit(const std::filesystem::path& folder, bool skipsMeta,
+           const std::function<void(const std::filesystem::path&)>& visit) {
   std::error_code failure;
   for (auto it = std::filesystem::recursive_directory_iterator(folder, failure);
        !failure && it != std::filesystem::recursive_directory_iterator(); it.increment(failure)) {
-    if (it->is_regular_file(failure) && it->path().extension() != ".meta") visit(it->path());
+    if (!it->is_regular_file(failure)) continue;
+    if (skipsMeta && it->path().filename().string().ends_with(".meta")) continue;
+    visit(it->path());
   }
 }
 
@@ -99,13 +108,13 @@ void CommandTree::Run(const std::string& line) {
   std::vector<std::string> tokens;
   switch (Console::CurrentState()) {
     case Console::STATE_TAIL:
-      tokens = {"log", RemoveAll(line, "log ")};
+      tokens = {"log", WithoutLeading(line, "log ")};
       break;
     case Console::STATE_LUA:
-      tokens = {"lua", RemoveAll(line, "lua ")};
+      tokens = {"lua", WithoutLeading(line, "lua ")};
       break;
     case Console::STATE_LUA_MAIN:
-      tokens = {"luam", RemoveAll(line, "lua ")};
+      tokens = {"luam", WithoutLeading(line, "lua ")};
       break;
     case Console::STATE_NONE: {
       static const std::regex kToken(R"(".*?"|[^\s]+)");
@@ -433,9 +442,12 @@ void Console::ShowBuffer(std::deque<std::string> Buffers::*buffer, const std::ve
 }
 
 void Console::EnterLua(bool isMain, const std::vector<std::string>& arguments) {
-  const std::string key = isMain ? "enterluamain" : "enterlua";
-  const std::function<std::string(std::string)> action = ConsoleServer::FindCustomAction(key);
-  if (!action) return Log(isMain ? "Lua main callback not registered" : "Lua callback not registered");
+  // Both runners are registered together, so either one missing means the start-up hook has not run.
+  const ConsoleServer::TextAction game = ConsoleServer::FindCustomAction("enterlua");
+  const ConsoleServer::TextAction main = ConsoleServer::FindCustomAction("enterluamain");
+  if (!game) return Log("Lua callback not registered");
+  if (!main) return Log("Lua main callback not registered");
+  const ConsoleServer::TextAction& action = isMain ? main : game;
 
   if (!arguments.empty() && Lower(arguments[0]) == "exit") {
     state_ = STATE_NONE;
@@ -456,7 +468,7 @@ void Console::EnterLua(bool isMain, const std::vector<std::string>& arguments) {
 }
 
 void Console::ListFiles(const std::string& folder, const std::vector<std::string>& ignored) {
-  Visit(folder, [&](const std::filesystem::path& file) {
+  Visit(folder, true, [&](const std::filesystem::path& file) {
     const std::string path = file.string();
     const std::string lower = Lower(path);
     for (const std::string& word : ignored) {
@@ -472,7 +484,7 @@ void Console::LinkFile(const std::string& folder, const std::vector<std::string>
   if (arguments.empty()) return Log("A file path should be given!");
   const std::string wanted = Lower(arguments[0]);
   std::optional<std::filesystem::path> found;
-  Visit(folder, [&](const std::filesystem::path& file) {
+  Visit(folder, false, [&](const std::filesystem::path& file) {
     if (!found && Lower(file.string()).find(wanted) != std::string::npos) found = file;
   });
   if (!found) return;
@@ -485,7 +497,7 @@ void Console::CopyShippedFile(const std::vector<std::string>& arguments) {
   const std::string folder = kiln::Application::ShippedDataPath();
   const std::string wanted = Lower(arguments[0]);
   std::optional<std::filesystem::path> found;
-  Visit(folder, [&](const std::filesystem::path& file) {
+  Visit(folder, true, [&](const std::filesystem::path& file) {
     if (!found && Lower(file.string()).find(wanted) != std::string::npos) found = file;
   });
   if (!found) return;

@@ -138,33 +138,51 @@ struct ConsoleServer::Shared {
   std::filesystem::path cacheRoot;
   std::unique_ptr<Listener> listener;
 
+  /// The queued action that the main thread is running, and whether the listener closes once it has run.
+  std::shared_ptr<Pending> running;
+  bool closesAfterRunning = false;
+
+  /// On the main thread, in the component's frame.
   void RunQueued() {
     for (;;) {
-      std::shared_ptr<Pending> next;
       {
         const std::lock_guard guard(lock);
         if (queue.empty()) return;
-        next = queue.front();
+        running = queue.front();
         queue.pop_front();
       }
-      kiln::Guarded(next->action);
+      kiln::Guarded(running->action);
       {
         const std::lock_guard guard(lock);
-        next->isDone = true;
+        running->isDone = true;
       }
       changed.notify_all();
+      running = nullptr;
+      if (std::exchange(closesAfterRunning, false)) Close();
     }
   }
 
-  /// Gives back every request that waits, unanswered.
+  /// Gives back every caller that waits for an action still queued, unanswered, and drops those actions. Until
+  /// `Reopen`, no one waits.
   void ReleaseWaiting() {
     {
       const std::lock_guard guard(lock);
       isStopping = true;
+      for (const std::shared_ptr<Pending>& pending : queue) pending->isDone = true;
       queue.clear();
     }
     changed.notify_all();
   }
+
+  void Reopen() {
+    const std::lock_guard guard(lock);
+    isStopping = false;
+    closesAfterRunning = false;
+  }
+
+  /// Releases the waiting and closes the listener. Called by a queued action, it closes once that action has run: the
+  /// request that waits for it is answered first, so that closing never waits for itself.
+  void Close();
 
   void Invoke(const Action& action) {
     if (kiln::IsMainThread()) return kiln::Guarded(action), void();
@@ -172,7 +190,13 @@ struct ConsoleServer::Shared {
     std::unique_lock guard(lock);
     if (isStopping) return;
     queue.push_back(pending);
-    changed.wait(guard, [&] { return pending->isDone || isStopping; });
+    changed.wait(guard, [&] { return pending->isDone; });
+  }
+
+  void InvokeAsync(Action action) {
+    if (kiln::IsMainThread()) return kiln::Guarded(action), void();
+    const std::lock_guard guard(lock);
+    queue.push_back(std::make_shared<Pending>(Pending{std::move(action)}));
   }
 
   TextAction FindAction(const std::string& key) {
@@ -189,9 +213,6 @@ struct ServerState {
   std::shared_ptr<ConsoleServer::Shared> shared = std::make_shared<ConsoleServer::Shared>();
   kiln::Ref<ConsoleServer> instance;
 };
-
-/// The listener thread's way back to its server, for Invoke.
-thread_local ConsoleServer::Shared* listenerShared = nullptr;
 
 }  // namespace
 
@@ -220,10 +241,7 @@ class ConsoleServer::Listener {
                       : server_.bind_to_port("0.0.0.0", port) ? port
                                                               : -1;
     if (bound <= 0) throw kiln::Error("the console cannot listen on port {}", port);
-    thread_ = std::thread([this] {
-      listenerShared = &shared_;
-      server_.listen_after_bind();
-    });
+    thread_ = std::thread([this] { server_.listen_after_bind(); });
     // So that a start has really started when it returns.
     const auto deadline = std::chrono::steady_clock::now() + kLongestStart;
     while (!server_.is_running() && std::chrono::steady_clock::now() < deadline) std::this_thread::yield();
@@ -384,6 +402,16 @@ class ConsoleServer::Listener {
   std::vector<RouteAttribute> routes_;
 };
 
+void ConsoleServer::Shared::Close() {
+  ReleaseWaiting();
+  if (running) {
+    closesAfterRunning = true;
+    return;
+  }
+  listener.reset();
+  Reopen();
+}
+
 kiln::Ref<ConsoleServer> ConsoleServer::Instance() {
   ServerState& state = kiln::Service<ServerState>();
   if (state.instance) return state.instance;
@@ -402,11 +430,9 @@ void ConsoleServer::OnCreate() {
 }
 
 void ConsoleServer::StartServer(int port, bool isRegisterLogCallback) {
+  // Also keeps a listener that a Stop earlier in the same action would close.
+  shared_->Reopen();
   if (!shared_->listener) {
-    {
-      const std::lock_guard guard(shared_->lock);
-      shared_->isStopping = false;
-    }
     kiln::LogInfo("Starting Console Server on port : {}", port);
     auto listener = std::make_unique<Listener>(*shared_);
     mPort = listener->Start(port);
@@ -426,8 +452,7 @@ void ConsoleServer::Stop() {
     kiln::LogInfo("Stop listening at :{}", mPort);
     if (mRegisterLogCallback) kiln::Log::OnEntry().Remove(this);
     mRegisterLogCallback = false;
-    shared_->ReleaseWaiting();
-    shared_->listener.reset();
+    shared_->Close();
   });
 }
 
@@ -445,14 +470,25 @@ void ConsoleServer::AddCustomAction(const std::string& key, TextAction action) {
   shared_->customActions[key] = std::move(action);
 }
 
+namespace {
+
+/// The server's state, from any thread: it is made on the main thread before any other thread can ask for it.
+ConsoleServer::Shared& SharedState() {
+  ServerState* state = kiln::FindService<ServerState>();
+  if (!state) throw kiln::Error("there is no console server to run work on the main thread");
+  return *state->shared;
+}
+
+}  // namespace
+
 void ConsoleServer::Invoke(const Action& action) {
-  if (kiln::IsMainThread() || !listenerShared) return kiln::Guarded(action), void();
-  listenerShared->Invoke(action);
+  if (kiln::IsMainThread()) return kiln::Guarded(action), void();
+  SharedState().Invoke(action);
 }
 
 void ConsoleServer::InvokeAsync(Action action) {
   if (kiln::IsMainThread()) return kiln::Guarded(action), void();
-  kiln::PostToMainThread(std::move(action));
+  SharedState().InvokeAsync(std::move(action));
 }
 
 bool ConsoleServer::isStarted() const { return shared_ && shared_->listener; }
@@ -524,6 +560,8 @@ void ConsoleServer::OnTeardown() {
   ServerState& state = kiln::Service<ServerState>();
   if (state.instance.Get() != this) return;
   Stop();
+  // No frame of this component will run what is queued any more.
+  shared_->ReleaseWaiting();
   state.instance = nullptr;
 }
 
