@@ -114,6 +114,9 @@ TEST_F(ConsoleServerTest, RunsCommandsFromThePageAndShowsLogTextAsText) {
   EXPECT_THAT(Run("nothing"), testing::HasSubstr("command not found"));
   EXPECT_EQ(Request("/console/commandHistory?index=0")->Text(), "nothing");
   EXPECT_EQ(Request("/console/commandHistory?index=9")->Text(), "");
+  EXPECT_EQ(Request("/console/commandHistory?index=4294967296")->Text(), "");
+  Request("/console/run?command=as%20sum%201%2B1");
+  EXPECT_EQ(Preferences::GetString("sum"), "1+1");
   EXPECT_EQ(Request("/console/complete?command=he")->Text(), "help ");
 
   LogError("<img src=x onerror=alert(1)> had an exception");

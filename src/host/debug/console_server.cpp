@@ -269,8 +269,9 @@ class ConsoleServer::Listener {
     route("^/upload$", "POST", true, [this](RequestContext& context) { Upload(context); });
     route("^/console/run$", "(GET|HEAD)", false, [](RequestContext& context) {
       // The page encodes the line twice.
+      // A "+" that survives the first decoding was typed as one.
       if (context.request.has_param("command")) {
-        Console::Run(httplib::detail::decode_url(context.request.get_param_value("command"), true));
+        Console::Run(httplib::detail::decode_url(context.request.get_param_value("command"), false));
       }
       context.response.status = 200;
     });
@@ -279,7 +280,7 @@ class ConsoleServer::Listener {
       const std::string index = context.request.get_param_value("index");
       char* end = nullptr;
       const long number = std::strtol(index.c_str(), &end, 10);
-      if (index.empty() || *end != '\0') return;
+      if (index.empty() || *end != '\0' || number < 0 || number > static_cast<long>(Console::MAX_HISTORY)) return;
       if (const std::optional<std::string> entry = Console::PreviousCommand(static_cast<int>(number))) {
         context.AnswerText(*entry);
       }
@@ -321,7 +322,10 @@ class ConsoleServer::Listener {
       response.set_content("Not Found", std::string(kPlainText));
     } catch (const std::exception& failure) {
       response.status = 500;
-      response.set_content("Fatal error:" + std::string(failure.what()), std::string(kPlainText));
+      std::string text = failure.what();
+      std::replace_if(
+          text.begin(), text.end(), [](char c) { return c == '\n' || c == '\r'; }, ' ');
+      response.set_content("Fatal error:" + text, std::string(kPlainText));
       kiln::Log::Write(kiln::LogType::kException, failure.what(), kiln::StackTraceOf(failure));
     }
   }
@@ -334,7 +338,7 @@ class ConsoleServer::Listener {
     if (IsFile(file)) return Stream(context, *file, contentType, isDownload);
 
     const std::optional<std::string_view> page = FindConsolePage(std::filesystem::path(relative).filename().string());
-    if (page && relative.find('/') == std::string::npos) {
+    if (page) {
       context.response.status = 200;
       context.response.set_content(std::string(*page), contentType);
       return;
@@ -568,6 +572,7 @@ void ConsoleServer::OnTeardown() {
 void ConsoleServer::Describe(kiln::Class<ConsoleServer>& c) {
   c.Field("mPort", &ConsoleServer::mPort, kSaved | kScript)
       .Field("mRegisterLogCallback", &ConsoleServer::mRegisterLogCallback)
+      .StaticProperty("Instance", &ConsoleServer::Instance)
       .Property("IP", &ConsoleServer::IP)
       .Property("Port", &ConsoleServer::Port)
       .Property("isStarted", &ConsoleServer::isStarted)
