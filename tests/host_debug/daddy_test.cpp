@@ -104,6 +104,8 @@ TEST_F(DaddyTest, TextOperationsAnswerWhatTheyDid) {
   EXPECT_EQ(DaddyCommands::WriteKeyStringValue("name,Ada"), ">> name :  --> Ada");
   EXPECT_THAT(DaddyCommands::WriteKeyIntValue("coins"), testing::HasSubstr("<color=red>"));
   EXPECT_THAT(Eval("return DaddyCommands.ShowPlayingSound('')"), testing::StartsWith(">> Audios:"));
+  EXPECT_EQ(Eval("Daddy.Instance.mPrintType = Daddy.PrintType.Warning; return Daddy.PrintType.Error"), "0");
+  EXPECT_EQ(daddy->mPrintType, Daddy::PrintType::Warning);
 }
 
 }  // namespace
