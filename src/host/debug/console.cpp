@@ -228,7 +228,7 @@ void Console::AddCommands() {
          m_commands.ForEach([&](const std::string& path, const CommandAttribute& command) {
            text += "\n" + path + " : " + EscapeMarkup(command.m_help);
          });
-         Log(text + "\nEach command's words are listed in the console's help file.\n</span>");
+         Log(text + "\nWhat each command does is told in the project's docs/debug.md.\n</span>");
        }},
       {"log", "print kiln log with line n, with '-f' to enter log auto-print mode", false,
        [this](Arguments arguments) {
