@@ -126,20 +126,26 @@ void CommandTree::Run(const std::string& line) {
     }
   }
 
-  const CommandTree* node = this;
+  // The handler runs on a copy, so that a command registered meanwhile changes nothing under it.
+  std::optional<CommandAttribute> found;
   size_t used = 0;
-  while (used < tokens.size()) {
-    const auto next = node->m_subcommands.find(Lower(tokens[used]));
-    if (next == node->m_subcommands.end()) break;
-    node = next->second.get();
-    ++used;
+  {
+    const std::lock_guard guard(Console::Instance().commandsLock_);
+    const CommandTree* node = this;
+    while (used < tokens.size()) {
+      const auto next = node->m_subcommands.find(Lower(tokens[used]));
+      if (next == node->m_subcommands.end()) break;
+      node = next->second.get();
+      ++used;
+    }
+    if (node->m_command) found = *node->m_command;
   }
-  if (!node->m_command) {
+  if (!found) {
     Console::Log("command not found");
     return;
   }
   const std::vector<std::string> arguments(tokens.begin() + static_cast<ptrdiff_t>(used), tokens.end());
-  const CommandAttribute& command = *node->m_command;
+  const CommandAttribute& command = *found;
   if (command.m_runOnMainThread) {
     Console::Instance().RunOnMainThread([&] { command.m_callback(arguments); });
   } else {
@@ -225,6 +231,7 @@ void Console::AddCommands() {
       {"help", "prints commands", false,
        [this](Arguments) {
          std::string text = "<span class='Help'>Commands:";
+         const std::lock_guard guard(commandsLock_);
          m_commands.ForEach([&](const std::string& path, const CommandAttribute& command) {
            text += "\n" + path + " : " + EscapeMarkup(command.m_help);
          });
@@ -307,7 +314,11 @@ std::optional<std::string> Console::PreviousCommand(int index) {
   return console.buffers_.m_history[static_cast<size_t>(index)];
 }
 
-std::string Console::Complete(const std::string& partial) { return Instance().m_commands.Complete(partial); }
+std::string Console::Complete(const std::string& partial) {
+  Console& console = Instance();
+  const std::lock_guard guard(console.commandsLock_);
+  return console.m_commands.Complete(partial);
+}
 
 void Console::LogCallback(const std::string& message, const std::string& stackTrace, kiln::LogType type) {
   Console& console = Instance();
@@ -332,7 +343,9 @@ void Console::LogCallback(const std::string& message, const std::string& stackTr
 void Console::RegisterCommand(const std::string& name, const std::string& help, CommandAttribute::Handler callback,
                               bool runOnMainThread) {
   if (Trim(name).empty()) throw kiln::Error("Command String cannot be empty");
-  Instance().m_commands.Add({name, help, runOnMainThread, std::move(callback)});
+  Console& console = Instance();
+  const std::lock_guard guard(console.commandsLock_);
+  console.m_commands.Add({name, help, runOnMainThread, std::move(callback)});
 }
 
 void Console::SetMainThreadRunner(std::function<void(std::function<void()>)> runner) {
