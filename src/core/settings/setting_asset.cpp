@@ -67,7 +67,8 @@ void SettingAsset::Describe(Class<SettingAsset>& c) {
       .Field("PromoteLogTapSequence", &SettingAsset::PromoteLogTapSequence, kSetting);
 }
 
-KILN_ENUM(CommandPosEnum, kLeftTop, kTop, kRightTop, kRight, kRightBottom, kBottom, kLeftBottom, kLeft);
+KILN_ENUM_AS("RuntimeDebug.CommandPosEnum", CommandPosEnum, kLeftTop, kTop, kRightTop, kRight, kRightBottom, kBottom,
+             kLeftBottom, kLeft);
 KILN_CLASS(keyValuePair);
 KILN_CLASS(SettingAsset);
 

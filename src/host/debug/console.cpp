@@ -27,6 +27,11 @@ using kiln::Trim;
 
 std::string RemoveAll(std::string_view text, std::string_view piece) { return kiln::ReplaceAll(text, piece, ""); }
 
+/// A line typed in a mode may still start with the mode's command; the rest of it stands as typed.
+std::string WithoutLeading(const std::string& line, std::string_view command) {
+  return line.starts_with(command) ? line.substr(command.size()) : line;
+}
+
 std::optional<int> ParseCount(const std::vector<std::string>& arguments) {
   if (arguments.empty()) return std::nullopt;
   try {
@@ -55,11 +60,15 @@ std::string_view TypeName(kiln::LogType type) {
   return kNames[static_cast<int>(type)];
 }
 
-void Visit(const std::filesystem::path& folder, const std::function<void(const std::filesystem::path&)>& visit) {
+/// Every file under `folder`, in the file system's order, less the ".meta" files when `skipsMeta`.
+void Visit(const std::filesystem::path& folder, bool skipsMeta,
+           const std::function<void(const std::filesystem::path&)>& visit) {
   std::error_code failure;
   for (auto it = std::filesystem::recursive_directory_iterator(folder, failure);
        !failure && it != std::filesystem::recursive_directory_iterator(); it.increment(failure)) {
-    if (it->is_regular_file(failure) && it->path().extension() != ".meta") visit(it->path());
+    if (!it->is_regular_file(failure)) continue;
+    if (skipsMeta && it->path().filename().string().ends_with(".meta")) continue;
+    visit(it->path());
   }
 }
 
@@ -88,13 +97,13 @@ void CommandTree::Run(const std::string& line) {
   std::vector<std::string> tokens;
   switch (Console::CurrentState()) {
     case Console::STATE_TAIL:
-      tokens = {"log", RemoveAll(line, "log ")};
+      tokens = {"log", WithoutLeading(line, "log ")};
       break;
     case Console::STATE_LUA:
-      tokens = {"lua", RemoveAll(line, "lua ")};
+      tokens = {"lua", WithoutLeading(line, "lua ")};
       break;
     case Console::STATE_LUA_MAIN:
-      tokens = {"luam", RemoveAll(line, "lua ")};
+      tokens = {"luam", WithoutLeading(line, "lua ")};
       break;
     case Console::STATE_NONE: {
       static const std::regex kToken(R"(".*?"|[^\s]+)");
@@ -106,20 +115,26 @@ void CommandTree::Run(const std::string& line) {
     }
   }
 
-  const CommandTree* node = this;
+  // The handler runs on a copy, so that a command registered meanwhile changes nothing under it.
+  std::optional<CommandAttribute> found;
   size_t used = 0;
-  while (used < tokens.size()) {
-    const auto next = node->m_subcommands.find(ToLower(tokens[used]));
-    if (next == node->m_subcommands.end()) break;
-    node = next->second.get();
-    ++used;
+  {
+    const std::lock_guard guard(Console::Instance().commandsLock_);
+    const CommandTree* node = this;
+    while (used < tokens.size()) {
+      const auto next = node->m_subcommands.find(ToLower(tokens[used]));
+      if (next == node->m_subcommands.end()) break;
+      node = next->second.get();
+      ++used;
+    }
+    if (node->m_command) found = *node->m_command;
   }
-  if (!node->m_command) {
+  if (!found) {
     Console::Log("command not found");
     return;
   }
   const std::vector<std::string> arguments(tokens.begin() + static_cast<ptrdiff_t>(used), tokens.end());
-  const CommandAttribute& command = *node->m_command;
+  const CommandAttribute& command = *found;
   if (command.m_runOnMainThread) {
     Console::Instance().RunOnMainThread([&] { command.m_callback(arguments); });
   } else {
@@ -205,10 +220,11 @@ void Console::AddCommands() {
       {"help", "prints commands", false,
        [this](Arguments) {
          std::string text = "<span class='Help'>Commands:";
+         const std::lock_guard guard(commandsLock_);
          m_commands.ForEach([&](const std::string& path, const CommandAttribute& command) {
            text += "\n" + path + " : " + EscapeMarkup(command.m_help);
          });
-         Log(text + "\nEach command's words are listed in the console's help file.\n</span>");
+         Log(text + "\nWhat each command does is told in the project's docs/debug.md.\n</span>");
        }},
       {"log", "print kiln log with line n, with '-f' to enter log auto-print mode", false,
        [this](Arguments arguments) {
@@ -287,7 +303,11 @@ std::optional<std::string> Console::PreviousCommand(int index) {
   return console.buffers_.m_history[static_cast<size_t>(index)];
 }
 
-std::string Console::Complete(const std::string& partial) { return Instance().m_commands.Complete(partial); }
+std::string Console::Complete(const std::string& partial) {
+  Console& console = Instance();
+  const std::lock_guard guard(console.commandsLock_);
+  return console.m_commands.Complete(partial);
+}
 
 void Console::LogCallback(const std::string& message, const std::string& stackTrace, kiln::LogType type) {
   Console& console = Instance();
@@ -312,7 +332,9 @@ void Console::LogCallback(const std::string& message, const std::string& stackTr
 void Console::RegisterCommand(const std::string& name, const std::string& help, CommandAttribute::Handler callback,
                               bool runOnMainThread) {
   if (Trim(name).empty()) throw kiln::Error("Command String cannot be empty");
-  Instance().m_commands.Add({name, help, runOnMainThread, std::move(callback)});
+  Console& console = Instance();
+  const std::lock_guard guard(console.commandsLock_);
+  console.m_commands.Add({name, help, runOnMainThread, std::move(callback)});
 }
 
 void Console::SetMainThreadRunner(std::function<void(std::function<void()>)> runner) {
@@ -422,9 +444,12 @@ void Console::ShowBuffer(std::deque<std::string> Buffers::*buffer, const std::ve
 }
 
 void Console::EnterLua(bool isMain, const std::vector<std::string>& arguments) {
-  const std::string key = isMain ? "enterluamain" : "enterlua";
-  const std::function<std::string(std::string)> action = ConsoleServer::FindCustomAction(key);
-  if (!action) return Log(isMain ? "Lua main callback not registered" : "Lua callback not registered");
+  // Both runners are registered together, so either one missing means the start-up hook has not run.
+  const ConsoleServer::TextAction game = ConsoleServer::FindCustomAction("enterlua");
+  const ConsoleServer::TextAction main = ConsoleServer::FindCustomAction("enterluamain");
+  if (!game) return Log("Lua callback not registered");
+  if (!main) return Log("Lua main callback not registered");
+  const ConsoleServer::TextAction& action = isMain ? main : game;
 
   if (!arguments.empty() && ToLower(arguments[0]) == "exit") {
     state_ = STATE_NONE;
@@ -445,7 +470,7 @@ void Console::EnterLua(bool isMain, const std::vector<std::string>& arguments) {
 }
 
 void Console::ListFiles(const std::string& folder, const std::vector<std::string>& ignored) {
-  Visit(folder, [&](const std::filesystem::path& file) {
+  Visit(folder, true, [&](const std::filesystem::path& file) {
     const std::string path = file.string();
     const std::string lower = ToLower(path);
     for (const std::string& word : ignored) {
@@ -461,7 +486,7 @@ void Console::LinkFile(const std::string& folder, const std::vector<std::string>
   if (arguments.empty()) return Log("A file path should be given!");
   const std::string wanted = ToLower(arguments[0]);
   std::optional<std::filesystem::path> found;
-  Visit(folder, [&](const std::filesystem::path& file) {
+  Visit(folder, false, [&](const std::filesystem::path& file) {
     if (!found && ToLower(file.string()).find(wanted) != std::string::npos) found = file;
   });
   if (!found) return;
@@ -474,7 +499,7 @@ void Console::CopyShippedFile(const std::vector<std::string>& arguments) {
   const std::string folder = kiln::Application::ShippedDataPath();
   const std::string wanted = ToLower(arguments[0]);
   std::optional<std::filesystem::path> found;
-  Visit(folder, [&](const std::filesystem::path& file) {
+  Visit(folder, true, [&](const std::filesystem::path& file) {
     if (!found && ToLower(file.string()).find(wanted) != std::string::npos) found = file;
   });
   if (!found) return;

@@ -1,8 +1,8 @@
 #include "panels/album/load_from_album_script.h"
 
 #include "core/text/i18n.h"
+#include "input/buttons/press_and_release.h"
 #include "panels/base/panel_show.h"
-#include "panels/base/up_click.h"
 
 namespace plumwick {
 

@@ -1,9 +1,9 @@
 #include "panels/notice/show_notify_script.h"
 
 #include "core/text/i18n.h"
+#include "input/buttons/press_and_release.h"
 #include "kiln/tween/tweens.h"
 #include "panels/base/panel_show.h"
-#include "panels/base/up_click.h"
 
 namespace plumwick {
 
@@ -16,8 +16,9 @@ void ShowNotifyScript::Show(std::shared_ptr<kiln::Texture> mainTex, std::shared_
   btnTran = btnText->GetTransform().Parent();
   btnTran->SetLocalScale(kiln::Vector3(0));
   if (onClickGo)
-    Extensions::OnUpClick(&btnTran->Object(), {this, [onClickGo](kiln::Ref<kiln::SceneObject>,
-                                                                 std::shared_ptr<kiln::PointerEvent>) { onClickGo(); }});
+    Extensions::OnUpClick(
+        &btnTran->Object(),
+        {this, [onClickGo](kiln::Ref<kiln::SceneObject>, std::shared_ptr<kiln::PointerEvent>) { onClickGo(); }});
   mOrigin = tran;
   Open(tran);
 }

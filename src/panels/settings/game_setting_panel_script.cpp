@@ -1,7 +1,7 @@
 #include "panels/settings/game_setting_panel_script.h"
 
-#include <cmath>
 #include <fmt/format.h>
+#include <cmath>
 #include <limits>
 
 #include "bridge/bridge.h"
@@ -9,6 +9,7 @@
 #include "bridge/system_requests.h"
 #include "core/settings/setting_reader.h"
 #include "core/text/i18n.h"
+#include "input/buttons/press_and_release.h"
 #include "kiln/assets/resources.h"
 #include "kiln/audio/sound.h"
 #include "kiln/audio/sound_source.h"
@@ -16,7 +17,6 @@
 #include "kiln/tween/tweens.h"
 #include "kiln/ui/text/text.h"
 #include "panels/base/panel_show.h"
-#include "panels/base/up_click.h"
 #include "platform/sound/zn_sound_2d.h"
 
 namespace plumwick {
@@ -96,10 +96,10 @@ void GameSettingPanelScript::OnCreate() {
     }
     if (label) label->text = I18N::Get(row->labelKey);
     const ButtonRow* chosen = &*row;
-    Extensions::OnUpClick(&button, {this, [this, chosen](kiln::Ref<kiln::SceneObject> pressed,
-                                                         std::shared_ptr<kiln::PointerEvent>) {
-                                      OnPress(*chosen, *pressed);
-                                    }});
+    Extensions::OnUpClick(
+        &button, {this, [this, chosen](kiln::Ref<kiln::SceneObject> pressed, std::shared_ptr<kiln::PointerEvent>) {
+                    OnPress(*chosen, *pressed);
+                  }});
   }
 }
 
