@@ -153,6 +153,32 @@ TEST_F(SpriteDragTest, TheSpriteFollowsMoreTightlyEachFrameAndKeepsItsGrabPoint)
   EXPECT_TRUE(heard.empty());
 }
 
+TEST_F(SpriteDragTest, OnlyTheTopSpriteCanBePressedUnlessToldOtherwiseAndTwoFingersPressNothing) {
+  const Ref<SceneObject> cover = Spawn(R"({"name": "Cover", "position": [0, 0, -1], "components": [
+      {"type": "BoxCollider2D", "size": [1, 1]}, {"type": "SpriteDrag"}]})");
+  int coverDrags = 0;
+  cover->GetComponent<SpriteDrag>()->OnBeginDragAction.Add(Owner(), [&](Ref<SpriteDrag>) { ++coverDrags; });
+  const auto stroke = [this] {
+    Down({0, 0});
+    Move({1, 0});
+    Up({1, 0});
+  };
+  stroke();
+  EXPECT_TRUE(heard.empty());
+  EXPECT_EQ(coverDrags, 1);
+  drag->dragIgnoreTop = false;
+  stroke();
+  EXPECT_THAT(heard, ElementsAre("begin", "end"));
+
+  heard.clear();
+  Input::FeedTouch(0, TouchPhase::kBegan, ScreenOf({2, 2}));
+  Input::FeedTouch(1, TouchPhase::kBegan, ScreenOf({0, 0}));
+  Step();
+  Input::FeedTouch(1, TouchPhase::kMoved, ScreenOf({1, 0}));
+  Step(3);
+  EXPECT_TRUE(heard.empty());
+}
+
 TEST_F(SpriteDragTest, AVetoHoldsTheDragUntilItLifts) {
   bool allowed = false;
   drag->DragValidCheckEvent = [&] { return allowed; };

@@ -91,6 +91,18 @@ TEST_F(RelayTest, TheSamplesRelayTellsTheDelegateOfTheFirstTouch) {
   EXPECT_THAT(events, ElementsAre("begin", "end", "click", "begin", "end", "click", "double"));
 }
 
+TEST_F(RelayTest, WithNoTouchDownTheMouseStandsInForTheFirstTouch) {
+  const Ref<UiEventDelegate> relay = box->AddComponent<UiEventDelegate>();
+  Input::FeedMouseMove({100, 200});
+  Step();
+  box->SendMessage("OnPress", true);
+  Input::FeedMouseMove({130, 240});
+  Step();
+  box->SendMessage("OnDrag", Vector2(30, 40));
+  EXPECT_EQ(relay->PixelTouchBeginPos, Vector2(100, 200));
+  EXPECT_EQ(relay->PixelTotalOffsetPos, Vector2(30, 40));
+}
+
 TEST_F(RelayTest, EventsGoOnToEveryHandlerOfTheTargetByTheSwitches) {
   const Ref<ForwardEvent> relay = box->AddComponent<ForwardEvent>([&](ForwardEvent& f) { f.target = far; });
   Listen<EventTriggerListener>(far, "");
