@@ -1,7 +1,7 @@
 #include "kiln/tween/tweens.h"
+#include "panel_test.h"
 #include "panels/coins/claim_coin_script.h"
 #include "panels/notice/show_notify_script.h"
-#include "panel_test.h"
 
 namespace plumwick::test {
 namespace {
@@ -11,9 +11,9 @@ using kiln::Vector3;
 class BasePanelTest : public PanelTest {};
 
 TEST_F(BasePanelTest, OpensFromItsOriginAndClosesOnceHoweverOftenItIsAsked) {
-  const kiln::Ref<kiln::SceneObject> origin = Spawn(
-      R"({"name": "Origin", "components": [{"type": "UiRect", "anchoredPosition": [-500, -250]}]})",
-      &canvas->GetTransform());
+  const kiln::Ref<kiln::SceneObject> origin =
+      Spawn(R"({"name": "Origin", "components": [{"type": "UiRect", "anchoredPosition": [-500, -250]}]})",
+            &canvas->GetTransform());
   int opened = 0, closed = 0;
   const kiln::Ref<ShowNotifyScript> panel =
       ShowNotifyManager::Show(nullptr, nullptr, nullptr, nullptr, canvas, &origin->GetTransform());

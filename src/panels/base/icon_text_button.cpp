@@ -14,9 +14,8 @@ void IconTextButton::Set(std::shared_ptr<kiln::Sprite> iconSprite, const std::st
     if (fontSize != 0) btnName->fontSize = fontSize;
   }
   if (onClick)
-    Extensions::OnUpClick(&Object(), {this, [onClick](kiln::Ref<kiln::SceneObject>, std::shared_ptr<kiln::PointerEvent>) {
-                                        onClick();
-                                      }});
+    Extensions::OnUpClick(
+        &Object(), {this, [onClick](kiln::Ref<kiln::SceneObject>, std::shared_ptr<kiln::PointerEvent>) { onClick(); }});
 }
 
 void IconTextButton::Describe(kiln::Class<IconTextButton>& c) {

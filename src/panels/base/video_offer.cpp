@@ -12,7 +12,9 @@ namespace {
 constexpr kiln::Color kReadyColor{0.67f, 0.396f, 0.09f, 1};
 constexpr kiln::Color kWaitingColor{0.286f, 0.286f, 0.286f, 1};
 
-kiln::Color Keeping(const kiln::Color& color, const kiln::Text& text) { return {color.r, color.g, color.b, text.color.a}; }
+kiln::Color Keeping(const kiln::Color& color, const kiln::Text& text) {
+  return {color.r, color.g, color.b, text.color.a};
+}
 }  // namespace
 
 void VideoOffer::StartPulse() {

@@ -78,13 +78,12 @@ void SetItemGot() {
 
 std::string GetNameOfDay(int inx) {
   const std::vector<std::string>& names = IsChinese() ? NameOfDay_ZH() : NameOfDay_EN();
-  if (inx < 0 || inx >= static_cast<int>(names.size())) throw kiln::Error("GetNameOfDay: no day " + std::to_string(inx));
+  if (inx < 0 || inx >= static_cast<int>(names.size()))
+    throw kiln::Error("GetNameOfDay: no day " + std::to_string(inx));
   return names[inx];
 }
 
-kiln::Color GetNameOfDayColor(int inx) {
-  return inx < kDayCount - 1 && inx == GotDayInx() + 1 ? YellowText : PinkText;
-}
+kiln::Color GetNameOfDayColor(int inx) { return inx < kDayCount - 1 && inx == GotDayInx() + 1 ? YellowText : PinkText; }
 
 std::string PanelTitle() { return GetText("DAILY_BONUS"); }
 std::string BtnThanksText() { return GetText("NO_THANKS"); }

@@ -52,9 +52,7 @@ void DailyBonusMainScript::OnCreate() {
   boxOffer_ = {boxGetMoreBtn, boxVideoIcon, boxBtnText, boxBtnText1, boxBtnText2, nullptr};
 }
 
-void DailyBonusMainScript::OnTeardown() {
-  ZNUtils::Events().OnGetFreeRewardVideoClose.Remove(kiln::Owner(this));
-}
+void DailyBonusMainScript::OnTeardown() { ZNUtils::Events().OnGetFreeRewardVideoClose.Remove(kiln::Owner(this)); }
 
 void DailyBonusMainScript::SetLayerName(const std::string& name) {
   _layerName = name;
@@ -114,15 +112,16 @@ kiln::Routine DailyBonusMainScript::DoDaysPanel() {
   panelTitle->font = thanksBtn->font = DailyBonusConst::GetFont();
   SetPanelBtnActions(closeBtn, thanksBtn, getMoreBtn, true);
   for (const kiln::Ref<kiln::SceneObject>& object :
-       {giftPanel, kiln::Ref<kiln::SceneObject>(&closeBtn->Object()), kiln::Ref<kiln::SceneObject>(&thanksBtn->Object()),
-        kiln::Ref<kiln::SceneObject>(&getMoreBtn->Object())})
+       {giftPanel, kiln::Ref<kiln::SceneObject>(&closeBtn->Object()),
+        kiln::Ref<kiln::SceneObject>(&thanksBtn->Object()), kiln::Ref<kiln::SceneObject>(&getMoreBtn->Object())})
     object->SetActive(false);
   for (int i = 0; i < static_cast<int>(days.size()); ++i) {
     const ItemState state = DailyBonusConst::GetItemState(i);
     if (state == ItemState::PreGot) theDay = days[i];
-    StartRoutine(days[i]->Show(LayerName(), I18N::Font(true), DailyBonusConst::GetNameOfDay(i),
-                               DailyBonusConst::GetNameOfDayColor(i), itemIcons[i], state, blockBg, itemBg, giftRoot,
-                               {this, [this] { OnDayClaim(); }}, [this] { return OnDayGiftFinishMove(); }, nullptr));
+    StartRoutine(days[i]->Show(
+        LayerName(), I18N::Font(true), DailyBonusConst::GetNameOfDay(i), DailyBonusConst::GetNameOfDayColor(i),
+        itemIcons[i], state, blockBg, itemBg, giftRoot, {this, [this] { OnDayClaim(); }},
+        [this] { return OnDayGiftFinishMove(); }, nullptr));
     co_await DailyBonusConst::QuarterSecond();
   }
   if (theDay) {
@@ -224,9 +223,9 @@ kiln::Routine DailyBonusMainScript::DoReclaimDayGift() {
     ShowPanelMask(false);
     co_return;
   }
-  last->item->GetRect().SetSizeDelta(
-      Extensions::BestFit(*last->item->texture, last->itemBg->GetRect().Size().x, last->itemBg->GetRect().Size().y, 0.95f)
-          .Size());
+  last->item->GetRect().SetSizeDelta(Extensions::BestFit(*last->item->texture, last->itemBg->GetRect().Size().x,
+                                                         last->itemBg->GetRect().Size().y, 0.95f)
+                                         .Size());
   if (const kiln::Ref<kiln::Canvas> canvas = last->item->Object().GetComponent<kiln::Canvas>())
     canvas->overrideSorting = false;
   const kiln::Ref<BonusItemScript> next = days[claimed + 1];
@@ -327,8 +326,10 @@ void DailyBonusMainScript::SetPanelBtnActions(kiln::Ref<kiln::Graphic> close, ki
   for (const kiln::Ref<kiln::Graphic>& button : {close, thanks}) {
     SetClickAction(*this, button, [this, button, isDays] {
       EventTriggerListener::Get(&button->Object())->OnKilnClick->RemoveAllListeners();
-      kiln::Tweens::ShakeScale(button->GetTransform(), 0.3f, 0.2f, 50, 90)
-          ->OnComplete({this, [this, isDays] { StartRoutine(HidePanelBtns(isDays)); }});
+      kiln::Tweens::ShakeScale(button->GetTransform(), 0.3f, 0.2f, 50, 90)->OnComplete({this, [this, isDays] {
+                                                                                          StartRoutine(
+                                                                                              HidePanelBtns(isDays));
+                                                                                        }});
     });
   }
   SetClickAction(*this, more, [this, isDays] { OnClickGetMore(isDays); });

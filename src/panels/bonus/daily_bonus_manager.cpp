@@ -26,7 +26,8 @@ std::string FaultOf(const std::vector<std::shared_ptr<kiln::Texture>>& itemIcons
 
 kiln::Ref<DailyBonusMainScript> Show(std::vector<std::shared_ptr<kiln::Texture>> itemIcons,
                                      std::vector<std::shared_ptr<kiln::Texture>> boxGiftIcons, std::vector<int> coins,
-                                     const std::string& layerName, kiln::Callback<void(kiln::Ref<kiln::UiRect>)> charCallback,
+                                     const std::string& layerName,
+                                     kiln::Callback<void(kiln::Ref<kiln::UiRect>)> charCallback,
                                      kiln::Callback<void(int, int)> onSaveGiftClaimed, bool isLandscape,
                                      kiln::Action onDailyPanelClose, kiln::Ref<kiln::Camera> panelCamera) {
   if (!DailyBonusConst::IsShouldClaimed()) {
@@ -38,7 +39,8 @@ kiln::Ref<DailyBonusMainScript> Show(std::vector<std::shared_ptr<kiln::Texture>>
     return nullptr;
   }
   const int stored = kiln::Preferences::GetInt(DailyBonusConst::BONUS_KEY, -1);
-  if (stored != DailyBonusConst::GotDayInx()) kiln::Preferences::SetInt(DailyBonusConst::BONUS_KEY, DailyBonusConst::GotDayInx());
+  if (stored != DailyBonusConst::GotDayInx())
+    kiln::Preferences::SetInt(DailyBonusConst::BONUS_KEY, DailyBonusConst::GotDayInx());
   if (!panelCamera) panelCamera = kiln::Camera::Main();
   const char* name = isLandscape ? "DailyBonusPanel" : "DailyBonusPanel_Portrait";
   const kiln::Ref<kiln::SceneObject> original = kiln::Resources::Load<kiln::SceneObject>(name);

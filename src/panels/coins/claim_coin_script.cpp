@@ -101,7 +101,8 @@ kiln::Ref<ClaimCoinScript> Show(bool isLandscape, std::shared_ptr<kiln::Texture>
 
 }  // namespace ClaimCoinManager
 
-KILN_NAMESPACE(ClaimCoinManager,
-               [](kiln::Namespace& c) { c.Static("Show", &ClaimCoinManager::Show).Defaults(kiln::Value(), kiln::Value()); });
+KILN_NAMESPACE(ClaimCoinManager, [](kiln::Namespace& c) {
+  c.Static("Show", &ClaimCoinManager::Show).Defaults(kiln::Value(), kiln::Value());
+});
 
 }  // namespace plumwick

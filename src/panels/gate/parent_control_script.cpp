@@ -26,16 +26,15 @@ kiln::Routine ParentControlScript::SetupRoutine() {
   for (int& digit : targetNums) digit = kiln::Random::Int(0, 10);
   for (const kiln::Ref<kiln::Text>& cell : displayText) cell->text.clear();
   const auto word = [](int digit) { return I18N::Get("NUM_" + std::to_string(digit)); };
-  targetTexts->text = I18N::isChinese()
-                          ? fmt::format("{0}         {1}         {2}", word(targetNums[0]), word(targetNums[1]),
-                                        word(targetNums[2]))
-                          : fmt::format("{0}     {1}     {2}", word(targetNums[0]), word(targetNums[1]),
-                                        word(targetNums[2]));
+  targetTexts->text =
+      I18N::isChinese()
+          ? fmt::format("{0}         {1}         {2}", word(targetNums[0]), word(targetNums[1]), word(targetNums[2]))
+          : fmt::format("{0}     {1}     {2}", word(targetNums[0]), word(targetNums[1]), word(targetNums[2]));
   for (const kiln::Ref<kiln::Graphic>& key : numBtns)
-    Extensions::OnUpClick(&key->Object(), {this, [this](kiln::Ref<kiln::SceneObject> pressed,
-                                                        std::shared_ptr<kiln::PointerEvent>) {
-                                             OnKey(pressed->Name());
-                                           }});
+    Extensions::OnUpClick(&key->Object(),
+                          {this, [this](kiln::Ref<kiln::SceneObject> pressed, std::shared_ptr<kiln::PointerEvent>) {
+                             OnKey(pressed->Name());
+                           }});
   co_await BasePanel::SetupRoutine();
 }
 

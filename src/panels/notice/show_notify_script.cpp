@@ -16,8 +16,9 @@ void ShowNotifyScript::Show(std::shared_ptr<kiln::Texture> mainTex, std::shared_
   btnTran = btnText->GetTransform().Parent();
   btnTran->SetLocalScale(kiln::Vector3(0));
   if (onClickGo)
-    Extensions::OnUpClick(&btnTran->Object(), {this, [onClickGo](kiln::Ref<kiln::SceneObject>,
-                                                                 std::shared_ptr<kiln::PointerEvent>) { onClickGo(); }});
+    Extensions::OnUpClick(
+        &btnTran->Object(),
+        {this, [onClickGo](kiln::Ref<kiln::SceneObject>, std::shared_ptr<kiln::PointerEvent>) { onClickGo(); }});
   mOrigin = tran;
   Open(tran);
 }

@@ -31,7 +31,8 @@ class ShowNotifyScript : public BasePanel {
 namespace ShowNotifyManager {
 kiln::Ref<ShowNotifyScript> Show(std::shared_ptr<kiln::Texture> mainTex, std::shared_ptr<kiln::Texture> title,
                                  std::shared_ptr<kiln::Texture> info, kiln::Action onClickGo,
-                                 kiln::Ref<kiln::Canvas> renderCanvas = nullptr, kiln::Ref<kiln::Transform> tran = nullptr);
+                                 kiln::Ref<kiln::Canvas> renderCanvas = nullptr,
+                                 kiln::Ref<kiln::Transform> tran = nullptr);
 }
 
 }  // namespace plumwick

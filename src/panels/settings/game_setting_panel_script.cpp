@@ -1,7 +1,7 @@
 #include "panels/settings/game_setting_panel_script.h"
 
-#include <cmath>
 #include <fmt/format.h>
+#include <cmath>
 #include <limits>
 
 #include "bridge/bridge.h"
@@ -96,10 +96,10 @@ void GameSettingPanelScript::OnCreate() {
     }
     if (label) label->text = I18N::Get(row->labelKey);
     const ButtonRow* chosen = &*row;
-    Extensions::OnUpClick(&button, {this, [this, chosen](kiln::Ref<kiln::SceneObject> pressed,
-                                                         std::shared_ptr<kiln::PointerEvent>) {
-                                      OnPress(*chosen, *pressed);
-                                    }});
+    Extensions::OnUpClick(
+        &button, {this, [this, chosen](kiln::Ref<kiln::SceneObject> pressed, std::shared_ptr<kiln::PointerEvent>) {
+                    OnPress(*chosen, *pressed);
+                  }});
   }
 }
 

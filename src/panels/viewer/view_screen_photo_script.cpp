@@ -29,7 +29,8 @@ void ViewScreenPhotoScript::Show(std::shared_ptr<kiln::Texture> showingPhoto, st
   if (kiln::Preferences::GetString(SHARE_DATE_KEY, "") != G::GetDateString()) {
     bubble->Object().SetActive(true);
     if (bubble->GetTransform().ChildCount() > 0)
-      if (const kiln::Ref<kiln::RawImage> gift = bubble->GetTransform().Child(0).Object().GetComponent<kiln::RawImage>()) {
+      if (const kiln::Ref<kiln::RawImage> gift =
+              bubble->GetTransform().Child(0).Object().GetComponent<kiln::RawImage>()) {
         gift->texture = std::move(bubleGift);
         gift->SetNativeSize();
       }
@@ -50,9 +51,9 @@ kiln::Routine ViewScreenPhotoScript::SetupRoutine() {
   showBtn->Set(nullptr, "SHOW_NAME", {this, [this] { mOnShowClicked(mShowingPhoto); }});
   saveBtn->Set(nullptr, "SAVE_PHOTO", {this, [this] { mOnSaveClicked(mShowingPhoto); }});
   shareBtn->Set(nullptr, "SHARE_PHOTO", {this, [this] {
-                  kiln::Preferences::SetString(SHARE_DATE_KEY, G::GetDateString());
-                  mOnShareClicked(mShowingPhoto);
-                }});
+                                           kiln::Preferences::SetString(SHARE_DATE_KEY, G::GetDateString());
+                                           mOnShareClicked(mShowingPhoto);
+                                         }});
   co_await BasePanel::SetupRoutine();
 }
 

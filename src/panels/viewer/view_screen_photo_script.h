@@ -47,8 +47,8 @@ kiln::Ref<ViewScreenPhotoScript> Show(std::shared_ptr<kiln::Texture> showingPhot
                                       std::shared_ptr<kiln::Texture> bubleGift,
                                       ViewScreenPhotoScript::PhotoCallback onShowClicked,
                                       ViewScreenPhotoScript::PhotoCallback onSaveClicked,
-                                      ViewScreenPhotoScript::PhotoCallback onShareClicked,
-                                      kiln::Action onShareFinished, kiln::Ref<kiln::Canvas> renderCanvas = nullptr,
+                                      ViewScreenPhotoScript::PhotoCallback onShareClicked, kiln::Action onShareFinished,
+                                      kiln::Ref<kiln::Canvas> renderCanvas = nullptr,
                                       kiln::Ref<kiln::Transform> tran = nullptr);
 }
 
