@@ -8,7 +8,7 @@ import itertools
 import sys
 from pathlib import Path
 
-sys.path.insert(0, str(Path(__file__).resolve().parents[1] / "tools/panels"))
+sys.path.insert(0, str(Path(__file__).resolve().parent / "Panels"))
 from layout import *
 
 OUT = sys.argv[1]
@@ -21,7 +21,7 @@ def canvas_root(name, reference, script, components=(), children=()):
         "name": name,
         "components": [
             rect(stretch=True),
-            {"type": "Canvas", "mode": "Camera", "planeDistance": 5, "overrideSorting": True, "sortingOrder": 100},
+            {"type": "Canvas", "mode": "Camera", "planeDistance": 50, "overrideSorting": True, "sortingOrder": 100},
             {"type": "CanvasScaler", "mode": "WithScreen", "referenceResolution": list(reference),
              "matchWidthOrHeight": 0.5},
             {"type": "SoundSource"},
@@ -50,9 +50,10 @@ def confetti(name):
 # ---- The daily bonus --------------------------------------------------------------------------------------------
 
 def day_cell(index, pos):
+    here = f"DayPanel/Days/Day{index + 1}/"
     return node(f"Day{index + 1}", rect((176, 224), pos), {
         "type": "BonusItemScript",
-        **{field: ref(f"{path}", kind) for field, (path, kind) in {
+        **{field: ref(here + path, kind) for field, (path, kind) in {
             "blockBg": ("Block", "Image"), "blockBgGlow": ("Glow", "Image"), "item": ("ItemBg/Item", "RawImage"),
             "itemBg": ("ItemBg", "Image"), "lightBg": ("ItemBg/Light", "RawImage"), "mask": ("Claimed", "Image"),
             "nameOfDay": ("Name", "Text"), "rightMark": ("Tick", "Image"), "giftFly": ("GiftFly", None),
@@ -62,7 +63,7 @@ def day_cell(index, pos):
             node("Block", rect((176, 224)), image("Day/block")),
             label("Name", "Day 1", 30, (0, 78), 160, 44, color="#782449"),
             node("ItemBg", rect((136, 136), (0, -18)), image("Day/item", raycast=False), children=[
-                node("Light", rect((230, 230)), raw("Effects/rays", color=[1, 0.93, 0.6, 0.8]), active=False),
+                node("Light", rect((170, 170)), raw("Effects/rays", color=[1, 0.93, 0.6, 0.8]), active=False),
                 node("Item", rect((120, 120)), raw()),
             ]),
             node("Claimed", rect((176, 224)), image("Day/claimed", raycast=False), active=False),
@@ -86,7 +87,7 @@ def page_buttons(prefix, layout):
 def daily_bonus(name, reference, portrait):
     if portrait:
         board_size, board_pos, ribbon_pos = (640, 1000), (0, -20), (0, 480)
-        cells = [(-196, 250), (0, 250), (196, 250), (-98, 0), (98, 0)]
+        cells = [(-190, 250), (0, 250), (190, 250), (-95, 0), (95, 0)]
         buttons = ((250, 420), (0, -420), (0, -290))
         gift_root, char_root = (0, 40), (-250, -470)
     else:
@@ -158,9 +159,9 @@ daily_bonus("DailyBonusPanel_Portrait", PORTRAIT, True)
 # ---- Claim coins ------------------------------------------------------------------------------------------------
 
 def claim_coin(name, portrait):
-    size = (600, 780) if portrait else (780, 520)
+    size = (600, 780) if portrait else (780, 480)
     coin, count, get, thanks = (((0, 150), (0, -10), (0, -150), (0, -265)) if portrait
-                                else ((-150, 40), (150, 40), (0, -120), (0, -205)))
+                                else ((-150, 40), (150, 40), (0, -110), (0, -190)))
     fields = {"closeBtn": ref("Container/closeBtn", "Image"),
               "getBtn": ref("Container/Get", "Image"), "videoIcon": ref("Container/Get/Badge", "RawImage"),
               "btnText": ref("Container/Get/Status", "Text"), "btnText1": ref("Container/Get/Line1", "Text"),
@@ -247,10 +248,11 @@ def settings(home, show, rate, follow, portrait):
     chosen = {"home": home, "show": show, "rate": rate, "follow": follow}
     buttons = [b for b in SETTING_BUTTONS if b[2] is None or chosen[b[2]]]
     if portrait:
-        size, tile, columns, gap = (640, 1020), (280, 104), 2, (300, 122)
+        width, tile, columns, gap = 620, (276, 104), 2, (294, 122)
     else:
-        size, tile, columns, gap = (1020, 540), (300, 104), 3, (320, 122)
+        width, tile, columns, gap = 1020, (300, 104), 3, (320, 122)
     rows = -(-len(buttons) // columns)
+    size = (width, rows * gap[1] + 200)
     tiles = []
     for i, (name, icon, _) in enumerate(buttons):
         row, column = divmod(i, columns)
@@ -315,17 +317,18 @@ write(OUT, "LoadFromAlbumP.prefab", popup("LoadFromAlbumScript", {
 ], size, "blue"))
 
 
-def icon_text_button(name, glyph, pos, tone):
-    return node(name, rect((250, 96), pos), image(f"Buttons/button_{tone}"),
+def icon_text_button(name, glyph, pos, tone, width):
+    return node(name, rect((width, 96), pos), image(f"Buttons/button_{tone}"),
                 {"type": "IconTextButton", "btnName": ref(f"Container/Buttons/{name}/Label", "Text"),
                  "icon": ref(f"Container/Buttons/{name}/Icon", "Image")},
-                children=[node("Icon", rect((64, 64), (-80, 6)), image(f"Glyphs/{glyph}", raycast=False)),
-                          node("Label", rect((150, 60), (30, 6)), text("", BUTTON, WHITE, outline=OUTLINES[tone]))])
+                children=[node("Icon", rect((64, 64), (-width / 2 + 45, 6)), image(f"Glyphs/{glyph}", raycast=False)),
+                          node("Label", rect((width - 100, 60), (30, 6)), text("", BUTTON, WHITE, outline=OUTLINES[tone]))])
 
 
 def viewer(name, portrait):
-    buttons_y, photo_y = (-520, 60) if portrait else (-292, 40)
-    spacing = 220 if portrait else 290
+    # The picture's shorter side is 544 units whatever the screen, so the buttons sit on its lower edge.
+    buttons_y, photo_y = (-430, 70) if portrait else (-240, 50)
+    spacing, width = (215, 200) if portrait else (290, 250)
     fields = {"closeBtn": ref("Container/closeBtn", "Image"), "photo": ref("Container/Photo", "RawImage"),
               "showBtn": ref("Container/Buttons/Show", "IconTextButton"),
               "saveBtn": ref("Container/Buttons/Save", "IconTextButton"),
@@ -336,13 +339,13 @@ def viewer(name, portrait):
     container["children"] = [
         node("Photo", rect((544, 544), (0, photo_y)), raw() | {"cornerRadius": 20}),
         node("Buttons", rect((10, 10), (0, buttons_y)), children=[
-            icon_text_button("Show", "play", (-spacing, 0), "blue"),
-            icon_text_button("Save", "download", (0, 0), "green"),
-            icon_text_button("Share", "share", (spacing, 0), "pink"),
-            node("Bubble", rect((150, 150), (spacing + 100, 110)), image("Frames/bubble", raycast=False),
+            icon_text_button("Show", "play", (-spacing, 0), "blue", width),
+            icon_text_button("Save", "download", (0, 0), "green", width),
+            icon_text_button("Share", "share", (spacing, 0), "pink", width),
+            node("Bubble", rect((150, 150), (spacing + (0 if portrait else 100), 120)), image("Frames/bubble", raycast=False),
                  children=[node("Gift", rect((112, 112), (0, 14)), raw("Gifts/present_small"))]),
         ]),
-        icon_button("closeBtn", "close", (500, 330) if not portrait else (300, 560)),
+        icon_button("closeBtn", "close", (470, 260) if not portrait else (250, 500)),
     ]
     write(OUT, f"{name}.prefab", template)
 

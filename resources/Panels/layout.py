@@ -19,9 +19,17 @@ OUTLINES = {"plum": "#57227F", "pink": "#AC3166", "blue": "#1F5EA3", "orange": "
 
 TITLE, BUTTON, BODY, SMALL = 44, 34, 28, 24
 
+# How far the dimmed screen runs past the panel's own rectangle, which a panel may sit a little above the middle of.
+SPILL = (400, 400)
+
+
+NAMED = ("ClaimCoin/", "imgs/")
+
 
 def art(name):
-    return {"asset": f"{ART}{name}.png"}
+    """A picture of the kit, or one of those that the code loads by name, which lie at the top."""
+    folder = "Assets/Resources/" if name.startswith(NAMED) else ART
+    return {"asset": f"{folder}{name}.png"}
 
 
 def asset(path):
@@ -128,9 +136,9 @@ def popup(script, fields, body_children, size, tone="pink", extra_components=())
                        {"type": script, "container": ref("Container", "UiRect"), "maskLayer": ref("Mask", "UiRect"),
                         **fields}, *extra_components],
         "children": [
-            node("Dim", rect(stretch=True), image(color=DIM)),
+            node("Dim", rect(SPILL, stretch=True), image(color=DIM)),
             container,
-            node("Mask", rect(stretch=True), image(color=CLEAR), active=False),
+            node("Mask", rect(SPILL, stretch=True), image(color=CLEAR), active=False),
         ],
     }
 
