@@ -1,5 +1,7 @@
 #include "content/hotfix/background_res_manager.h"
 
+#include "content/downloads/background_run.h"
+
 #include "content/packs/record_json.h"
 #include "kiln/system/application.h"
 
@@ -98,6 +100,10 @@ void BGDTasks::Describe(Class<BGDTasks>& c) {
       .Method("SetData", &BGDTasks::SetData);
 }
 
+void BackgroundResManager::Run() { BackgroundRun::Run(); }
+
+bool BackgroundResManager::HasTaskToRun() { return BackgroundRun::HasTaskToRun(); }
+
 void BackgroundResManager::Describe(Class<BackgroundResManager>& c) {
   DescribeSingleton(c)
       .Field("tasks", &BackgroundResManager::tasks)
@@ -106,6 +112,8 @@ void BackgroundResManager::Describe(Class<BackgroundResManager>& c) {
       .Static("AddTask", &AddTask)
       .Static("SetLuaExecutor", &SetLuaExecutor)
       .Static("CheckTaskFinished", &CheckTaskFinished)
+      .Static("Run", &Run)
+      .Static("HasTaskToRun", &HasTaskToRun)
       .Method("Save", &BackgroundResManager::Save);
 }
 
