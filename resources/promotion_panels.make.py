@@ -100,12 +100,12 @@ def save(name, template):
     (OUT / f"{name}.prefab").write_text(json.dumps(template, ensure_ascii=False, indent=1) + "\n", encoding="utf-8")
 
 
-def picture_panel(layout):
+def picture_panel(name, layout):
     screen, picture, card = layout["screen"], layout["picture"], layout["card"]
     half_w, half_h = card[0] / 2, card[1] / 2
     download_y = -half_h + 70
     return node(
-        "InterstitialPanelPic",
+        name,
         *canvas(screen),
         {"type": "InterstitialPicPanel", "close": ref("Container/Close", "Image"),
          "download": ref("Container/Download", "Image"), "image": ref("Container/Picture", "WebImage"),
@@ -127,7 +127,7 @@ def picture_panel(layout):
         ])
 
 
-def video_panel(layout):
+def video_panel(name, layout):
     screen, end = layout["screen"], layout["end"]
     is_land = screen[0] > screen[1]
     bar_height = 150
@@ -174,17 +174,17 @@ def video_panel(layout):
         children=[
             node("Background", stretch(), web_image(0, [0.7, 0.7, 0.7, 1])),
             node("Card", rect(end), image("Frames/panel_plum", sliced=True, target=False), children=[
-                node("Icon", rect((220, 220), (0, end[1] / 2 - 170)), web_image(44)),
-                node("Rim", rect((232, 232), (0, end[1] / 2 - 170)), image("Frames/icon_rim", sliced=True, target=False)),
-                node("Name", rect((end[0] - 120, 60), (0, end[1] / 2 - 320)), text("", 44, HEADING, True)),
-                node("Desc", rect((end[0] - 120, 110), (0, end[1] / 2 - 420)), text("", 28)),
+                node("Icon", rect((180, 180), (0, end[1] / 2 - 140)), web_image(36)),
+                node("Rim", rect((192, 192), (0, end[1] / 2 - 140)), image("Frames/icon_rim", sliced=True, target=False)),
+                node("Name", rect((end[0] - 120, 60), (0, end[1] / 2 - 270)), text("", 44, HEADING, True)),
+                node("Desc", rect((end[0] - 120, 80), (0, end[1] / 2 - 340)), text("", 28)),
                 label_button("Play", "green", (360, 110), (0, -end[1] / 2 + 90), "Tap to play"),
                 round_button("Close", "close", 96, (end[0] / 2 - 30, end[1] / 2 - 30)),
             ]),
         ],
         active=False)
     return node(
-        "InterstitialPanelVid",
+        name,
         *canvas(screen),
         {"type": "InterstitialVideoPanel", "videoPanel": ref("Video", "VideoPlayPanel"),
          "finalPanel": ref("EndCard", "FinalPanel"), "bgImage": ref("EndCard/Background", "WebImage")},
@@ -192,5 +192,6 @@ def video_panel(layout):
 
 
 for orientation, layout in LAYOUTS.items():
-    save(f"InterstitialPanelPic_{orientation}", picture_panel(layout))
-    save(f"InterstitialPanelVid_{orientation}", video_panel(layout))
+    for kind, make in (("Pic", picture_panel), ("Vid", video_panel)):
+        name = f"InterstitialPanel{kind}_{orientation}"
+        save(name, make(name, layout))
