@@ -195,3 +195,83 @@ for orientation, layout in LAYOUTS.items():
     for kind, make in (("Pic", picture_panel), ("Vid", video_panel)):
         name = f"InterstitialPanel{kind}_{orientation}"
         save(name, make(name, layout))
+
+
+# The more-games page and its pieces. The page fits its second child to the safe area and turns its own scaler.
+def more_game_button():
+    return node("MoreGameButton", rect((256, 256)), image(color=CLEAR),
+                {"type": "MoreGameButtonScript", "zh": ref("Zh", "RawImage"), "en": ref("En", "RawImage"),
+                 "DefaultURL": "", "clickSound": {"asset": "Assets/Resources/button.ogg"},
+                 "popupSound": {"asset": "Assets/Resources/popup.ogg"}},
+                children=[node("Zh", rect((256, 256)), raw("Promotion/more_games_zh", False), active=False),
+                          node("En", rect((256, 256)), raw("Promotion/more_games_en", False))])
+
+
+def banner_item():
+    return node("BannerItem", rect((1080, 400), anchor=(0, 1), pivot=(0, 1)),
+                {"type": "RoundCornerRawImage", "Radius": 28}, {"type": "Button"}, {"type": "BannerItemScript"})
+
+
+def table_item():
+    return node(
+        "TableItem", rect((1080, 100), anchor=(0, 1), pivot=(0, 1)),
+        {"type": "TableItemScript", "icon": ref("Icon", "RoundCornerRawImage"), "appName": ref("Name", "Text"),
+         "desc": ref("Desc", "Text"), "buttonText": ref("Install/Label", "Text"),
+         "installButton": ref("Install", "Button")},
+        children=[
+            node("Card", rect((-16, -12), anchor=(0, 0), anchor_max=(1, 1)),
+                 image("Frames/card", sliced=True, target=False)),
+            node("Icon", rect((76, 76), (60, 0), (0, 0.5)), {"type": "RoundCornerRawImage", "Radius": 18}),
+            node("Name", rect((560, 40), (112, 16), (0, 0.5), pivot=(0, 0.5)), text("", 30, HEADING, True, "Left")),
+            node("Desc", rect((560, 32), (112, -20), (0, 0.5), pivot=(0, 0.5)), text("", 22, INK, False, "Left")),
+            node("Install", rect((180, 76), (-110, 2), (1, 0.5)), image("Buttons/button_green", sliced=True),
+                 {"type": "Button"},
+                 children=[node("Label", rect((150, 56), (0, 4)), text("Install", 28, WHITE, True,
+                                                                        outline=OUTLINES["green"]))]),
+        ])
+
+
+def more_game_page():
+    scroll = node(
+        "Scroll", rect((-60, -150), (0, -40), (0, 0), (1, 1)),
+        {"type": "ScrollView", "content": ref("SafeArea/P2/Scroll/Viewport/Root", "UiRect"),
+         "viewport": ref("SafeArea/P2/Scroll/Viewport", "UiRect"), "horizontal": False},
+        children=[node("Viewport", stretch(), image(color=WHITE, target=True), {"type": "Mask"}, children=[
+            node("Root", rect((0, 0), anchor=(0, 1), anchor_max=(1, 1), pivot=(0.5, 1)), children=[
+                node("BannerView", rect((0, 400), anchor=(0, 1), anchor_max=(1, 1), pivot=(0.5, 1)),
+                     image(color=CLEAR),
+                     {"type": "PromotePageView", "content": ref("SafeArea/P2/Scroll/Viewport/Root/BannerView/Banners",
+                                                                 "UiRect"),
+                      "viewport": ref("SafeArea/P2/Scroll/Viewport/Root/BannerView", "UiRect"), "horizontal": True,
+                      "vertical": False},
+                     children=[node("Banners", rect((0, 400), anchor=(0, 1), pivot=(0, 1)))]),
+                node("Table", rect((0, 0), anchor=(0, 1), pivot=(0, 1))),
+            ])])])
+    p2 = node("P2", rect((-80, -80), anchor=(0, 0), anchor_max=(1, 1)), children=[
+        node("Frame", rect((40, 40), anchor=(0, 0), anchor_max=(1, 1)),
+             image("Frames/panel_plum", sliced=True, target=True)),
+        node("Ribbon", rect((480, 116), (0, 10), (0.5, 1)), image("Frames/ribbon_plum", sliced=True, target=False),
+             children=[node("Title", rect((300, 70), (0, 10)), text("More games", 40, WHITE, True,
+                                                                     outline=OUTLINES["plum"]))]),
+        scroll,
+        node("Close", rect((96, 96), (-16, -16), (1, 1)), image("Icons/close"), {"type": "Button"}),
+    ])
+    return node(
+        "MoreGamePage", *canvas([1280, 720]),
+        {"type": "PromoteUIScript", "P2": ref("SafeArea/P2", "UiRect"), "Mask": ref("Mask", "UiRect"),
+         "SafeArea": ref("SafeArea", "UiRect"), "root": ref("SafeArea/P2/Scroll/Viewport/Root", "UiRect"),
+         "bannerRoot": ref("SafeArea/P2/Scroll/Viewport/Root/BannerView/Banners", "UiRect"),
+         "tableRoot": ref("SafeArea/P2/Scroll/Viewport/Root/Table", "UiRect"),
+         "bannerView": ref("SafeArea/P2/Scroll/Viewport/Root/BannerView", "UiRect"),
+         "bgPanel": ref("Background", "UiRect"), "close": ref("SafeArea/P2/Close", "Button"),
+         "closeSound": {"asset": "Assets/Resources/close.ogg"}, "clickSound": {"asset": "Assets/Resources/button.ogg"}},
+        {"type": "SoundSource"},
+        children=[node("Background", stretch(), image(color=[0.251, 0.125, 0.31, 0])),
+                  node("SafeArea", stretch(), children=[p2]),
+                  node("Mask", stretch(), image(color=CLEAR), active=False)])
+
+
+save("MoreGameButton", more_game_button())
+save("BannerItem", banner_item())
+save("TableItem", table_item())
+save("MoreGamePage", more_game_page())
