@@ -208,7 +208,7 @@ def more_game_button():
 
 
 def banner_item():
-    return node("BannerItem", rect((1080, 400), anchor=(0, 1), pivot=(0, 1)),
+    return node("BannerItem", rect((1080, 400), anchor=(0, 0.5), pivot=(0, 0.5)),
                 {"type": "RoundCornerRawImage", "Radius": 28}, {"type": "Button"}, {"type": "BannerItemScript"})
 
 
@@ -233,10 +233,10 @@ def table_item():
 
 def more_game_page():
     scroll = node(
-        "Scroll", rect((-60, -150), (0, -40), (0, 0), (1, 1)),
+        "Scroll", stretch(),
         {"type": "ScrollView", "content": ref("SafeArea/P2/Scroll/Viewport/Root", "UiRect"),
          "viewport": ref("SafeArea/P2/Scroll/Viewport", "UiRect"), "horizontal": False},
-        children=[node("Viewport", stretch(), image(color=WHITE, target=True), {"type": "Mask"}, children=[
+        children=[node("Viewport", stretch(), image(color="#FFF4DC", target=True), {"type": "Mask"}, children=[
             node("Root", rect((0, 0), anchor=(0, 1), anchor_max=(1, 1), pivot=(0.5, 1)), children=[
                 node("BannerView", rect((0, 400), anchor=(0, 1), anchor_max=(1, 1), pivot=(0.5, 1)),
                      image(color=CLEAR),
@@ -244,17 +244,18 @@ def more_game_page():
                                                                  "UiRect"),
                       "viewport": ref("SafeArea/P2/Scroll/Viewport/Root/BannerView", "UiRect"), "horizontal": True,
                       "vertical": False},
-                     children=[node("Banners", rect((0, 400), anchor=(0, 1), pivot=(0, 1)))]),
+                     children=[node("Banners", rect((0, 400), anchor=(0, 0.5), pivot=(0, 0.5)))]),
                 node("Table", rect((0, 0), anchor=(0, 1), pivot=(0, 1))),
             ])])])
-    p2 = node("P2", rect((-80, -80), anchor=(0, 0), anchor_max=(1, 1)), children=[
-        node("Frame", rect((40, 40), anchor=(0, 0), anchor_max=(1, 1)),
+    # The second view is the frame's inside, so that its width is the banners'.
+    p2 = node("P2", rect((-150, -240), (0, -60), anchor=(0, 0), anchor_max=(1, 1)), children=[
+        node("Frame", rect((110, 110), (0, 10), anchor=(0, 0), anchor_max=(1, 1)),
              image("Frames/panel_plum", sliced=True, target=True)),
-        node("Ribbon", rect((480, 116), (0, 10), (0.5, 1)), image("Frames/ribbon_plum", sliced=True, target=False),
+        node("Ribbon", rect((480, 116), (0, 90), (0.5, 1)), image("Frames/ribbon_plum", sliced=True, target=False),
              children=[node("Title", rect((300, 70), (0, 10)), text("More games", 40, WHITE, True,
                                                                      outline=OUTLINES["plum"]))]),
         scroll,
-        node("Close", rect((96, 96), (-16, -16), (1, 1)), image("Icons/close"), {"type": "Button"}),
+        node("Close", rect((96, 96), (50, 70), (1, 1)), image("Icons/close"), {"type": "Button"}),
     ])
     return node(
         "MoreGamePage", *canvas([1280, 720]),
