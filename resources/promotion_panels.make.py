@@ -100,12 +100,12 @@ def save(name, template):
     (OUT / f"{name}.prefab").write_text(json.dumps(template, ensure_ascii=False, indent=1) + "\n", encoding="utf-8")
 
 
-def picture_panel(layout):
+def picture_panel(name, layout):
     screen, picture, card = layout["screen"], layout["picture"], layout["card"]
     half_w, half_h = card[0] / 2, card[1] / 2
     download_y = -half_h + 70
     return node(
-        "InterstitialPanelPic",
+        name,
         *canvas(screen),
         {"type": "InterstitialPicPanel", "close": ref("Container/Close", "Image"),
          "download": ref("Container/Download", "Image"), "image": ref("Container/Picture", "WebImage"),
@@ -127,7 +127,7 @@ def picture_panel(layout):
         ])
 
 
-def video_panel(layout):
+def video_panel(name, layout):
     screen, end = layout["screen"], layout["end"]
     is_land = screen[0] > screen[1]
     bar_height = 150
@@ -174,17 +174,17 @@ def video_panel(layout):
         children=[
             node("Background", stretch(), web_image(0, [0.7, 0.7, 0.7, 1])),
             node("Card", rect(end), image("Frames/panel_plum", sliced=True, target=False), children=[
-                node("Icon", rect((220, 220), (0, end[1] / 2 - 170)), web_image(44)),
-                node("Rim", rect((232, 232), (0, end[1] / 2 - 170)), image("Frames/icon_rim", sliced=True, target=False)),
-                node("Name", rect((end[0] - 120, 60), (0, end[1] / 2 - 320)), text("", 44, HEADING, True)),
-                node("Desc", rect((end[0] - 120, 110), (0, end[1] / 2 - 420)), text("", 28)),
+                node("Icon", rect((180, 180), (0, end[1] / 2 - 140)), web_image(36)),
+                node("Rim", rect((192, 192), (0, end[1] / 2 - 140)), image("Frames/icon_rim", sliced=True, target=False)),
+                node("Name", rect((end[0] - 120, 60), (0, end[1] / 2 - 270)), text("", 44, HEADING, True)),
+                node("Desc", rect((end[0] - 120, 80), (0, end[1] / 2 - 340)), text("", 28)),
                 label_button("Play", "green", (360, 110), (0, -end[1] / 2 + 90), "Tap to play"),
                 round_button("Close", "close", 96, (end[0] / 2 - 30, end[1] / 2 - 30)),
             ]),
         ],
         active=False)
     return node(
-        "InterstitialPanelVid",
+        name,
         *canvas(screen),
         {"type": "InterstitialVideoPanel", "videoPanel": ref("Video", "VideoPlayPanel"),
          "finalPanel": ref("EndCard", "FinalPanel"), "bgImage": ref("EndCard/Background", "WebImage")},
@@ -192,5 +192,87 @@ def video_panel(layout):
 
 
 for orientation, layout in LAYOUTS.items():
-    save(f"InterstitialPanelPic_{orientation}", picture_panel(layout))
-    save(f"InterstitialPanelVid_{orientation}", video_panel(layout))
+    for kind, make in (("Pic", picture_panel), ("Vid", video_panel)):
+        name = f"InterstitialPanel{kind}_{orientation}"
+        save(name, make(name, layout))
+
+
+# The more-games page and its pieces. The page fits its second child to the safe area and turns its own scaler.
+def more_game_button():
+    return node("MoreGameButton", rect((256, 256)), image(color=CLEAR),
+                {"type": "MoreGameButtonScript", "zh": ref("Zh", "RawImage"), "en": ref("En", "RawImage"),
+                 "DefaultURL": "", "clickSound": {"asset": "Assets/Resources/button.ogg"},
+                 "popupSound": {"asset": "Assets/Resources/popup.ogg"}},
+                children=[node("Zh", rect((256, 256)), raw("Promotion/more_games_zh", False), active=False),
+                          node("En", rect((256, 256)), raw("Promotion/more_games_en", False))])
+
+
+def banner_item():
+    return node("BannerItem", rect((1080, 400), anchor=(0, 0.5), pivot=(0, 0.5)),
+                {"type": "RoundCornerRawImage", "Radius": 28}, {"type": "Button"}, {"type": "BannerItemScript"})
+
+
+def table_item():
+    return node(
+        "TableItem", rect((1080, 100), anchor=(0, 1), pivot=(0, 1)),
+        {"type": "TableItemScript", "icon": ref("Icon", "RoundCornerRawImage"), "appName": ref("Name", "Text"),
+         "desc": ref("Desc", "Text"), "buttonText": ref("Install/Label", "Text"),
+         "installButton": ref("Install", "Button")},
+        children=[
+            node("Card", rect((-16, -12), anchor=(0, 0), anchor_max=(1, 1)),
+                 image("Frames/card", sliced=True, target=False)),
+            node("Icon", rect((76, 76), (60, 0), (0, 0.5)), {"type": "RoundCornerRawImage", "Radius": 18}),
+            node("Name", rect((560, 40), (112, 16), (0, 0.5), pivot=(0, 0.5)), text("", 30, HEADING, True, "Left")),
+            node("Desc", rect((560, 32), (112, -20), (0, 0.5), pivot=(0, 0.5)), text("", 22, INK, False, "Left")),
+            node("Install", rect((180, 76), (-110, 2), (1, 0.5)), image("Buttons/button_green", sliced=True),
+                 {"type": "Button"},
+                 children=[node("Label", rect((150, 56), (0, 4)), text("Install", 28, WHITE, True,
+                                                                        outline=OUTLINES["green"]))]),
+        ])
+
+
+def more_game_page():
+    scroll = node(
+        "Scroll", stretch(),
+        {"type": "ScrollView", "content": ref("SafeArea/P2/Scroll/Viewport/Root", "UiRect"),
+         "viewport": ref("SafeArea/P2/Scroll/Viewport", "UiRect"), "horizontal": False},
+        children=[node("Viewport", stretch(), image(color="#FFF4DC", target=True), {"type": "Mask"}, children=[
+            node("Root", rect((0, 0), anchor=(0, 1), anchor_max=(1, 1), pivot=(0.5, 1)), children=[
+                node("BannerView", rect((0, 400), anchor=(0, 1), anchor_max=(1, 1), pivot=(0.5, 1)),
+                     image(color=CLEAR),
+                     {"type": "PromotePageView", "content": ref("SafeArea/P2/Scroll/Viewport/Root/BannerView/Banners",
+                                                                 "UiRect"),
+                      "viewport": ref("SafeArea/P2/Scroll/Viewport/Root/BannerView", "UiRect"), "horizontal": True,
+                      "vertical": False},
+                     children=[node("Banners", rect((0, 400), anchor=(0, 0.5), pivot=(0, 0.5)))]),
+                node("Table", rect((0, 0), anchor=(0, 1), pivot=(0, 1))),
+            ])])])
+    # The second view is the frame's inside, so that its width is the banners'.
+    p2 = node("P2", rect((-150, -240), (0, -60), anchor=(0, 0), anchor_max=(1, 1)), children=[
+        node("Frame", rect((110, 110), (0, 10), anchor=(0, 0), anchor_max=(1, 1)),
+             image("Frames/panel_plum", sliced=True, target=True)),
+        node("Ribbon", rect((480, 116), (0, 90), (0.5, 1)), image("Frames/ribbon_plum", sliced=True, target=False),
+             children=[node("Title", rect((300, 70), (0, 10)), text("More games", 40, WHITE, True,
+                                                                     outline=OUTLINES["plum"]))]),
+        scroll,
+        node("Close", rect((96, 96), (50, 70), (1, 1)), image("Icons/close"), {"type": "Button"}),
+    ])
+    return node(
+        "MoreGamePage", *canvas([1280, 720]),
+        {"type": "PromoteUIScript", "P2": ref("SafeArea/P2", "UiRect"), "Mask": ref("Mask", "UiRect"),
+         "SafeArea": ref("SafeArea", "UiRect"), "root": ref("SafeArea/P2/Scroll/Viewport/Root", "UiRect"),
+         "bannerRoot": ref("SafeArea/P2/Scroll/Viewport/Root/BannerView/Banners", "UiRect"),
+         "tableRoot": ref("SafeArea/P2/Scroll/Viewport/Root/Table", "UiRect"),
+         "bannerView": ref("SafeArea/P2/Scroll/Viewport/Root/BannerView", "UiRect"),
+         "bgPanel": ref("Background", "UiRect"), "close": ref("SafeArea/P2/Close", "Button"),
+         "closeSound": {"asset": "Assets/Resources/close.ogg"}, "clickSound": {"asset": "Assets/Resources/button.ogg"}},
+        {"type": "SoundSource"},
+        children=[node("Background", stretch(), image(color=[0.251, 0.125, 0.31, 0])),
+                  node("SafeArea", stretch(), children=[p2]),
+                  node("Mask", stretch(), image(color=CLEAR), active=False)])
+
+
+save("MoreGameButton", more_game_button())
+save("BannerItem", banner_item())
+save("TableItem", table_item())
+save("MoreGamePage", more_game_page())

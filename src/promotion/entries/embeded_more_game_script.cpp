@@ -23,14 +23,26 @@ constexpr int kIconRefreshFrames = 600;
 constexpr char kAdMark[] = "ad";
 constexpr int kMarkRoundAngle = 15;
 
+/// An overlay canvas is on the screen whatever a camera sees: its corners are screen points.
+bool IsFullyVisible(const kiln::UiRect& rect, const kiln::Ref<kiln::Camera>& camera) {
+  const kiln::Ref<kiln::Canvas> canvas = rect.Object().GetComponentInParent<kiln::Canvas>();
+  if (canvas && canvas->Root().mode == kiln::CanvasMode::kOverlay) {
+    const kiln::Rect screen{0, 0, static_cast<float>(kiln::Screen::Width()),
+                            static_cast<float>(kiln::Screen::Height())};
+    for (const kiln::Vector3& corner : rect.WorldCorners()) {
+      if (!screen.Contains(kiln::Vector2(corner))) return false;
+    }
+    return true;
+  }
+  return camera && Extensions::IsFullyVisibleFrom(rect, *camera);
+}
+
 template <class T>
 std::vector<kiln::Ref<T>> FullyVisible(kiln::Ref<kiln::Camera> camera, const std::function<bool(const T&)>& isWanted) {
   std::vector<kiln::Ref<T>> visible;
   if (!camera) camera = kiln::Camera::Main();
-  if (!camera) return visible;
   for (const kiln::Ref<T>& found : kiln::SceneObject::FindAllOfType<T>()) {
-    if (found->IsActiveAndEnabled() && isWanted(*found) &&
-        Extensions::IsFullyVisibleFrom(kiln::UiRect::Of(found->Object()), *camera)) {
+    if (found->IsActiveAndEnabled() && isWanted(*found) && IsFullyVisible(kiln::UiRect::Of(found->Object()), camera)) {
       visible.push_back(found);
     }
   }

@@ -19,8 +19,10 @@ void VideoPlayPanel::SetData(std::shared_ptr<DisplayInterstitialModel> model, Ac
   if (!model) return;
   model_ = model;
   if (const Ref<MediaPlayer> player = Player()) {
-    player->onEvent.Add(this, [this](MediaEvent, MediaError error) {
+    player->onEvent.Add(this, [this](MediaEvent event, MediaError error) {
       if (error != MediaError::kNone) Fail(NameOf(error));
+      // Black until there is a picture, which the colour would otherwise darken.
+      if (event == MediaEvent::kFirstFrameReady && video) video->color = Color::White();
     });
     if (PromoteVideoCache::IsCached(model->videoUrl)) {
       videoUrl = PromoteVideoCache::GetVideoShortLocalPath(model->videoUrl);
