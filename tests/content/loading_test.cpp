@@ -88,5 +88,14 @@ TEST_F(Loading, AScenesNameChoosesItsPackAndItsCallbackComesOnceItIsLoaded) {
   TakeErrors();
 }
 
+TEST_F(Loading, AnExecutorThatAScriptAddsOutlivesTheSceneSwitchThatItWaitsFor) {
+  Eval(R"(
+    local executor = SceneObject("Waiting"):AddComponent(CoroutineExecutor)
+    executor:Do(SceneResourcesManager.LoadSceneAsync("MainApp_Menu", LoadSceneMode.Single), function() done = true end))");
+  EXPECT_TRUE(StepUntil([&] { return Eval("return done") == "true"; }));
+  EXPECT_EQ(Scenes::Active()->Name(), "MainApp_Menu");
+  EXPECT_EQ(Scenes::Active()->Name(), "MainApp_Menu");
+}
+
 }  // namespace
 }  // namespace plumwick
