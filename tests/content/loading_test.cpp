@@ -2,6 +2,7 @@
 #include "content/loading/resources_manager.h"
 #include "content/loading/scene_resources_manager.h"
 #include "kiln/assets/scenes.h"
+#include "kiln/system/text.h"
 #include "pack_fixture.h"
 
 namespace plumwick {
@@ -59,6 +60,33 @@ TEST_F(Loading, AScriptsLoadTurnsToTheMainAppWheneverTheGamesPackCannotGiveTheAs
   EXPECT_EQ(Eval("return ResourcesManager.Load(TextAsset, 'Assets/Game/paint/Art/shared.txt').text"), "the main app's");
   EXPECT_THAT(Logged(), Contains("Subapp res loading from main: Assets/Game/paint/Art/shared.txt"));
   TakeErrors();
+}
+
+TEST_F(Loading, ATextFileIsReadAsItsByteOrderMarkSays) {
+  const std::string text = "画 é🎨";
+  const auto units = [&](bool isBigEndian) {
+    std::string bytes;
+    for (const char16_t unit : ToUtf16(text)) {
+      const char high = static_cast<char>(unit >> 8), low = static_cast<char>(unit & 0xFF);
+      bytes += isBigEndian ? std::string{high, low} : std::string{low, high};
+    }
+    return bytes;
+  };
+  const struct {
+    const char* name;
+    std::string bytes;
+  } cases[] = {{"plain", text},
+               {"utf-8", "\xEF\xBB\xBF" + text},
+               {"utf-16le", "\xFF\xFE" + units(false)},
+               {"utf-16be", "\xFE\xFF" + units(true)}};
+  for (const auto& [name, bytes] : cases) {
+    folder.Write(name, bytes);
+    EXPECT_EQ(ResourcesManager::LoadTextFile(folder / name), text) << name;
+    EXPECT_EQ(ResourcesManager::LoadByteFile(folder / name), bytes) << name;
+  }
+  EXPECT_EQ(Eval(fmt::format("return ResourcesManager.LoadTextFile('{}'), ResourcesManager.LoadTextFile('')",
+                             (folder / "missing").string())),
+            "nil,nil");
 }
 
 TEST_F(Loading, ThePatternSaysWhereToLookAndBuiltInResourcesGoByTheirProjectPath) {
