@@ -19,8 +19,8 @@ class CoroutineExecutor : public kiln::Component {
   kiln::Action DoneCallback;
 
  private:
-  /// One that a script added to an object of its own outlives scene loads from its first frame.
-  void OnFirstFrame() override { Object().KeepAcrossScenes(); }
+  /// At once, and not only on its first frame, so that it outlives a scene switch that ends before then.
+  void OnCreate() override { Object().KeepAcrossScenes(); }
 
   kiln::Routine WaitFor(std::shared_ptr<const kiln::Operation> operation);
   kiln::Routine Finish();

@@ -50,7 +50,8 @@ kiln::Loaded<T> LoadResources(const std::string& asset) {
   return LoadResources(&kiln::ClassOf<T>(), asset).template As<kiln::Loaded<T>>();
 }
 
-/// Nothing for an empty name or a missing file; a read that fails is logged.
+/// Nothing for an empty name or a missing file; a read that fails is logged. A text with a byte-order mark is read as
+/// the mark says (UTF-8, UTF-16 or UTF-32), and one without it as UTF-8.
 std::optional<std::string> LoadTextFile(const std::string& file);
 std::optional<std::string> LoadByteFile(const std::string& file);
 
