@@ -62,6 +62,8 @@ TEST_F(ConsoleServerTest, ServesItsPagesAndTheAppsFiles) {
       {"/upload.html", 200, "FormData"},
       {"/download/notes/today.txt", 200, "persistent"},
       {"/download/notes/cached.txt", 200, "cached"},
+      {"/download/" + Application::PersistentDataPath() + "/notes/today.txt", 200, "persistent"},
+      {"/download/" + Application::TemporaryCachePath() + "/notes/cached.txt", 200, "cached"},
       {"/notes/today.txt", 200, "persistent"},
       {"/thing.bin", 404, ""},
       {"/CONSOLE/OUT", 200, ""},
@@ -83,8 +85,10 @@ TEST_F(ConsoleServerTest, ServesItsPagesAndTheAppsFiles) {
 
 TEST_F(ConsoleServerTest, RefusesPathsThatLeaveItsFoldersAndPagesOfOtherSites) {
   Write(Application::PersistentDataPath() + "/..", "secret.txt", "secret");
-  for (const std::string path : {"/download/../secret.txt", "/download/%2e%2e/secret.txt",
-                                 "/download/%252e%252e/secret.txt", "/download/..%5csecret.txt", "/..%2fsecret.txt"}) {
+  const std::string outside = Application::PersistentDataPath() + "/../secret.txt";
+  for (const std::string& path :
+       std::vector<std::string>{"/download/../secret.txt", "/download/%2e%2e/secret.txt", "/download/" + outside,
+                                "/download/%252e%252e/secret.txt", "/download/..%5csecret.txt", "/..%2fsecret.txt"}) {
     SCOPED_TRACE(path);
     const auto reply = Request(path);
     EXPECT_NE(reply->Status(), 200);
