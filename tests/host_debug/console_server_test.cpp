@@ -9,6 +9,7 @@
 #include "kiln/system/preferences.h"
 #include "kiln/ui/text/text.h"
 #include "support/engine_test.h"
+#include "support/http_server.h"
 
 namespace plumwick {
 namespace {
@@ -62,6 +63,8 @@ TEST_F(ConsoleServerTest, ServesItsPagesAndTheAppsFiles) {
       {"/upload.html", 200, "FormData"},
       {"/download/notes/today.txt", 200, "persistent"},
       {"/download/notes/cached.txt", 200, "cached"},
+      {"/download/" + Application::PersistentDataPath() + "/notes/today.txt", 200, "persistent"},
+      {"/download/" + Application::TemporaryCachePath() + "/notes/cached.txt", 200, "cached"},
       {"/notes/today.txt", 200, "persistent"},
       {"/thing.bin", 404, ""},
       {"/CONSOLE/OUT", 200, ""},
@@ -83,8 +86,10 @@ TEST_F(ConsoleServerTest, ServesItsPagesAndTheAppsFiles) {
 
 TEST_F(ConsoleServerTest, RefusesPathsThatLeaveItsFoldersAndPagesOfOtherSites) {
   Write(Application::PersistentDataPath() + "/..", "secret.txt", "secret");
-  for (const std::string path : {"/download/../secret.txt", "/download/%2e%2e/secret.txt",
-                                 "/download/%252e%252e/secret.txt", "/download/..%5csecret.txt", "/..%2fsecret.txt"}) {
+  const std::string outside = Application::PersistentDataPath() + "/../secret.txt";
+  for (const std::string& path :
+       std::vector<std::string>{"/download/../secret.txt", "/download/%2e%2e/secret.txt", "/download/" + outside,
+                                "/download/%252e%252e/secret.txt", "/download/..%5csecret.txt", "/..%2fsecret.txt"}) {
     SCOPED_TRACE(path);
     const auto reply = Request(path);
     EXPECT_NE(reply->Status(), 200);
@@ -237,6 +242,30 @@ TEST_F(ConsoleTest, KeepsItsBuffersAndModesAsTyped) {
   EXPECT_THAT(Console::Output(), testing::HasSubstr("<span class='Log'>LUA: from a script\n"));
   EXPECT_THAT(Console::Output(), testing::Not(testing::HasSubstr("quiet")));
   EXPECT_THROW(Console::RegisterCommand(" ", "", {}, false), Error);
+}
+
+TEST_F(ConsoleTest, CopiesAShippedFileFromAFolderOrAWebLocation) {
+  const std::filesystem::path copy = Application::PersistentDataPath() + "/data/words.txt";
+  const auto copied = [&] {
+    std::ifstream file(copy);
+    return std::string(std::istreambuf_iterator<char>(file), {});
+  };
+  std::filesystem::create_directories(folder / "shipped/data");
+  std::ofstream(folder / "shipped/data/words.txt") << "shipped words";
+  Console::Run("getsfile WORDS");
+  EXPECT_EQ(copied(), "shipped words");
+  EXPECT_THAT(Console::Output(), testing::HasSubstr("/download/data/words.txt"));
+
+  test::HttpServer server;
+  server.ServeFolder("/shipped/", (folder / "shipped").string());
+  options.shippedData = server.Url("/shipped");
+  Restart();
+  std::filesystem::remove(copy);
+  Console::Run("getsfile data/words.txt");
+  EXPECT_EQ(copied(), "shipped words");
+  Console::Run("getsfile data/none.txt");
+  EXPECT_FALSE(std::filesystem::exists(Application::PersistentDataPath() + "/data/none.txt"));
+  EXPECT_THAT(Console::Output(), testing::Not(testing::HasSubstr("/download/data/none.txt")));
 }
 
 }  // namespace

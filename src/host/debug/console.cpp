@@ -6,6 +6,7 @@
 #include <regex>
 
 #include "host/debug/console_server.h"
+#include "kiln/net/web_request.h"
 #include "kiln/system/application.h"
 #include "kiln/system/calendar.h"
 #include "kiln/system/error.h"
@@ -497,17 +498,29 @@ void Console::LinkFile(const std::string& folder, const std::vector<std::string>
 void Console::CopyShippedFile(const std::vector<std::string>& arguments) {
   if (arguments.empty()) return Log("A file path should be given!");
   const std::string folder = kiln::Application::ShippedDataPath();
-  const std::string wanted = ToLower(arguments[0]);
-  std::optional<std::filesystem::path> found;
-  Visit(folder, true, [&](const std::filesystem::path& file) {
-    if (!found && ToLower(file.string()).find(wanted) != std::string::npos) found = file;
-  });
-  if (!found) return;
-  // The copy takes the found file's place under the persistent folder, so that the link leads to it.
-  const std::string relative = Relative(*found, folder);
-  std::ifstream input(*found, std::ios::binary);
-  const std::string bytes((std::istreambuf_iterator<char>(input)), std::istreambuf_iterator<char>());
-  kiln::ReplaceFile(kiln::JoinInside(kiln::Application::PersistentDataPath(), relative), bytes);
+  const std::filesystem::path persistent = kiln::Application::PersistentDataPath();
+  std::string relative;
+  std::string bytes;
+  if (folder.find("://") != std::string::npos) {
+    // A shipped location that only the web loader reads cannot be searched: the name is the file's path in it.
+    relative = arguments[0];
+    if (!kiln::TryJoinInside(persistent, relative)) throw kiln::Error("\"{}\" leaves the persistent folder", relative);
+    const std::shared_ptr<kiln::WebRequest> request = kiln::WebRequest::SendAndWait({.url = folder + "/" + relative});
+    if (!request->Succeeded() || request->IsHttpError()) return;
+    bytes = request->Text();
+  } else {
+    const std::string wanted = ToLower(arguments[0]);
+    std::optional<std::filesystem::path> found;
+    Visit(folder, true, [&](const std::filesystem::path& file) {
+      if (!found && ToLower(file.string()).find(wanted) != std::string::npos) found = file;
+    });
+    if (!found) return;
+    relative = Relative(*found, folder);
+    std::ifstream input(*found, std::ios::binary);
+    bytes.assign(std::istreambuf_iterator<char>(input), std::istreambuf_iterator<char>());
+  }
+  // The copy takes the shipped file's place under the persistent folder, so that the link leads to it.
+  kiln::ReplaceFile(kiln::JoinInside(persistent, relative), bytes);
   Log(fmt::format("-> http://{}:{}/download/{}", ConsoleServer::CurrentIP(), ConsoleServer::CurrentPort(),
                   EscapeMarkup(relative)));
 }

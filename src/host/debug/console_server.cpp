@@ -326,8 +326,21 @@ class ConsoleServer::Listener {
     }
   }
 
+  /// The console's listings show full paths, which its page links as "/download//full/path": one inside the
+  /// persistent or the cache folder names its file there.
+  std::string WithoutRoot(const std::string& requested) const {
+    if (!requested.starts_with('/')) return requested;
+    const std::filesystem::path full = std::filesystem::path(requested).lexically_normal();
+    for (const std::filesystem::path& root : {shared_.fileRoot, shared_.cacheRoot}) {
+      const std::filesystem::path inside = full.lexically_relative(root.lexically_normal());
+      if (!inside.empty() && *inside.begin() != ".." && inside != ".") return inside.generic_string();
+    }
+    return requested;
+  }
+
   void SendFile(RequestContext& context, bool isDownload) {
-    const std::string relative = isDownload ? context.path.substr(context.match.length(0)) : context.match[1].str();
+    const std::string relative =
+        isDownload ? WithoutRoot(context.path.substr(context.match.length(0))) : context.match[1].str();
     std::optional<std::filesystem::path> file = JoinRequested(shared_.fileRoot, relative);
     if (!IsFile(file)) file = JoinRequested(shared_.cacheRoot, relative);
     const std::string contentType(isDownload ? kBinary : ContentTypeOf(relative));
