@@ -21,7 +21,7 @@ def canvas_root(name, reference, script, components=(), children=()):
         "name": name,
         "components": [
             rect(stretch=True),
-            {"type": "Canvas", "mode": "Camera", "planeDistance": 50, "overrideSorting": True, "sortingOrder": 100},
+            {"type": "Canvas", "mode": "Camera", "planeDistance": 50},
             {"type": "CanvasScaler", "mode": "WithScreen", "referenceResolution": list(reference),
              "matchWidthOrHeight": 0.5},
             {"type": "SoundSource"},
@@ -96,7 +96,7 @@ def daily_bonus(name, reference, portrait):
         buttons = ((490, 220), (-210, -250), (170, -250))
         gift_root, char_root = (0, 70), (-470, -240)
     days = node("DayPanel", rect(stretch=True), {"type": "CanvasGroup"}, active=False, children=[
-        node("Days", rect(stretch=True), {"type": "Canvas", "overrideSorting": True, "sortingOrder": 101}, children=[
+        node("Days", rect(stretch=True), {"type": "Canvas"}, children=[
             board("pink", board_size, board_pos),
             ribbon("Daily Bonus", "pink", 560, ribbon_pos),
             *(day_cell(i, pos) for i, pos in enumerate(cells)),

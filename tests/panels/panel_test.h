@@ -13,7 +13,13 @@ namespace plumwick::test {
 /// on what it shows.
 class PanelTest : public ::test::EngineTest {
  protected:
-  PanelTest() { MakeScene(1280, 720); }
+  PanelTest() {
+    // Painted only when a test reads the screen.
+    kiln::Screen::SetWatched(false);
+    DesktopSide::Get().adSeconds = 0.2f;
+    Spawn(R"({"name": "_PMLibraryKiln_", "components": [{"type": "ZNApplication"}]})");
+    MakeScene(1280, 720);
+  }
 
   void MakeScene(int width, int height) {
     kiln::Screen::SetSize(width, height);
