@@ -102,10 +102,10 @@ TEST_F(Manager, AReportLeavesTheQueueOnlyOnceTheServerHasTakenItAndSurvivesARest
   server.Once(kReportPath, {.status = 400, .body = "bad"});
   PromoteManager::Instance();
   ASSERT_TRUE(AwaitRequests(kReportPath, 4));
-  Advance(1);
+  EXPECT_TRUE(StepUntil([] { return PromoteReportQueue::Queue().IsEmpty(); }, 0.1)) << "a 4xx is a refusal for good";
   TakeErrors();
-  EXPECT_EQ(PromoteReportQueue::Queue().Size(), 0) << "a 4xx is a refusal for good";
-  EXPECT_EQ(Preferences::GetString(PromoteReportQueue::MORE_GAME_REPORT_EVENT), "");
+  EXPECT_TRUE(
+      StepUntil([] { return Preferences::GetString(PromoteReportQueue::MORE_GAME_REPORT_EVENT).empty(); }, 0.1));
   const auto bodies = server.Requests(kReportPath);
   EXPECT_THAT(bodies[1].body, HasSubstr(R"("promoteAppId":"app0")"));
   EXPECT_THAT(bodies[2].body, HasSubstr(R"("promoteAppId":"app1")"));
