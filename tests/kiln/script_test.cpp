@@ -104,6 +104,8 @@ TEST_F(Scripts, UseWhatADescriptionExports) {
       {"local p = g.transform.position; p.x = 5; return g.transform.position, 2 * p + Vector3.up",
        "(0, 0, 0),(10, 1, 0)"},
       {"return Vector2(1, 2) == Vector2(1, 2), Vector2(1, 2) == g, Color('#F00') == Color(1, 0, 0)", "true,false,true"},
+      {"return Rect(0, 0, 80, 72.5), Quaternion.identity, Bounds(Vector3.one, Vector3(2, 4, 6))",
+       "(x: 0, y: 0, width: 80, height: 72.5),(0, 0, 0, 1),(center: (1, 1, 1), size: (2, 4, 6))"},
       {"g.numbers = {1, 2}; local n = g.numbers; table.insert(n, 3); table.remove(n, 1); return "
        "table.unpack(g.numbers)",
        "2,3"},

@@ -55,6 +55,15 @@ TEST_F(Cameras, AViewportRectKeepsACameraToItsPart) {
   EXPECT_EQ(screen.At(kWidth - 10, kHeight - 10), kRed);
   EXPECT_EQ(screen.At(kWidth * 3 / 4 - 10, kHeight - 10), kBlue);
   EXPECT_EQ(corner->PixelWidth(), kWidth / 4);
+
+  // A part that is not all numbers is none, for any kind of camera.
+  for (const bool orthographic : {true, false}) {
+    corner->orthographic = orthographic;
+    corner->rect = {NAN, 0, 1, 1};
+    Step();
+    EXPECT_EQ(Screen::Capture().At(kWidth - 10, kHeight - 10), kBlue) << orthographic;
+    EXPECT_EQ(corner->PixelWidth(), 0);
+  }
 }
 
 TEST_F(Cameras, ADisabledCameraDrawsOnlyWhenAskedAndTellsItsListenersAroundIt) {

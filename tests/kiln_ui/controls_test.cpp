@@ -146,6 +146,15 @@ TEST_F(Controls, ScrollViewsTakeTheWheelAndReportWhereTheyAre) {
   Input::FeedWheel({0, 10});
   Step(2);
   EXPECT_EQ(list->content->AnchoredPosition().y, 0) << "held at the end";
+
+  // A script passes on a wheel of its own making, as a relay would.
+  Eval(R"(
+    local wheel = PointerEvent()
+    wheel.scrollDelta = Vector2(0, -1)
+    SceneObject.Find('View'):GetComponent(ScrollView):OnScroll(wheel))");
+  Step();
+  EXPECT_EQ(list->content->AnchoredPosition().y, 40);
+  EXPECT_EQ(Eval("return MoveEvent().direction == MoveDirection.None, UiEvent() ~= nil"), "true,true");
 }
 
 /// A scroll view that only moves whole rows, as a page view would.

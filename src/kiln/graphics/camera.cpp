@@ -41,6 +41,8 @@ void Camera::Render() {
 
 Rect Camera::GetPixelRect() const {
   const Vector2 size = targetTexture ? targetTexture->Size() : Screen::Size();
+  // A part that is not all numbers is no part at all, rather than a picture of nothing but NaNs.
+  if (!IsFinite(rect.Min()) || !IsFinite(rect.Max())) return {};
   const Vector2 least = glm::clamp(rect.Min(), Vector2(0), Vector2(1)) * size;
   const Vector2 most = glm::clamp(rect.Max(), Vector2(0), Vector2(1)) * size;
   return Rect::Between(least, glm::max(least, most));

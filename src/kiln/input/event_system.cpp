@@ -330,14 +330,16 @@ void PointerHit::Describe(Class<PointerHit>& c) {
       .Field("distance", &PointerHit::distance);
 }
 
-void UiEvent::Describe(Class<UiEvent>&) {}
+// Scripts make records of their own to call handlers with, as a relay does.
+void UiEvent::Describe(Class<UiEvent>& c) { c.Constructor<>(); }
 
 void MoveEvent::Describe(Class<MoveEvent>& c) {
-  c.Base<UiEvent>().Field("direction", &MoveEvent::direction).Field("vector", &MoveEvent::vector);
+  c.Base<UiEvent>().Constructor<>().Field("direction", &MoveEvent::direction).Field("vector", &MoveEvent::vector);
 }
 
 void PointerEvent::Describe(Class<PointerEvent>& c) {
   c.Base<UiEvent>()
+      .Constructor<>()
       .Field("pointerId", &PointerEvent::pointerId)
       .Field("button", &PointerEvent::button)
       .Field("position", &PointerEvent::position)

@@ -87,7 +87,8 @@ void DescribeQuaternion(Class<Quaternion>& c) {
       .Static("Slerp", [](Quaternion a, Quaternion b, float t) { return glm::slerp(a, b, Clamp01(t)); })
       .Static("__mul", [](Quaternion a, Quaternion b) { return a * b; })
       .Static("__mul", [](Quaternion q, Vector3 v) { return q * v; })
-      .Static("__eq", [](Quaternion a, Quaternion b) { return Angle(a, b) < 0.01f; });
+      .Static("__eq", [](Quaternion a, Quaternion b) { return Angle(a, b) < 0.01f; })
+      .Static("__tostring", [](Quaternion q) { return fmt::format("({:g}, {:g}, {:g}, {:g})", q.x, q.y, q.z, q.w); });
 }
 
 void DescribeMatrix4(Class<Matrix4>& c) {
@@ -140,7 +141,10 @@ void DescribeRect(Class<Rect>& c) {
       .Property("center", &Rect::Center)
       .Method("Contains", &Rect::Contains)
       .Method("Overlaps", &Rect::Overlaps)
-      .Static("__eq", [](Rect a, Rect b) { return a == b; });
+      .Static("__eq", [](Rect a, Rect b) { return a == b; })
+      .Static("__tostring", [](Rect r) {
+        return fmt::format("(x: {:g}, y: {:g}, width: {:g}, height: {:g})", r.x, r.y, r.width, r.height);
+      });
 }
 
 void DescribeBounds(Class<Bounds>& c) {
@@ -154,7 +158,11 @@ void DescribeBounds(Class<Bounds>& c) {
       .Property("max", &Bounds::Max)
       .Method("Contains", &Bounds::Contains)
       .Method("Intersects", &Bounds::Intersects)
-      .Method("Encapsulate", &Bounds::Encapsulate);
+      .Method("Encapsulate", &Bounds::Encapsulate)
+      .Static("__tostring", [](Bounds b) {
+        return fmt::format("(center: ({:g}, {:g}, {:g}), size: ({:g}, {:g}, {:g}))", b.center.x, b.center.y, b.center.z,
+                           b.size.x, b.size.y, b.size.z);
+      });
 }
 
 void DescribeRay(Class<Ray>& c) {
