@@ -21,7 +21,8 @@ void DrawQueue::AddEntry(const DrawOrder& order, const DrawStyle& style, bool is
   const Material& material = style.material ? *style.material : *Material::ForSprites();
   const int queue = order.queue.value_or(material.Queue());
   entries_.push_back({queue > RenderQueue::kLastOpaque, isMesh, order.layer, order.order, queue, order.distance,
-                      static_cast<uint32_t>(styles_.size() - 1), static_cast<uint32_t>(place)});
+                      static_cast<uint32_t>(styles_.size() - 1), static_cast<uint32_t>(place),
+                      static_cast<uint32_t>(entries_.size())});
 }
 
 void DrawQueue::Clear() {
@@ -32,19 +33,22 @@ void DrawQueue::Clear() {
 }
 
 void DrawQueue::Sort() {
-  std::stable_sort(entries_.begin(), entries_.end(), [](const Entry& a, const Entry& b) {
+  // Ties go by the order of adding, as a stable sort would keep them, but without the buffer that one takes each frame.
+  std::sort(entries_.begin(), entries_.end(), [](const Entry& a, const Entry& b) {
     if (a.isTransparent != b.isTransparent) return !a.isTransparent;
     if (!a.isTransparent) {
       // Opaque things hide what lies behind them whatever their order, so the nearest go first and spare the rest.
       if (a.queue != b.queue) return a.queue < b.queue;
       if (a.layer != b.layer) return a.layer < b.layer;
       if (a.order != b.order) return a.order < b.order;
-      return a.distance < b.distance;
+      if (a.distance != b.distance) return a.distance < b.distance;
+      return a.sequence < b.sequence;
     }
     if (a.layer != b.layer) return a.layer < b.layer;
     if (a.order != b.order) return a.order < b.order;
     if (a.queue != b.queue) return a.queue < b.queue;
-    return a.distance > b.distance;
+    if (a.distance != b.distance) return a.distance > b.distance;
+    return a.sequence < b.sequence;
   });
 }
 

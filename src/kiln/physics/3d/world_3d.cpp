@@ -272,7 +272,10 @@ void World3D::SyncCollider(ColliderBase& collider) {
   }
 
   ColliderState& state = colliderStates_[&collider];
-  state.owner = {BodyOf(collider).Get(), {&collider}, collider.isTrigger};
+  // Filled in place, so that a step that changes nothing allocates nothing.
+  state.owner.body = BodyOf(collider).Get();
+  state.owner.colliders.assign(1, &collider);
+  state.owner.isTrigger = collider.isTrigger;
   const int flags = (state.owner.body ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT) |
                     (collider.isTrigger ? btCollisionObject::CF_NO_CONTACT_RESPONSE : 0);
   if (!state.object || state.shape != shape || state.object->getCollisionFlags() != flags) {
