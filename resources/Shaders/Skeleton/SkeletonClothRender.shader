@@ -16,10 +16,9 @@ void main() {
 fragment
 in vec2 vUv;
 uniform sampler2D _MainTex;
-uniform int _ApplyPMA;
+uniform float _ApplyPMA;
 out vec4 fragColor;
 void main() {
   vec4 color = texture(_MainTex, vUv);
-  if (_ApplyPMA != 0) color.rgb *= color.a;
-  fragColor = color;
+  fragColor = _ApplyPMA > 0.5 ? vec4(color.rgb * color.a, color.a) : color;
 }

@@ -39,7 +39,7 @@ void IKProcessor::Describe(Class<IKProcessor>& c) {
       .Method("ResetBonesDefaultLocalRotation", &Self::ResetBonesDefaultLocalRotation);
 }
 
-void IKCCD::Describe(Class<IKCCD>& c) { c.Base<IKProcessor>(); }
+void IKCCD::Describe(Class<IKCCD>& c) { c.Base<IKProcessor>().Export(); }
 
 KILN_ENUM_AS("IKTailType", IKProcessor::IKTailType, Transform, Position);
 KILN_CLASS(IKProcessor);

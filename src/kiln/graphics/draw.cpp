@@ -15,6 +15,7 @@ struct Saved {
 
 struct DrawState {
   std::vector<Saved> stack;
+  std::vector<uint32_t> inOrder;  ///< 0, 1, 2...: kept, so that drawing the same each frame allocates nothing
   std::shared_ptr<Material> copy = Material::Create("Kiln/Blit");
 };
 
@@ -64,9 +65,10 @@ void Clear(const Color& color) {
 }
 
 void Triangles(const DrawStyle& style, std::span<const Vertex> vertices, int pass) {
-  std::vector<uint32_t> indices(vertices.size() - vertices.size() % 3);
-  for (uint32_t i = 0; i < indices.size(); ++i) indices[i] = i;
-  gl::DrawVertices(style, pass, vertices, indices);
+  std::vector<uint32_t>& inOrder = State().inOrder;
+  const size_t count = vertices.size() - vertices.size() % 3;
+  while (inOrder.size() < count) inOrder.push_back(static_cast<uint32_t>(inOrder.size()));
+  gl::DrawVertices(style, pass, vertices, std::span(inOrder).first(count));
 }
 
 void Triangles(const DrawStyle& style, std::span<const Vertex> vertices, std::span<const uint32_t> indices, int pass) {

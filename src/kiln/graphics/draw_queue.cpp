@@ -21,7 +21,8 @@ void DrawQueue::AddEntry(const DrawOrder& order, const DrawStyle& style, bool is
   const Material& material = style.material ? *style.material : *Material::ForSprites();
   const int queue = order.queue.value_or(material.Queue());
   entries_.push_back({queue > RenderQueue::kLastOpaque, isMesh, order.layer, order.order, queue, order.distance,
-                      static_cast<uint32_t>(styles_.size() - 1), static_cast<uint32_t>(place)});
+                      static_cast<uint32_t>(styles_.size() - 1), static_cast<uint32_t>(place),
+                      static_cast<uint32_t>(entries_.size())});
 }
 
 void DrawQueue::Clear() {
@@ -39,17 +40,18 @@ void DrawQueue::Sort() {
       if (a.queue != b.queue) return a.queue < b.queue;
       if (a.layer != b.layer) return a.layer < b.layer;
       if (a.order != b.order) return a.order < b.order;
-      return a.distance < b.distance;
+      if (a.distance != b.distance) return a.distance < b.distance;
+      return a.sequence < b.sequence;
     }
     if (a.layer != b.layer) return a.layer < b.layer;
     if (a.order != b.order) return a.order < b.order;
     if (a.queue != b.queue) return a.queue < b.queue;
-    return a.distance > b.distance;
+    if (a.distance != b.distance) return a.distance > b.distance;
+    return a.sequence < b.sequence;
   };
-  // Most frames add things in an order that needs no sorting, as a flat scene does.
-  if (!std::is_sorted(entries_.begin(), entries_.end(), isBefore)) {
-    std::stable_sort(entries_.begin(), entries_.end(), isBefore);
-  }
+  // Most frames add things in an order that needs no sorting, as a flat scene does. Ties go by the order of adding, so
+  // a plain sort keeps them as a stable one would, without the buffer that one takes each frame.
+  if (!std::is_sorted(entries_.begin(), entries_.end(), isBefore)) std::sort(entries_.begin(), entries_.end(), isBefore);
 }
 
 void DrawQueue::DrawOpaque() { Draw(false); }

@@ -67,7 +67,8 @@ class DrawQueue {
     int queue;
     float distance;
     uint32_t style;
-    uint32_t place;  ///< In `meshes_`, or of the first corner in `corners_`.
+    uint32_t place;     ///< In `meshes_`, or of the first corner in `corners_`.
+    uint32_t sequence;  ///< Its place in the order of adding.
   };
 
   struct PlacedMesh {

@@ -33,9 +33,11 @@ std::vector<Ref<Component>> ListenersOf(ColliderBase& collider, const Ref<BodyBa
 template <class ColliderType>
 void TellSide(ContactPhase phase, const Touch& touch, ColliderBase& self, const Ref<BodyBase>& body,
               ColliderBase& other, bool isSelfA) {
-  CollisionWith<ColliderType> collision;
   auto* another = dynamic_cast<ColliderType*>(&other);
   if (!another) return;
+  const std::vector<Ref<Component>> listeners = ListenersOf(self, body);
+  if (listeners.empty()) return;  // nobody hears of it, and its points need no copy
+  CollisionWith<ColliderType> collision;
   if (!touch.isTrigger) {
     collision.collider = another;
     collision.relativeVelocity =
@@ -49,7 +51,7 @@ void TellSide(ContactPhase phase, const Touch& touch, ColliderBase& self, const 
   }
   const Ref<ColliderBase> selfRef = self;
   const Ref<ColliderBase> otherRef = other;
-  for (const Ref<Component>& ref : ListenersOf(self, body)) {
+  for (const Ref<Component>& ref : listeners) {
     // An earlier listener may have destroyed either collider, or this listener.
     if (!selfRef || !otherRef) return;
     Component* component = ref.Get();
@@ -165,12 +167,14 @@ bool Simulation::RefreshMembership() {
   return hasChanged;
 }
 
-Simulation::Members Simulation::MembersOfBodies() const {
-  Members members;
+const Simulation::Members& Simulation::MembersOfBodies() {
+  // Bodies that have gone are forgotten once they are most of what is kept.
+  if (members_.size() > 2 * colliders_.size() + 8) members_.clear();
+  for (auto& [body, members] : members_) members.clear();
   for (ColliderBase* collider : colliders_) {
-    if (const BodyBase* body = collider->body_.Get()) members[body].push_back(collider);
+    if (const BodyBase* body = collider->body_.Get()) members_[body].push_back(collider);
   }
-  return members;
+  return members_;
 }
 
 bool Simulation::HasNumbers(SpringJoint& joint) {
@@ -189,20 +193,34 @@ Simulation::Pushes Simulation::TakePushes(BodyBase& body) {
 }
 
 void Simulation::RunStep() {
-  std::vector<Touch> touches;
-  Advance(touches);
+  touches_.clear();
+  Advance(touches_);
   ++stepCount_;
-  Report(touches);
+  Report(touches_);
+  for (Touch& touch : touches_) {
+    touch.points.clear();
+    sparePoints_.push_back(std::move(touch.points));
+  }
+  touches_.clear();
+}
+
+std::vector<ContactPoint> Simulation::TakeSparePoints() {
+  if (sparePoints_.empty()) return {};
+  std::vector<ContactPoint> points = std::move(sparePoints_.back());
+  sparePoints_.pop_back();
+  return points;
 }
 
 void Simulation::Report(std::vector<Touch>& touches) {
-  std::vector<std::pair<ContactPhase, Touch>> news;
-  for (Touch& touch : touches) {
+  news_.clear();
+  for (size_t i = 0; i < touches.size(); ++i) {
+    const Touch& touch = touches[i];
     // The pair is known by its two in either order; its two are told in the order that the world found them.
     auto [contact, isNew] = contacts_.try_emplace(touch.a < touch.b ? Pair{touch.a, touch.b} : Pair{touch.b, touch.a});
     if (!isNew && contact->second.step == stepCount_) continue;  // one pair, reported twice
-    contact->second = {touch, stepCount_};
-    news.emplace_back(isNew ? ContactPhase::kEnter : ContactPhase::kStay, touch);
+    contact->second.touch = touch;                               // into the room it has already
+    contact->second.step = stepCount_;
+    news_.emplace_back(isNew ? ContactPhase::kEnter : ContactPhase::kStay, i);
   }
 
   std::vector<std::pair<Pair, Touch>> exits;
@@ -219,7 +237,8 @@ void Simulation::Report(std::vector<Touch>& touches) {
   });
 
   for (auto& [pair, touch] : exits) Tell(ContactPhase::kExit, touch);
-  for (auto& [phase, touch] : news) Tell(phase, touch);
+  // A listener may add or end contacts; what it changes waits for the next step.
+  for (const auto& [phase, index] : news_) Tell(phase, touches[index]);
 }
 
 void Simulation::Tell(ContactPhase phase, const Touch& touch) {

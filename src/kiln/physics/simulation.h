@@ -91,7 +91,11 @@ class Simulation {
 
   /// The colliders of each body, in the order in which they were enabled.
   using Members = std::unordered_map<const BodyBase*, std::vector<ColliderBase*>>;
-  Members MembersOfBodies() const;
+  /// Filled in place each step, so that a step in which nothing changes allocates nothing.
+  const Members& MembersOfBodies();
+
+  /// An empty list for a new touch's points, with room from an earlier step when there is one.
+  std::vector<ContactPoint> TakeSparePoints();
 
   // What the friends of the components may reach.
   static Ref<BodyBase>& BodyOf(ColliderBase& collider) { return collider.body_; }
@@ -141,6 +145,12 @@ class Simulation {
   uint64_t stepCount_ = 0;
   uint64_t treeVersion_ = 0;
   bool isMembershipStale_ = true;
+  Members members_;
+
+  // Kept from step to step, so that contacts that go on allocate nothing.
+  std::vector<Touch> touches_;
+  std::vector<std::vector<ContactPoint>> sparePoints_;
+  std::vector<std::pair<ContactPhase, size_t>> news_;
 };
 
 }  // namespace kiln::physics

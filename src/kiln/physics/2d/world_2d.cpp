@@ -92,7 +92,7 @@ void World2D::PreSolve(b2Contact* contact, const b2Manifold*) {
 
 void World2D::Advance(std::vector<Touch>& touches) {
   LiveColliders();
-  const Members members = MembersOfBodies();
+  const Members& members = MembersOfBodies();
   for (BodyBase* body : bodies_) {
     const auto found = members.find(body);
     SyncBody(static_cast<PhysicsBody2D&>(*body),

@@ -154,7 +154,7 @@ void World3D::Forget(ColliderBase& collider) {
 
 void World3D::Advance(std::vector<Touch>& touches) {
   LiveColliders();
-  const Members members = MembersOfBodies();
+  const Members& members = MembersOfBodies();
   for (BodyBase* body : bodies_) {
     const auto found = members.find(body);
     SyncBody(static_cast<PhysicsBody&>(*body),
@@ -190,7 +190,8 @@ void World3D::SyncBody(PhysicsBody& body, std::span<ColliderBase* const> members
   BodyState& state = bodyStates_[&body];
   const Pose pose = PoseOf(body.GetTransform());
   const Pose toBody = pose.Inverse();
-  std::vector<Part> parts;
+  std::vector<Part>& parts = parts_;  // kept, so that a body that has not changed costs no allocation
+  parts.clear();
   for (ColliderBase* collider : members) {
     if (collider->isTrigger) continue;
     auto shape = std::static_pointer_cast<const Shape3D>(ShapeOf(*collider));
@@ -272,7 +273,10 @@ void World3D::SyncCollider(ColliderBase& collider) {
   }
 
   ColliderState& state = colliderStates_[&collider];
-  state.owner = {BodyOf(collider).Get(), {&collider}, collider.isTrigger};
+  // Filled in place, so that a step that changes nothing allocates nothing.
+  state.owner.body = BodyOf(collider).Get();
+  state.owner.colliders.assign(1, &collider);
+  state.owner.isTrigger = collider.isTrigger;
   const int flags = (state.owner.body ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT) |
                     (collider.isTrigger ? btCollisionObject::CF_NO_CONTACT_RESPONSE : 0);
   if (!state.object || state.shape != shape || state.object->getCollisionFlags() != flags) {
@@ -407,7 +411,8 @@ void World3D::CollectTouches(std::vector<Touch>& touches) {
       auto touch =
           std::find_if(touches.begin() + start, touches.end(), [&](const Touch& t) { return t.a == a && t.b == b; });
       if (touch == touches.end()) {
-        touches.push_back({a, b, a->isTrigger || b->isTrigger, velocityOf(first), velocityOf(second), {}});
+        touches.push_back(
+            {a, b, a->isTrigger || b->isTrigger, velocityOf(first), velocityOf(second), TakeSparePoints()});
         touch = touches.end() - 1;
       }
       const Vector3 at = (FromBullet(point.getPositionWorldOnA()) + FromBullet(point.getPositionWorldOnB())) / 2.0f;

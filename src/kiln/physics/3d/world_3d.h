@@ -79,6 +79,7 @@ class World3D final : public Simulation {
   std::unique_ptr<btOverlapFilterCallback> filter_;
   std::unordered_map<BodyBase*, BodyState> bodyStates_;
   std::unordered_map<ColliderBase*, ColliderState> colliderStates_;
+  std::vector<Part> parts_;  ///< SyncBody's, kept from body to body.
 };
 
 }  // namespace kiln::physics
