@@ -175,6 +175,12 @@ TEST_F(Capture, SavesGoToFilesAndTheAlbumWhereTwoInOneSecondBothStay) {
   Eval("ZNUtils.s_lastCSFromFileName = nil");
   EXPECT_EQ(Eval("ZNUtils.SaveLastScreenshotToSystemAlbum('Empty') return ZNUtils.SaveLastScreenshot(false)"), "nil");
   EXPECT_THAT(DesktopSide::Get().TakeActions(), Not(Contains(StartsWith("17 "))));
+
+  // A device that names no album folder gets no file dropped where the app runs.
+  ZNUtils::CaptureScreen(false, -1);
+  DesktopSide::Get().replies[ZNUtils::ACTION_RETSTR_GET_ALBUM_PATH] = "";
+  EXPECT_THAT(ErrorOf("ZNUtils.SaveLastScreenshotToSystemAlbum('Photos')"), HasSubstr("no album folder"));
+  EXPECT_THAT(DesktopSide::Get().TakeActions(), Not(Contains(StartsWith("17 "))));
 }
 
 }  // namespace

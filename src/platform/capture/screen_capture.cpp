@@ -43,6 +43,8 @@ std::string PngOf(const std::shared_ptr<kiln::Texture>& texture) {
 
 void SaveToAlbum(std::string_view bytes, const std::string& folderName, const std::string& suffix) {
   const kiln::Path folder = CallAction_Retstr(ACTION_RETSTR_GET_ALBUM_PATH, folderName).value_or("");
+  // Without a folder the picture would land wherever the app happens to run.
+  if (folder.empty()) throw kiln::Error("the device gave no album folder for \"{}\"", folderName);
   const std::string stamp = GetSystemYMDHMS();
   kiln::Path target = folder / (stamp + suffix);
   for (int copy = 1; std::filesystem::exists(target); ++copy)
