@@ -125,6 +125,9 @@ TEST_F(Capture, AWatermarkIsRenderedOverTheCaptureWhenItsTimeIsOverAndHiddenAgai
   Step();
   EXPECT_EQ(Eval("return results[2], #results"), "zero,2");
 
+  EXPECT_THAT(ErrorOf("ZNUtils.AppendWatermarkTemplate(nil, function() end, 0, 0)"), HasSubstr("needs a template"));
+  EXPECT_EQ(Eval("return ZNUtils.s_watermarkInfo.NeedAppendWatermark"), "false");
+
   ZNUtils::ReleaseLastScreenshot();
   Eval("ZNUtils.AppendWatermarkTemplate(watermark, function() results[#results + 1] = 'never' end, 0, 0)");
   EXPECT_THAT(TakeErrors(), ElementsAre("Please use CaptureScreen before call me!"));

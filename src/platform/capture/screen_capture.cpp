@@ -143,12 +143,14 @@ void AppendWatermarkTemplate(const kiln::Ref<kiln::SceneObject>& watermarkTempla
   if (job.CurWatermarkTemp) job.CurWatermarkTemp->SetActive(false);
   job.CurWatermarkTemp = nullptr;
   const kiln::Ref<kiln::Camera> camera = kiln::Camera::Main();
-  if (!state.s_lastCSRender || !state.s_lastCSTexture || !camera || !watermarkTemplate) {
-    kiln::LogError(kNoCapture);
+  const bool hasCapture = state.s_lastCSRender && state.s_lastCSTexture;
+  if (!hasCapture || !watermarkTemplate || !camera) {
     job.WaitTime = 0;
     job.NeedAppendWatermark = false;
     job.OnAppendWatermarkOver = nullptr;
-    return;
+    if (!hasCapture) return kiln::LogError(kNoCapture);
+    throw kiln::Error(watermarkTemplate ? "a watermark needs a main camera to render it"
+                                        : "a watermark needs a template to show");
   }
   job.OnAppendWatermarkOver = std::move(callback);
   job.CurWatermarkTemp = watermarkTemplate;
