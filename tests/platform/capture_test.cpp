@@ -125,6 +125,9 @@ TEST_F(Capture, AWatermarkIsRenderedOverTheCaptureWhenItsTimeIsOverAndHiddenAgai
   Step();
   EXPECT_EQ(Eval("return results[2], #results"), "zero,2");
 
+  EXPECT_THAT(ErrorOf("ZNUtils.AppendWatermarkTemplate(nil, function() end, 0, 0)"), HasSubstr("needs a template"));
+  EXPECT_EQ(Eval("return ZNUtils.s_watermarkInfo.NeedAppendWatermark"), "false");
+
   ZNUtils::ReleaseLastScreenshot();
   Eval("ZNUtils.AppendWatermarkTemplate(watermark, function() results[#results + 1] = 'never' end, 0, 0)");
   EXPECT_THAT(TakeErrors(), ElementsAre("Please use CaptureScreen before call me!"));
@@ -156,6 +159,22 @@ TEST_F(Capture, SavesGoToFilesAndTheAlbumWhereTwoInOneSecondBothStay) {
   Eval(fmt::format("ZNUtils.SaveGifToSystemAlbum('{}')", (folder / "stickers/a.gif").string()));
   ASSERT_EQ(AlbumFiles("stickers").size(), 1);
   EXPECT_EQ(kiln::ReadFile(AlbumFiles("stickers")[0]), "GIF89a...");
+
+  // Any texture, to the temporary folder, a path or the album.
+  const kiln::Path temporary = kiln::Application::TemporaryCachePath();
+  const std::string own = (folder / "own.png").string();
+  EXPECT_EQ(
+      Eval(fmt::format(R"lua(
+    local shot = ZNUtils.GetLastScreenshotTexture2D()
+    ZNUtils.SaveTextureToSystemAlbum(shot, 'Own')
+    return ZNUtils.SaveTextureToTemporaryFolderPath(shot), ZNUtils.SaveTextureToDisk(shot, '{}'),
+      ZNUtils.SaveGifToTemporaryFolderPath('{}'))lua",
+                       own, (folder / "stickers/a.gif").string())),
+      fmt::format("{},{},{}", (temporary / "temptexture.png").string(), own, (temporary / "tempgif.gif").string()));
+  for (const kiln::Path& png : {temporary / "temptexture.png", kiln::Path(own), AlbumFiles("Own").at(0)}) {
+    EXPECT_EQ(kiln::Pixels::Decode(kiln::ReadFile(png)).At(kWidth / 2, kHeight / 2), kRed) << png;
+  }
+  EXPECT_EQ(kiln::ReadFile(temporary / "tempgif.gif"), "GIF89a...");
   EXPECT_EQ(Eval(fmt::format("return ZNUtils.SaveGifToDisk('{}', '{}')", (folder / "stickers/a.gif").string(),
                              (folder / "b.gif").string())),
             (folder / "b.gif").string());
@@ -170,10 +189,17 @@ TEST_F(Capture, SavesGoToFilesAndTheAlbumWhereTwoInOneSecondBothStay) {
   EXPECT_EQ(Eval("return ZNUtils.ClipCaptureScreenTexture(0, 0, 10, 10, false)"), "nil");
   EXPECT_THAT(TakeErrors(), ElementsAre("Please use CaptureScreen before call me!"));
 
-  ZNUtils::ReleaseLastScreenshot();
   DesktopSide::Get().TakeActions();
-  Eval("ZNUtils.s_lastCSFromFileName = nil");
+  EXPECT_EQ(Eval("ZNUtils.ReleaseLastScreenshot() ZNUtils.s_lastCSFromFileName = nil "
+                 "return ZNUtils.GetLastScreenshotTexture2D(), ZNUtils.s_lastCSRender"),
+            "nil,nil");
   EXPECT_EQ(Eval("ZNUtils.SaveLastScreenshotToSystemAlbum('Empty') return ZNUtils.SaveLastScreenshot(false)"), "nil");
+  EXPECT_THAT(DesktopSide::Get().TakeActions(), Not(Contains(StartsWith("17 "))));
+
+  // A device that names no album folder gets no file dropped where the app runs.
+  ZNUtils::CaptureScreen(false, -1);
+  DesktopSide::Get().replies[ZNUtils::ACTION_RETSTR_GET_ALBUM_PATH] = "";
+  EXPECT_THAT(ErrorOf("ZNUtils.SaveLastScreenshotToSystemAlbum('Photos')"), HasSubstr("no album folder"));
   EXPECT_THAT(DesktopSide::Get().TakeActions(), Not(Contains(StartsWith("17 "))));
 }
 

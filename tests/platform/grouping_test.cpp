@@ -49,6 +49,10 @@ TEST_F(Grouping, AnUpdatedInstallIsAnOldUserAndAStoredGroupIsKept) {
   EXPECT_EQ(Eval("return OtterbyCSUtils.GetABConfVersionEndNumString(), OtterbyCSUtils.GetInstallABConfVersion()"),
             "2,0");
   EXPECT_EQ(Preferences::GetInt(OtterbyCSUtils::SAVE_ABCONFVERSION_KEY), 0);
+  EXPECT_EQ(Eval("OtterbyCSUtils.SetInstallABConfVersion() return OtterbyCSUtils.GetInstallABConfVersion(), "
+                 "OtterbyCSUtils.GetABConfVersionEndNumString()"),
+            "1,2")
+      << "a process decides once whether its user is old";
 
   FreshInstall("3f2a9c000005");
   Preferences::SetInt(OtterbyCSUtils::SAVE_ABCONFVERSION_KEY, 3);

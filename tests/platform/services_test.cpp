@@ -24,6 +24,60 @@ TEST_F(Services, TheBannersSizeIsReadFromTheAndroidSidesAnswer) {
   }
 }
 
+TEST_F(Services, EveryAdAndStoreRequestGoesOutFromScriptsAsTheLibraryReadsIt) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"HideAds()", "13 "},
+      {"PrepareAdsFullScreen('inter')", "41 inter"},
+      {"SetUseReplacementInterstitial(true)", "143 1"},
+      {"HideFeedList()", "140 "},
+      {"ShowOfferwall()", "92 "},
+      {"CheckOfferwallRewardOnStartup()", "96 "},
+      {"ShowChartboost(3)", "31 3"},
+      {"ChartboostParentControlPass(false)", "82 0"},
+      {"HideMoreGameButton()", "20 "},
+      {"RequestMoreGameData()", "144 "},
+      {"SetMoreGameDialogClickCallbackEnabled(true)", "83 1"},
+      {"MoreGameDialogClickContinue()", "85 "},
+      {"ReportMoreGameShow('MoreGameIcon')", "145 MoreGameIcon"},
+      {"ReportMoreGameClick('MoreGameIcon')", "146 MoreGameIcon"},
+      {"CheckRatingOnStartup('t', 'm', 'p', true)", "22 t,m,p,1"},
+      {"SetRateClickCallbackEnabled(false)", "86 0"},
+      {"GameCenterLogin()", "58 "},
+      {"GameCenterShowLeaderBoard()", "59 "},
+      {"GameCenterShowAchievement()", "60 "},
+      {"ShowForParentDialog('a', 'p')", "63 a|p"},
+  };
+  for (const auto& [call, action] : cases) {
+    Eval(std::string("ZNUtils.") + call);
+    EXPECT_THAT(DesktopSide::Get().TakeActions(), ElementsAre(action)) << call;
+  }
+  Eval("ZNUtils.ShowMoreGame() ZNUtils.HideMoreGame() ZNUtils.ShowPromoteInter()");
+  EXPECT_THAT(DesktopSide::Get().TakeActions(), IsEmpty()) << "these have nothing to do here";
+
+  DesktopSide& side = DesktopSide::Get();
+  side.replies[ZNUtils::_ACTION_RETSTR_ADS_VISIBLE] = "Y";
+  side.replies[ZNUtils::_ACTION_RETSTR_ADS_REALLY_VISIBLE] = "1";
+  side.replies[ZNUtils::_ACTION_RETSTR_IS_OFFERWALL_READY] = "1";
+  side.replies[ZNUtils::ACTION_RETSTR_ADCOLONY_IS_READY] = "Y";
+  EXPECT_EQ(Eval("return ZNUtils.IsAdsVisible(), ZNUtils.IsAdsReallyVisible(), ZNUtils.IsOfferwallReady(), "
+                 "ZNUtils.IsGetFreeRewardVideoReady(false, 'gift'), ZNUtils.GetOnOfferwallCallbackInvokeListCount()"),
+            "true,false,true,false,0")
+      << "each is yes only for its own word";
+  side.TakeActions();
+
+  // The reward video's lock keys, as a panel uses them.
+  EXPECT_EQ(Eval(R"lua(
+    ZNUtils.SetGetFreeUnlocked('gift', true)
+    local before = ZNUtils.IsGetFreeUnlocked('gift')
+    ZNUtils.PlayGetFreeRewardVideo('gift', true)
+    local reset, last = ZNUtils.IsGetFreeUnlocked('gift'), ZNUtils.GetLastRewardVideoLockKey()
+    ZNUtils.SetGetFreeUnlocked('box', true)
+    ZNUtils.ClearGetFreeUnlocked()
+    return before, reset, last, ZNUtils.IsGetFreeUnlocked('box'))lua"),
+            "true,false,gift,false");
+  EXPECT_THAT(side.TakeActions(), Contains("51 gift"));
+}
+
 TEST_F(Services, ThePlayButtonMarksTheFirstPlayOnceAndIsThrottled) {
   EXPECT_EQ(kiln::Preferences::GetInt("isFirstPlay", 1), 1);
   Eval("ZNUtils.ShowChartboostOnPlayButton()");
@@ -38,7 +92,7 @@ TEST_F(Services, ThePlayButtonMarksTheFirstPlayOnceAndIsThrottled) {
   EXPECT_THAT(DesktopSide::Get().TakeActions(), IsEmpty());
 }
 
-TEST_F(Services, AppsFlyerStartsOnEveryChannelButOneAndItsEventsCarryTheirParameters) {
+TEST_F(Services, AppsFlyerStartsOnEveryChannelButOneAndItsEventsCarryTheirParametersInOrder) {
   const auto started = [&] {
     return std::ranges::count_if(Logged(),
                                  [](const std::string& line) { return line.starts_with("AppsFlyer: initSDK"); });
@@ -59,7 +113,7 @@ TEST_F(Services, AppsFlyerStartsOnEveryChannelButOneAndItsEventsCarryTheirParame
   AppsFlyerEventHelper::StopTracking();
   EXPECT_THAT(Logged(), IsSupersetOf({"AppsFlyer: sendEvent af_level_achieved {af_level=3}",
                                       "AppsFlyer: sendEvent af_tutorial_completion "
-                                      "{af_content_id=t1, af_content_type=intro, af_success=1}",
+                                      "{af_success=1, af_content_id=t1, af_content_type=intro}",
                                       "AppsFlyer: sendEvent opened {}", "AppsFlyer: stopSDK true"}));
 }
 
@@ -72,7 +126,7 @@ TEST_F(Services, FacebookStartsOnceARunAndDropsEventsUntilThen) {
   FacebookEventHelper::TrackTutorialCompleteEvent("t1", "intro");
   FacebookEventHelper::TrackAppActivateEvent();
   EXPECT_THAT(Logged(), IsSupersetOf({"Facebook: LogAppEvent fb_mobile_tutorial_completion "
-                                      "{fb_content_id=t1, fb_content_type=intro, fb_success=1}",
+                                      "{fb_success=1, fb_content_id=t1, fb_content_type=intro}",
                                       "Facebook: ActivateApp"}));
   EXPECT_EQ(std::ranges::count(Logged(), "Facebook: ActivateApp"), 2);
 }

@@ -130,6 +130,10 @@ TEST_F(Sound2D, MusicByNameStartsOnceUntilItIsStopped) {
   Eval("ZNSound2D.PlayBackgroundMusic('missing')");
   EXPECT_NEAR(recorder->Record().Level(kEffect), 0.5f, kTolerance) << "a missing clip leaves the music playing";
   EXPECT_THAT(Logged(), Contains(HasSubstr("ZNSound2D: not found audio clip missing")));
+
+  EXPECT_EQ(Eval("ZNSound2D.audioClipPathPrefix = 'Elsewhere/' return ZNSound2D.PlayEffect('ding')"), "-1")
+      << "clips are looked for under the prefix";
+  EXPECT_THAT(Logged(), Contains("PlayBackgroundMusic Audio/missing"));
 }
 
 TEST_F(Sound2D, EffectsTakeNewIdsAndOnlyTheSourcesBeyondThePoolAreSwept) {

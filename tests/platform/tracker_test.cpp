@@ -198,7 +198,7 @@ TEST_F(Tracker, ARefusedEventIsTriedThreeMoreTimesThenWaitsInTheQueueButABadOneI
 TEST_F(Tracker, AResumeWithinAMinuteKeepsTheSession) {
   Preferences::SetInt("_BF_INSTALL", 1);
   BrightfoldHelper::Init("kids", kAppKey);
-  BrightfoldHelper::TriggerAppStartEvent();
+  Eval("BrightfoldHelper.TriggerAppStartEvent()");
   EXPECT_EQ(Preferences::GetInt("SessionIndex"), 1);
   ASSERT_THAT(Bodies(1)[0], HasSubstr(R"("action":"login","level":0)"));
   EXPECT_THAT(Bodies(1)[0], HasSubstr(R"("v6":"1","v7":"1")")) << "the login of the start, on Wi-Fi";
@@ -220,6 +220,22 @@ TEST_F(Tracker, AResumeWithinAMinuteKeepsTheSession) {
   EXPECT_THAT(Actions(6), UnorderedElementsAre("login", "background", "sessionRecord", "login", "background", "login"))
       << "a pause within the first second of a session sends no session record";
   EXPECT_EQ(pauseFor(-3600), 3) << "a clock set back counts as a new session";
+}
+
+TEST_F(Tracker, TheTrackersOwnStepsWorkFromScripts) {
+  Preferences::SetInt("_BF_INSTALL", 1);
+  BrightfoldHelper::Init("kids", kAppKey);
+  Advance(3);
+  Eval(R"lua(
+    local tracker = BrightfoldHelper.Instance
+    tracker:TrackSessionRecord2()
+    tracker:TrackDeviceInfo()
+    tracker:UpdateSessionIndex()
+    tracker:OnApplicationPause(false))lua");
+  EXPECT_THAT(Actions(3), UnorderedElementsAre("sessionRecord", "deviceinfo", "login"));
+  EXPECT_THAT(BodyOf("sessionRecord"), HasSubstr(R"("v1":"3","v2":"0"})"));
+  EXPECT_THAT(BodyOf("deviceinfo"), HasSubstr(R"("v6":"OpenGLES3")"));
+  EXPECT_EQ(Preferences::GetInt("SessionIndex"), 1) << "the session began before the last pause, and so is a new one";
 }
 
 TEST_F(Tracker, MidnightClosesTheDaysSessionOnceWhateverTheTicksMiss) {

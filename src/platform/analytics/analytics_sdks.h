@@ -1,11 +1,11 @@
 #pragma once
 
-#include <map>
 #include <memory>
 #include <string>
 
 #include "kiln/object/callback.h"
 #include "kiln/reflect/value.h"
+#include "kiln/system/ordered_map.h"
 
 namespace plumwick {
 
@@ -13,7 +13,8 @@ namespace plumwick {
 /// calls are written to the log.
 class AppsFlyerSdk {
  public:
-  using Parameters = std::map<std::string, std::string>;
+  /// In the order in which the caller gave them, as the SDK passes them on.
+  using Parameters = kiln::OrderedMap<std::string, std::string>;
 
   virtual ~AppsFlyerSdk() = default;
   virtual void setAppsFlyerKey(const std::string& devKey) = 0;
@@ -31,7 +32,7 @@ class AppsFlyerSdk {
 /// succeeds at once.
 class FacebookSdk {
  public:
-  using Parameters = std::map<std::string, kiln::Value>;
+  using Parameters = kiln::OrderedMap<std::string, kiln::Value>;
 
   virtual ~FacebookSdk() = default;
   virtual bool IsInitialized() const = 0;

@@ -19,8 +19,7 @@ void AppsFlyerEventHelper::Init(const std::string&, const std::string& androidPa
 
 void AppsFlyerEventHelper::TrackEvent(const std::string& eventName) { TrackEvent(eventName, {}); }
 
-void AppsFlyerEventHelper::TrackEvent(const std::string& eventName,
-                                      const std::map<std::string, std::string>& parameters) {
+void AppsFlyerEventHelper::TrackEvent(const std::string& eventName, const AppsFlyerSdk::Parameters& parameters) {
   AppsFlyerSdk::Get().sendEvent(eventName, parameters);
 }
 

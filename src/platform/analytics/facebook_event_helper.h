@@ -1,6 +1,7 @@
 #pragma once
 
 #include "kiln/kiln.h"
+#include "platform/analytics/analytics_sdks.h"
 
 namespace plumwick {
 
@@ -8,7 +9,7 @@ namespace plumwick {
 /// scene does nothing. Not for scripts.
 class FacebookEventHelper : public kiln::Component {
  public:
-  using Parameters = std::map<std::string, kiln::Value>;
+  using Parameters = FacebookSdk::Parameters;
 
   static void TrackAppActivateEvent();
   static void TrackEvent(const std::string& eventName);

@@ -43,6 +43,8 @@ std::string PngOf(const std::shared_ptr<kiln::Texture>& texture) {
 
 void SaveToAlbum(std::string_view bytes, const std::string& folderName, const std::string& suffix) {
   const kiln::Path folder = CallAction_Retstr(ACTION_RETSTR_GET_ALBUM_PATH, folderName).value_or("");
+  // Without a folder the picture would land wherever the app happens to run.
+  if (folder.empty()) throw kiln::Error("the device gave no album folder for \"{}\"", folderName);
   const std::string stamp = GetSystemYMDHMS();
   kiln::Path target = folder / (stamp + suffix);
   for (int copy = 1; std::filesystem::exists(target); ++copy)
@@ -141,12 +143,14 @@ void AppendWatermarkTemplate(const kiln::Ref<kiln::SceneObject>& watermarkTempla
   if (job.CurWatermarkTemp) job.CurWatermarkTemp->SetActive(false);
   job.CurWatermarkTemp = nullptr;
   const kiln::Ref<kiln::Camera> camera = kiln::Camera::Main();
-  if (!state.s_lastCSRender || !state.s_lastCSTexture || !camera || !watermarkTemplate) {
-    kiln::LogError(kNoCapture);
+  const bool hasCapture = state.s_lastCSRender && state.s_lastCSTexture;
+  if (!hasCapture || !watermarkTemplate || !camera) {
     job.WaitTime = 0;
     job.NeedAppendWatermark = false;
     job.OnAppendWatermarkOver = nullptr;
-    return;
+    if (!hasCapture) return kiln::LogError(kNoCapture);
+    throw kiln::Error(watermarkTemplate ? "a watermark needs a main camera to render it"
+                                        : "a watermark needs a template to show");
   }
   job.OnAppendWatermarkOver = std::move(callback);
   job.CurWatermarkTemp = watermarkTemplate;

@@ -52,7 +52,8 @@ std::shared_ptr<kiln::Texture> GetLastScreenshotTexture2D();
 void ReleaseLastScreenshot();
 
 /// Shows the template, and `waitTime` seconds later renders the main camera over the capture at `cameraDepth`,
-/// hides the template again and calls back with the result. A new job replaces one that has not run.
+/// hides the template again and calls back with the result. A new job replaces one that has not run. Without a
+/// capture it logs and starts nothing; without a template or a main camera it throws.
 void AppendWatermarkTemplate(const kiln::Ref<kiln::SceneObject>& watermarkTemplate, EventAppendWatermarkOver callback,
                              float waitTime, int cameraDepth);
 /// The watermark's step, once a frame after the updates.

@@ -181,12 +181,14 @@ void BrightfoldHelper::StartPost(const std::string& json) {
 }
 
 kiln::Routine BrightfoldHelper::Post(std::string url, std::string json) {
+  // Every try carries the signature of the first, even should a later Init change the key.
+  const kiln::HttpHeaders headers = ToHeader(json);
   for (size_t attempt = 0;; ++attempt) {
     if (attempt > 0) {
       co_await kiln::RealSeconds(kRetryPauses[attempt - 1]);
       kiln::LogInfo("<color=#00FF00>RESENDFAILED-TRACK-BF-EVENT:</color>");
     }
-    const std::shared_ptr<kiln::WebRequest> request = kiln::WebRequest::Post(url, json, ToHeader(json), kPostTimeout);
+    const std::shared_ptr<kiln::WebRequest> request = kiln::WebRequest::Post(url, json, headers, kPostTimeout);
     co_await request;
     if (request->Succeeded()) {
       kiln::LogInfo("BF request successed");
