@@ -184,6 +184,20 @@ TEST_F(Physics2DTest, ShapesWithoutAreaAreLoggedAndTouchNothing) {
                                                  testing::HasSubstr("\"Flat\" touches nothing")));
 }
 
+TEST_F(Physics2DTest, ABodyFlungOutOfTheWorldSaysSoOnceAndStaysWhereItWas) {
+  const Ref<PhysicsBody2D> body = Box("Flung", {1, 2, 0})->Object().AddComponent<PhysicsBody2D>();
+  body->useGravity = false;
+  body->AddForce({3e38f, 0}, ForceMode::kImpulse);
+  body->AddForce({3e38f, 0}, ForceMode::kImpulse);
+  FixedSteps(5);
+  EXPECT_THAT(TakeErrors(), testing::ElementsAre(testing::HasSubstr("\"Flung\" went out of the world")));
+  EXPECT_EQ(body->GetTransform().Position(), Vector3(1, 2, 0));
+  EXPECT_EQ(body->Velocity(), Vector2(0));
+  body->AddForce({1, 0}, ForceMode::kVelocityChange);
+  FixedSteps(1);
+  EXPECT_NEAR(body->GetTransform().Position().x, 1 + kStep, 1e-5f) << "it moves on as a new one would";
+}
+
 TEST_F(Physics2DTest, ScriptsQueryTheWorld) {
   Box("Box", {0, 0, 0});
   EXPECT_EQ(Eval("local found = Physics2D.CollidersAtPoint(Vector2(0.2, 0.2)) "

@@ -253,8 +253,12 @@ void World2D::WriteBack(PhysicsBody2D& body, BodyState& state) {
   if (body.isKinematic) return;
   Transform& transform = body.GetTransform();
   const Vector2 position = FromBox2D(native.GetPosition());
-  if (!IsFinite(position) || !std::isfinite(native.GetAngle())) {
+  if (!IsFinite(position) || !std::isfinite(native.GetAngle()) || !IsFinite(velocity) ||
+      !std::isfinite(native.GetAngularVelocity())) {
     LogError("The body on \"{}\" went out of the world, and stays where it was", body.Object().Name());
+    // Still, and put back where its transform is by the next step.
+    Velocity(body) = Spin(body) = {};
+    state.transformVersion = 0;
     return;
   }
   transform.SetPosition({position, transform.Position().z});
