@@ -75,13 +75,12 @@ btVector3 VelocityAt(const btCollisionObject* object, const btVector3& point) {
 
 /// Grips with the static friction of the two while they do not slide, else with the dynamic one.
 void Combine(btManifoldPoint& point, const btCollisionObject* first, const btCollisionObject* second) {
-  constexpr float kSlidingSpeed = 0.05f;
   const PhysicsMaterial& a = MaterialOf(first, point.m_index0);
   const PhysicsMaterial& b = MaterialOf(second, point.m_index1);
   const btVector3 relative =
       VelocityAt(first, point.getPositionWorldOnA()) - VelocityAt(second, point.getPositionWorldOnB());
   const btVector3 across = relative - point.m_normalWorldOnB * relative.dot(point.m_normalWorldOnB);
-  point.m_combinedFriction = a.FrictionWith(b, across.length() > kSlidingSpeed);
+  point.m_combinedFriction = a.FrictionWith(b, across.length() > PhysicsMaterial::kSlidingSpeed);
   point.m_combinedRestitution = a.BouncinessWith(b);
 }
 
