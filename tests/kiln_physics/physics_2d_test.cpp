@@ -69,6 +69,35 @@ TEST_F(Physics2DTest, MaterialsGripAndBounce) {
   EXPECT_NEAR(sliding->Velocity().x, 3, 0.01f) << "nothing grips it";
 }
 
+TEST_F(Physics2DTest, FrictionHoldsWhatRestsAndSlowsWhatSlides) {
+  const auto material = std::make_shared<PhysicsMaterial>();
+  material->staticFriction = 1;
+  material->dynamicFriction = 0.5f;
+  Box("Ground", {0, -0.5f, 0}, {40, 1})->material = material;
+  const Ref<BoxCollider2D> block = Box("Sliding", {-5, 0.5f, 0});
+  block->material = material;
+  const Ref<PhysicsBody2D> sliding = block->Object().AddComponent<PhysicsBody2D>();
+  sliding->SetVelocity({4, 0});
+
+  // A slope of 30 degrees, steeper than the dynamic friction holds and less steep than the static one does.
+  constexpr float kSlope = 30;
+  const Quaternion tilt = glm::angleAxis(glm::radians(kSlope), kForward);
+  const Ref<BoxCollider2D> slope = Box("Slope", {20, 0, 0}, {10, 1});
+  slope->material = material;
+  slope->GetTransform().SetRotation(tilt);
+  const Vector3 start = Vector3(20, 0, 0) + tilt * kUp;
+  const Ref<BoxCollider2D> resting = Box("Resting", start);
+  resting->material = material;
+  resting->GetTransform().SetRotation(tilt);
+  resting->Object().AddComponent<PhysicsBody2D>();
+
+  FixedSteps(10);
+  EXPECT_NEAR(sliding->Velocity().x, 4 - 0.5f * kGravity * 10 * kStep, 0.15f) << "it slows by the dynamic friction";
+  Advance(1);
+  const float downhill = -glm::dot(resting->GetTransform().Position() - start, tilt * kRight);
+  EXPECT_NEAR(downhill, 0, 0.01f) << "the static friction holds it on the slope";
+}
+
 TEST_F(Physics2DTest, AKinematicBodyArrivesWhereItIsPut) {
   const Ref<PhysicsBody2D> body = Box("Moved", {0, 0, 0})->Object().AddComponent<PhysicsBody2D>();
   body->isKinematic = true;
@@ -182,6 +211,20 @@ TEST_F(Physics2DTest, ShapesWithoutAreaAreLoggedAndTouchNothing) {
   EXPECT_THAT(TakeErrors(), testing::ElementsAre(testing::HasSubstr("\"Line\" touches nothing"),
                                                  testing::HasSubstr("\"Crossed\" touches nothing"),
                                                  testing::HasSubstr("\"Flat\" touches nothing")));
+}
+
+TEST_F(Physics2DTest, ABodyFlungOutOfTheWorldSaysSoOnceAndStaysWhereItWas) {
+  const Ref<PhysicsBody2D> body = Box("Flung", {1, 2, 0})->Object().AddComponent<PhysicsBody2D>();
+  body->useGravity = false;
+  body->AddForce({3e38f, 0}, ForceMode::kImpulse);
+  body->AddForce({3e38f, 0}, ForceMode::kImpulse);
+  FixedSteps(5);
+  EXPECT_THAT(TakeErrors(), testing::ElementsAre(testing::HasSubstr("\"Flung\" went out of the world")));
+  EXPECT_EQ(body->GetTransform().Position(), Vector3(1, 2, 0));
+  EXPECT_EQ(body->Velocity(), Vector2(0));
+  body->AddForce({1, 0}, ForceMode::kVelocityChange);
+  FixedSteps(1);
+  EXPECT_NEAR(body->GetTransform().Position().x, 1 + kStep, 1e-5f) << "it moves on as a new one would";
 }
 
 TEST_F(Physics2DTest, ScriptsQueryTheWorld) {

@@ -4,6 +4,7 @@
 #include "content/loading/resources_manager.h"
 #include "host/lua/lua_manager.h"
 #include "host/lua/lua_manager_main.h"
+#include "host/scripted/lua_contact_behaviours.h"
 
 namespace plumwick {
 
@@ -113,6 +114,25 @@ void LuaBehaviour::CheckAssetBundleManager() {
   if (isBundlePattern && !(manager && manager->IsReady)) {
     LogError("Error script started, as subapp's AssetBundle manager is not ready : {}", Object().Name());
   }
+}
+
+template <class Forwarder>
+void LuaBehaviour::AddForwarder() {
+  if (!LuaBehaviourMessageBase::Handles(returnScriptEnv, Forwarder::kHandlers)) return;
+  // A copy of the object brings its forwarders along; this component takes over the one that was its original's.
+  for (const Ref<Forwarder>& forwarder : Object().GetComponents<Forwarder>()) {
+    if (!forwarder->mLuaBehaviour || forwarder->mLuaBehaviour.Get() == this) return forwarder->Setup(*this);
+  }
+  Object().AddComponent<Forwarder>()->Setup(*this);
+}
+
+void LuaBehaviour::SetMessager() {
+  AddForwarder<LuaTriggerBehaviour2D>();
+  AddForwarder<LuaTriggerBehaviour>();
+  AddForwarder<LuaCollisionBehaviour2D>();
+  AddForwarder<LuaCollisionBehaviour>();
+  AddForwarder<LuaCollisionStayBehaviour>();
+  AddForwarder<LuaCollisionStayBehaviour2D>();
 }
 
 LuaEnvironment* LuaBehaviourMain::GetLuaEnv() {

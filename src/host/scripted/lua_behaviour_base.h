@@ -58,13 +58,20 @@ class LuaBehaviourBase : public kiln::Component {
   kiln::Callback<void(kiln::LuaValue, bool)> onApplicationFocus_;
 };
 
-/// Runs in the current sub-game's host.
+/// Runs in the current sub-game's host, and hears of its object's physics contacts.
 class LuaBehaviour : public LuaBehaviourBase {
  public:
   static void Describe(kiln::Class<LuaBehaviour>& c);
 
  protected:
   void CheckAssetBundleManager() override;
+
+  /// Adds a forwarder for each group of contact handlers that the instance defines.
+  void SetMessager() override;
+
+ private:
+  template <class Forwarder>
+  void AddForwarder();
 };
 
 /// Runs in the main app's host, with scripts below "Assets/MainApp/".

@@ -10,6 +10,9 @@ enum class CombineRule { kAverage, kMinimum, kMultiply, kMaximum };
 /// How a surface grips and bounces, in 2D or 3D. A collider without one behaves as a new one does.
 class PhysicsMaterial : public Asset {
  public:
+  /// Two surfaces grip each other with their static friction until they slide faster than this, in units a second.
+  static constexpr float kSlidingSpeed = 0.05f;
+
   float dynamicFriction = 0.6f;  ///< While the surfaces slide.
   float staticFriction = 0.6f;   ///< While they don't.
   float bounciness = 0;          ///< The share of its speed that a body keeps, from 0 to 1.

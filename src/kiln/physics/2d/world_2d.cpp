@@ -20,6 +20,21 @@ const PhysicsMaterial& MaterialOf(const ColliderBase* collider) {
   return collider && collider->material ? *collider->material : kDefault;
 }
 
+/// Whether the two surfaces of a contact move along each other faster than they grip.
+bool IsSliding(b2Contact& contact) {
+  b2WorldManifold manifold;
+  contact.GetWorldManifold(&manifold);
+  const b2Body& a = *contact.GetFixtureA()->GetBody();
+  const b2Body& b = *contact.GetFixtureB()->GetBody();
+  for (int i = 0; i < contact.GetManifold()->pointCount; ++i) {
+    const b2Vec2 relative =
+        a.GetLinearVelocityFromWorldPoint(manifold.points[i]) - b.GetLinearVelocityFromWorldPoint(manifold.points[i]);
+    const float across = b2Cross(relative, manifold.normal);
+    if (std::abs(across) > PhysicsMaterial::kSlidingSpeed) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 World2D::World2D() {
@@ -86,7 +101,7 @@ void World2D::PreSolve(b2Contact* contact, const b2Manifold*) {
   const ColliderBase* a = ColliderOf(contact->GetFixtureA());
   const ColliderBase* b = ColliderOf(contact->GetFixtureB());
   if (a->Ignores(*b)) return contact->SetEnabled(false);
-  contact->SetFriction(MaterialOf(a).FrictionWith(MaterialOf(b), true));
+  contact->SetFriction(MaterialOf(a).FrictionWith(MaterialOf(b), IsSliding(*contact)));
   contact->SetRestitution(MaterialOf(a).BouncinessWith(MaterialOf(b)));
 }
 
@@ -253,8 +268,12 @@ void World2D::WriteBack(PhysicsBody2D& body, BodyState& state) {
   if (body.isKinematic) return;
   Transform& transform = body.GetTransform();
   const Vector2 position = FromBox2D(native.GetPosition());
-  if (!IsFinite(position) || !std::isfinite(native.GetAngle())) {
+  if (!IsFinite(position) || !std::isfinite(native.GetAngle()) || !IsFinite(velocity) ||
+      !std::isfinite(native.GetAngularVelocity())) {
     LogError("The body on \"{}\" went out of the world, and stays where it was", body.Object().Name());
+    // Still, and put back where its transform is by the next step.
+    Velocity(body) = Spin(body) = {};
+    state.transformVersion = 0;
     return;
   }
   transform.SetPosition({position, transform.Position().z});

@@ -68,20 +68,22 @@ const PhysicsMaterial& MaterialOf(const btCollisionObject* object, int index) {
   return collider && collider->material ? *collider->material : kDefault;
 }
 
+/// As the step began.
 btVector3 VelocityAt(const btCollisionObject* object, const btVector3& point) {
   const btRigidBody* body = btRigidBody::upcast(object);
-  return body ? body->getVelocityInLocalPoint(point - body->getCenterOfMassPosition()) : btVector3(0, 0, 0);
+  if (!body) return btVector3(0, 0, 0);
+  const World3D::Owner& owner = *OwnerOf(object);
+  return ToBullet(owner.velocity) + ToBullet(owner.spin).cross(point - body->getCenterOfMassPosition());
 }
 
 /// Grips with the static friction of the two while they do not slide, else with the dynamic one.
 void Combine(btManifoldPoint& point, const btCollisionObject* first, const btCollisionObject* second) {
-  constexpr float kSlidingSpeed = 0.05f;
   const PhysicsMaterial& a = MaterialOf(first, point.m_index0);
   const PhysicsMaterial& b = MaterialOf(second, point.m_index1);
   const btVector3 relative =
       VelocityAt(first, point.getPositionWorldOnA()) - VelocityAt(second, point.getPositionWorldOnB());
   const btVector3 across = relative - point.m_normalWorldOnB * relative.dot(point.m_normalWorldOnB);
-  point.m_combinedFriction = a.FrictionWith(b, across.length() > kSlidingSpeed);
+  point.m_combinedFriction = a.FrictionWith(b, across.length() > PhysicsMaterial::kSlidingSpeed);
   point.m_combinedRestitution = a.BouncinessWith(b);
 }
 
@@ -162,7 +164,15 @@ void World3D::Advance(std::vector<Touch>& touches) {
   }
   for (ColliderBase* collider : colliders_) SyncCollider(*collider);
   for (BodyBase* body : bodies_) {
-    if (BodyState* state = StateOf(body)) Drive(static_cast<PhysicsBody&>(*body), *state);
+    BodyState* state = StateOf(body);
+    if (!state) continue;
+    const auto keepMotion = [&] {
+      state->owner.velocity = Velocity(*body);
+      state->owner.spin = Spin(*body);
+    };
+    keepMotion();
+    Drive(static_cast<PhysicsBody&>(*body), *state);
+    if (body->isKinematic) keepMotion();  // which Drive has only now found
   }
   for (SpringJoint* joint : joints_) Pull(*joint);
   for (BodyBase* body : bodies_) {

@@ -22,6 +22,10 @@ class World3D final : public Simulation {
     BodyBase* body = nullptr;
     std::vector<ColliderBase*> colliders;  ///< By child, for a body.
     bool isTrigger = false;
+    /// How its body moved as the step began, before the step's pushes and gravity: whether two surfaces slide is
+    /// judged by this, so that what rests on a slope grips.
+    Vector3 velocity;
+    Vector3 spin;
 
     ColliderBase* ColliderAt(int index) const;
     bool Moves() const { return body && !body->isKinematic; }
