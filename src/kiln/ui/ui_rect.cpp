@@ -7,6 +7,9 @@
 namespace kiln {
 namespace {
 
+/// Scales below this flatten a rectangle.
+constexpr float kFlat = 1e-20f;
+
 /// How far behind an overlay canvas a pointer's ray starts: further than anything a canvas holds.
 constexpr float kOverlayRayStart = -1e6f;
 
@@ -98,6 +101,9 @@ std::array<Vector3, 4> UiRect::WorldCorners() const {
 std::optional<Vector2> UiRect::ScreenToLocal(const Vector2& screenPoint, Ref<Camera> camera) const {
   const Ray ray = camera ? camera->ScreenPointToRay(screenPoint) : Ray{{screenPoint, kOverlayRayStart}, kForward};
   const Transform& transform = GetTransform();
+  // A rectangle flattened to a line or a point covers nothing, though its inverse would take every point to its pivot.
+  const Vector3 scale = transform.WorldScale();
+  if (std::abs(scale.x) < kFlat || std::abs(scale.y) < kFlat) return std::nullopt;
   const std::optional<float> distance = Plane::Through(transform.Position(), transform.Forward()).Intersect(ray);
   if (!distance || !std::isfinite(*distance)) return std::nullopt;
   return Vector2(transform.InverseTransformPoint(ray.At(*distance)));
