@@ -87,7 +87,7 @@ def page_buttons(prefix, layout):
 def daily_bonus(name, reference, portrait):
     if portrait:
         board_size, board_pos, ribbon_pos = (640, 1000), (0, -20), (0, 480)
-        cells = [(-190, 250), (0, 250), (190, 250), (-95, 0), (95, 0)]
+        cells = [(-190, 170), (0, 170), (190, 170), (-95, -80), (95, -80)]
         buttons = ((250, 420), (0, -420), (0, -290))
         gift_root, char_root = (0, 40), (-250, -470)
     else:
