@@ -1,8 +1,10 @@
 #include "bridge/ads.h"
+#include "core/text/i18n.h"
 #include "kiln/assets/resources.h"
 #include "kiln/graphics/textures/texture.h"
 #include "kiln/system/calendar.h"
 #include "kiln/system/preferences.h"
+#include "kiln/ui/text/font.h"
 #include "panel_test.h"
 #include "panels/bonus/daily_bonus_manager.h"
 
@@ -167,6 +169,24 @@ TEST_F(DailyBonusTest, DatesAreStoredWithoutLeadingZerosAndAnyOtherDateIsClaimab
   EXPECT_EQ(DailyBonusConst::GetNameOfDayColor(4), DailyBonusConst::PinkText) << "the fifth day stays pink";
   kiln::Preferences::SetInt(DailyBonusConst::BONUS_KEY, 2);
   EXPECT_EQ(DailyBonusConst::GetNameOfDayColor(3), DailyBonusConst::YellowText);
+}
+
+}  // namespace
+}  // namespace plumwick::test
+
+namespace plumwick::test {
+namespace {
+
+TEST_F(DailyBonusTest, TitlesTakeTheFontOfTheLanguage) {
+  SetChinese(false);
+  const std::shared_ptr<kiln::Font> english = DailyBonusConst::GetFont();
+  ASSERT_TRUE(english);
+  EXPECT_EQ(DailyBonusConst::GetFont(), english) << "kept while the language stays";
+  SetChinese(true);
+  I18N::Get("LOADING");
+  EXPECT_NE(DailyBonusConst::GetFont(), english);
+  EXPECT_EQ(DailyBonusConst::PanelTitle(), "每日登录奖励");
+  EXPECT_EQ(DailyBonusConst::GetSoundName(DailyBonusConst::AUDIO_COME_TOMORROW), "Chinese/Nuvie_001");
 }
 
 }  // namespace
