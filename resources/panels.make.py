@@ -116,7 +116,7 @@ def daily_bonus(name, reference, portrait):
               "startingAnimation": "aniIdle", "loops": True}),
         node("GiftRoot", rect((600, 600), gift_root), image("Effects/glow", raycast=False), active=False, children=[
             node("Gift", rect((300, 300)), raw()),
-            label("Coins", "", 56, (0, -150 if not portrait else -220), 300, 80, color=WHITE,
+            label("Coins", "", 48, (0, -168 if not portrait else -220), 300, 60, color=WHITE,
                   outline=OUTLINES["yellow"]),
         ]),
         *page_buttons("", buttons),
