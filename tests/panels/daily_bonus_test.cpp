@@ -191,3 +191,26 @@ TEST_F(DailyBonusTest, TitlesTakeTheFontOfTheLanguage) {
 
 }  // namespace
 }  // namespace plumwick::test
+
+namespace plumwick::test {
+namespace {
+
+TEST_F(DailyBonusTest, TheFingerBlinksAtTodaysGiftUntilItIsTapped) {
+  const Ref<DailyBonusMainScript> panel = Show();
+  ASSERT_TRUE(panel);
+  const Ref<kiln::UiSkeleton> finger = panel->fingerHint->graphic;
+  Advance(2);
+  EXPECT_FALSE(finger->IsEnabled()) << "no target at the first show phase";
+  Advance(FingerHintScript::SHOWTIME + FingerHintScript::HIDETIME - 2 + 0.1);
+  EXPECT_TRUE(finger->IsEnabled()) << "shown at the next";
+  EXPECT_NEAR(
+      glm::distance(panel->fingerHint->GetTransform().Position(), panel->days[0]->item->GetTransform().Position()),
+      glm::length(kiln::Vector3(0.3f, -0.4f, 0)), 1e-3f);
+  Advance(FingerHintScript::SHOWTIME);
+  EXPECT_FALSE(finger->IsEnabled()) << "and hidden between";
+  Tap(panel->days[0]->blockBg);
+  EXPECT_FALSE(panel->fingerHint->IsShowable()) << "put away once the gift is claimed";
+}
+
+}  // namespace
+}  // namespace plumwick::test
