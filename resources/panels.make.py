@@ -73,7 +73,7 @@ def day_cell(index, pos):
         ])
 
 
-def page_buttons(prefix, layout):
+def page_buttons(layout):
     """The close button, the thanks label and the reward-video button of a page."""
     close, thanks, more = layout
     return [
@@ -106,7 +106,7 @@ def daily_bonus(name, reference, portrait):
             node("Shade", rect(stretch=True), image(color=DIM, raycast=False)),
             node("GiftRoot", rect((600, 600), gift_root), image("Effects/glow", raycast=False)),
         ]),
-        *page_buttons("", buttons),
+        *page_buttons(buttons),
     ])
     box = node("BoxPanel", rect(stretch=True), active=False, children=[
         board("plum", board_size, board_pos),
@@ -119,7 +119,7 @@ def daily_bonus(name, reference, portrait):
             label("Coins", "", 48, (0, -168 if not portrait else -220), 300, 60, color=WHITE,
                   outline=OUTLINES["yellow"]),
         ]),
-        *page_buttons("", buttons),
+        *page_buttons(buttons),
     ])
     script = {"type": "DailyBonusMainScript",
               "blockBg": art("Day/block_today"), "itemBg": art("Day/item_today"),
@@ -235,9 +235,9 @@ def setting_tile(name, icon, pos, size):
     label_node = {"name": "Label", "components": [label_rect, text("", 26, INK, "Left")]}
     if name == "music":
         children = [node("Spot", rect((4, 4), icon_pos)), label_node,
-                    node("Icon", rect((84, 84), icon_pos), image(sprite=None, raycast=False) | {"sprite": art("imgs/music_on")})]
+                    node("Icon", rect((84, 84), icon_pos), image("imgs/music_on", raycast=False))]
     elif name == "follow":
-        children = [node("Icon", rect((84, 84), icon_pos), image(raycast=False) | {"sprite": art("imgs/facebook")}),
+        children = [node("Icon", rect((84, 84), icon_pos), image("imgs/facebook", raycast=False)),
                     label_node]
     else:
         children = [node("Icon", rect((84, 84), icon_pos), image(f"Icons/{icon}", raycast=False)), label_node]
