@@ -487,3 +487,12 @@ skeleton("Runner", ["Mascot/body", "Mascot/foot", "Mascot/leaf"],
              "footR": {"position": [[0, [0, 30], "SineInOut"], [0.4, [0, 0], "SineInOut"], [0.8, [0, 30]]]},
              "leaf": {"rotation": [[0, 0, "SineInOut"], [0.2, -15, "SineInOut"], [0.4, 0, "SineInOut"],
                                    [0.6, -15, "SineInOut"], [0.8, 0]]}}}})
+
+
+# ---- The rating prompt: a card of five stars that scenes place, its store page set by a script ----------------
+
+write(OUT, "FiveStarRate.prefab", node("FiveStarRate", rect((520, 230)), image("Frames/card"),
+                                       {"type": "FiveStarRateScript", "closeBtn": ref("Close", "RawImage")}, children=[
+    node("Stars", rect((440, 132), (0, 0)), image("Rating/five_stars", raycast=False)),
+    node("Close", rect((88, 88), (250, 105)), raw("Icons/close", raycast=True)),
+]))

@@ -1,4 +1,6 @@
 #include "host/app/zn_application.h"
+#include "kiln/assets/resources.h"
+#include "kiln/object/instantiate.h"
 #include "kiln/system/calendar.h"
 #include "kiln/system/preferences.h"
 #include "panel_test.h"
@@ -50,6 +52,17 @@ TEST_F(RatingTest, AReturnMoreThanFiveSecondsAfterTheStorePageCountsAsTheRatingF
   Step(2);
   EXPECT_FALSE(again) << "never shown once rated";
   Tap(prompt->closeBtn);
+  Advance(1);
+  EXPECT_FALSE(prompt);
+}
+
+TEST_F(RatingTest, TheBuiltInPromptClosesByItsButton) {
+  DesktopSide::Get().replies[148] = R"({"ifButtShow": true})";
+  const Ref<kiln::SceneObject> prompt =
+      kiln::Instantiate(*kiln::Resources::Load<kiln::SceneObject>("FiveStarRate"), &canvas->GetTransform());
+  Advance(1);
+  EXPECT_FLOAT_EQ(prompt->GetTransform().LocalScale().x, 1);
+  Tap(prompt->GetComponent<FiveStarRateScript>()->closeBtn);
   Advance(1);
   EXPECT_FALSE(prompt);
 }
