@@ -202,6 +202,13 @@ TEST_F(PopupTest, ScriptsOpenThePanelsButNotTheParentGate) {
                  "ParentControlManager == nil"),
             "function,function,function,function,function,function,true");
   EXPECT_EQ(Eval("local p = ClaimCoinManager.Show(true, nil, 7, function(r) end) return p.countText.text"), "+7");
+  EXPECT_EQ(Eval(R"(
+      local gift = Resources.Load('Art/Gifts/coins', Texture)
+      local claims = {}
+      local panel = DailyBonusManager.Show({gift, gift, gift, gift, gift}, {gift}, {10}, 'Default',
+                                           function(root) end, function(index, from) claims[#claims + 1] = from end)
+      return panel.LayerName, #panel.days, panel.isLandscape)"),
+            "Default,5,true");
 }
 
 }  // namespace
