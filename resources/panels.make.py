@@ -73,7 +73,7 @@ def day_cell(index, pos):
         ])
 
 
-def page_buttons(prefix, layout):
+def page_buttons(layout):
     """The close button, the thanks label and the reward-video button of a page."""
     close, thanks, more = layout
     return [
@@ -87,7 +87,7 @@ def page_buttons(prefix, layout):
 def daily_bonus(name, reference, portrait):
     if portrait:
         board_size, board_pos, ribbon_pos = (640, 1000), (0, -20), (0, 480)
-        cells = [(-190, 250), (0, 250), (190, 250), (-95, 0), (95, 0)]
+        cells = [(-190, 170), (0, 170), (190, 170), (-95, -80), (95, -80)]
         buttons = ((250, 420), (0, -420), (0, -290))
         gift_root, char_root = (0, 40), (-250, -470)
     else:
@@ -106,7 +106,7 @@ def daily_bonus(name, reference, portrait):
             node("Shade", rect(stretch=True), image(color=DIM, raycast=False)),
             node("GiftRoot", rect((600, 600), gift_root), image("Effects/glow", raycast=False)),
         ]),
-        *page_buttons("", buttons),
+        *page_buttons(buttons),
     ])
     box = node("BoxPanel", rect(stretch=True), active=False, children=[
         board("plum", board_size, board_pos),
@@ -116,10 +116,10 @@ def daily_bonus(name, reference, portrait):
               "startingAnimation": "aniIdle", "loops": True}),
         node("GiftRoot", rect((600, 600), gift_root), image("Effects/glow", raycast=False), active=False, children=[
             node("Gift", rect((300, 300)), raw()),
-            label("Coins", "", 56, (0, -150 if not portrait else -220), 300, 80, color=WHITE,
+            label("Coins", "", 48, (0, -168 if not portrait else -220), 300, 60, color=WHITE,
                   outline=OUTLINES["yellow"]),
         ]),
-        *page_buttons("", buttons),
+        *page_buttons(buttons),
     ])
     script = {"type": "DailyBonusMainScript",
               "blockBg": art("Day/block_today"), "itemBg": art("Day/item_today"),
@@ -235,9 +235,9 @@ def setting_tile(name, icon, pos, size):
     label_node = {"name": "Label", "components": [label_rect, text("", 26, INK, "Left")]}
     if name == "music":
         children = [node("Spot", rect((4, 4), icon_pos)), label_node,
-                    node("Icon", rect((84, 84), icon_pos), image(sprite=None, raycast=False) | {"sprite": art("imgs/music_on")})]
+                    node("Icon", rect((84, 84), icon_pos), image("imgs/music_on", raycast=False))]
     elif name == "follow":
-        children = [node("Icon", rect((84, 84), icon_pos), image(raycast=False) | {"sprite": art("imgs/facebook")}),
+        children = [node("Icon", rect((84, 84), icon_pos), image("imgs/facebook", raycast=False)),
                     label_node]
     else:
         children = [node("Icon", rect((84, 84), icon_pos), image(f"Icons/{icon}", raycast=False)), label_node]
@@ -409,3 +409,90 @@ skeleton("Finger", ["Finger/ring", "Finger/hand"],
                       "scale": [[0.4, 1, "QuadOut"], [0.5, 0.9, "QuadOut"], [0.65, 1]]},
              "ring": {"scale": [[0.45, 0.3, "QuadOut"], [0.95, 1.3]]}},
              "slots": {"ring": {"color": [[0.45, "#FFFFFF00"], [0.5, "#FFFFFFE6"], [0.95, "#FFFFFF00"]]}}}})
+
+
+# ---- The launch screen and the loading scene ------------------------------------------------------------------
+
+def overlay_root(name, components=(), children=()):
+    return {"name": name, "components": [
+        rect(stretch=True), {"type": "Canvas", "overrideSorting": True, "sortingOrder": 30000},
+        {"type": "CanvasScaler", "mode": "WithScreen", "referenceResolution": [1280, 720], "matchWidthOrHeight": 0.5},
+        *components], "children": list(children)}
+
+
+def progress_bar(name, pos, width, words, language):
+    """A bar with the loading figure riding on its filled end and the label under it."""
+    here = f"Panel_{language}/"
+    return [
+        node(f"ProgressBar_{language}", rect((width, 48), pos), image("Progress/track", raycast=False),
+             {"type": "Slider", "fill": ref(f"{here}ProgressBar_{language}/Area/Fill", "UiRect")}, children=[
+                 node("Area", rect((-16, -16), stretch=True), children=[
+                     node("Fill", rect(stretch=True), image("Progress/fill", raycast=False))])]),
+        node(f"Loading_{language}", rect((120, 120), (pos[0] - width / 2, pos[1] + 70)),
+             {"type": "UiSkeleton", "skeletonAsset": asset("Assets/Resources/Panels/Runner.skeleton"),
+              "startingAnimation": "run", "loops": True, "raycastTarget": False}),
+        label(f"LoadingText_{language}", words, BUTTON, (pos[0], pos[1] - 60), 420, 56, color=WHITE,
+              outline=OUTLINES["plum"]),
+    ]
+
+
+def launch_panel(language, words):
+    return node(f"Panel_{language}", rect(stretch=True), children=[
+        node("Logo", rect((300, 300), (0, 90)), image("Mascot/logo", raycast=False)),
+        *progress_bar(language, (0, -160), 560, words, language),
+    ])
+
+
+write(OUT, "LaunchScreen.prefab", overlay_root("LaunchScreen", [
+    {"type": "LaunchSceneScript", **{f"{field}_{lang}": ref(f"Panel_{lang}/{field}_{lang}" if field != "Panel" else f"Panel_{lang}", kind)
+                                     for lang in ("EN", "CN")
+                                     for field, kind in (("Panel", "UiRect"), ("ProgressBar", "Slider"),
+                                                         ("Loading", "UiSkeleton"), ("LoadingText", "Text"))},
+     "HealthText": ref("HealthText", "Text"), "CopyRightText": ref("CopyRightText", "Text")}], [
+    node("Background", rect((1600, 1600)), image("Backgrounds/meadow", raycast=False)),
+    launch_panel("EN", "Loading..."),
+    launch_panel("CN", "加载中..."),
+    label("HealthText", "抵制不良游戏，拒绝盗版游戏。注意自我保护，谨防受骗上当。\n适度游戏益脑，沉迷游戏伤身。合理安排时间，享受健康生活。",
+          SMALL, (0, 250), 1000, 90),
+    label("CopyRightText", "", SMALL, (0, -290), 1000, 70),
+]))
+
+loading = overlay_root("LoadingScreen", [{"type": "CanvasGroup"},
+                                         {"type": "LoadingSceneScript", "ProgressBar": ref("LoadingScreen/Bar", "Slider")}], [
+    node("Background", rect((1600, 1600)), image("Backgrounds/dusk")),
+    node("Mascot", rect((300, 300), (0, 60)), image("Mascot/wave", raycast=False)),
+    node("Bar", rect((520, 48), (0, -150)), image("Progress/track", raycast=False),
+         {"type": "Slider", "fill": ref("LoadingScreen/Bar/Area/Fill", "UiRect")}, children=[
+             node("Area", rect((-16, -16), stretch=True), children=[
+                 node("Fill", rect(stretch=True), image("Progress/fill", raycast=False))])]),
+])
+write(OUT, "Scenes/MainApp_LoadingScene.scene", {"children": [loading]})
+
+skeleton("Runner", ["Mascot/body", "Mascot/foot", "Mascot/leaf"],
+         [{"name": "root", "scale": 0.3}, {"name": "body", "parent": "root"},
+          {"name": "footL", "parent": "root", "position": [-52, -120]},
+          {"name": "footR", "parent": "root", "position": [52, -120]},
+          {"name": "leaf", "parent": "body", "position": [6, 140]}],
+         [{"name": "footL", "bone": "footL", "attachment": "foot"}, {"name": "footR", "bone": "footR", "attachment": "foot"},
+          {"name": "leaf", "bone": "leaf", "attachment": "leaf"}, {"name": "body", "bone": "body", "attachment": "body"}],
+         [{"slot": "footL", "name": "foot", "region": "foot", "position": [-16, -20], "scale": [-1, 1]},
+          {"slot": "footR", "name": "foot", "region": "foot", "position": [16, -20]},
+          {"slot": "leaf", "name": "leaf", "region": "leaf", "position": [56, 28]},
+          {"slot": "body", "name": "body", "region": "body", "position": [0, 18]}],
+         {"run": {"bones": {
+             "body": {"position": [[0, [0, 0], "QuadOut"], [0.2, [0, 24], "QuadIn"], [0.4, [0, 0], "QuadOut"],
+                                   [0.6, [0, 24], "QuadIn"], [0.8, [0, 0]]],
+                      "rotation": [[0, -4, "SineInOut"], [0.4, 4, "SineInOut"], [0.8, -4]]},
+             "footL": {"position": [[0, [0, 0], "SineInOut"], [0.4, [0, 30], "SineInOut"], [0.8, [0, 0]]]},
+             "footR": {"position": [[0, [0, 30], "SineInOut"], [0.4, [0, 0], "SineInOut"], [0.8, [0, 30]]]},
+             "leaf": {"rotation": [[0, 0, "SineInOut"], [0.2, -15, "SineInOut"], [0.4, 0, "SineInOut"],
+                                   [0.6, -15, "SineInOut"], [0.8, 0]]}}}})
+
+
+# ---- The rating prompt: a card of five stars that scenes place, its store page set by a script ----------------
+
+write(OUT, "FiveStarRate.prefab", node("FiveStarRate", rect((520, 230)), image("Frames/card"),
+                                       {"type": "FiveStarRateScript", "closeBtn": ref("Close", "RawImage")}, children=[
+    node("Stars", rect((440, 132), (0, 0)), image("Rating/five_stars", raycast=False)),
+    node("Close", rect((88, 88), (250, 105)), raw("Icons/close", raycast=True)),
+]))

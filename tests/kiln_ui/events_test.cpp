@@ -110,6 +110,16 @@ TEST_F(Events, ReachOnlyWhatIsFrontmostAndNotMaskedOrBlocked) {
   EXPECT_EQ(EventSystem::RaycastAll(kCentre + Vector2(-120, 40)).front().object, back) << "outside it";
 }
 
+TEST_F(Events, MissAGraphicThatIsScaledFlat) {
+  const auto back = Target("Back", {0, 0}, {300, 300});
+  const auto flat = Target("Flat", {200, 0}, {100, 100});
+  flat->GetTransform().SetLocalScale({0, 0, 1});
+  Step();
+  EXPECT_EQ(EventSystem::RaycastAll(kCentre).front().object, back) << "what has grown to nothing covers nothing";
+  flat->GetTransform().SetLocalScale({1, 1, 1});
+  EXPECT_EQ(EventSystem::RaycastAll(kCentre + Vector2(200, 0)).front().object, flat);
+}
+
 TEST_F(Events, SendKeysAndTheWheelToTheirTargets) {
   const auto target = Target("Field", {0, 0}, {200, 200});
   Step();

@@ -1,8 +1,10 @@
 #include "bridge/ads.h"
+#include "core/text/i18n.h"
 #include "kiln/assets/resources.h"
 #include "kiln/graphics/textures/texture.h"
 #include "kiln/system/calendar.h"
 #include "kiln/system/preferences.h"
+#include "kiln/ui/text/font.h"
 #include "panel_test.h"
 #include "panels/bonus/daily_bonus_manager.h"
 
@@ -167,6 +169,47 @@ TEST_F(DailyBonusTest, DatesAreStoredWithoutLeadingZerosAndAnyOtherDateIsClaimab
   EXPECT_EQ(DailyBonusConst::GetNameOfDayColor(4), DailyBonusConst::PinkText) << "the fifth day stays pink";
   kiln::Preferences::SetInt(DailyBonusConst::BONUS_KEY, 2);
   EXPECT_EQ(DailyBonusConst::GetNameOfDayColor(3), DailyBonusConst::YellowText);
+}
+
+}  // namespace
+}  // namespace plumwick::test
+
+namespace plumwick::test {
+namespace {
+
+TEST_F(DailyBonusTest, TitlesTakeTheFontOfTheLanguage) {
+  SetChinese(false);
+  const std::shared_ptr<kiln::Font> english = DailyBonusConst::GetFont();
+  ASSERT_TRUE(english);
+  EXPECT_EQ(DailyBonusConst::GetFont(), english) << "kept while the language stays";
+  SetChinese(true);
+  I18N::Get("LOADING");
+  EXPECT_NE(DailyBonusConst::GetFont(), english);
+  EXPECT_EQ(DailyBonusConst::PanelTitle(), "每日登录奖励");
+  EXPECT_EQ(DailyBonusConst::GetSoundName(DailyBonusConst::AUDIO_COME_TOMORROW), "Chinese/Nuvie_001");
+}
+
+}  // namespace
+}  // namespace plumwick::test
+
+namespace plumwick::test {
+namespace {
+
+TEST_F(DailyBonusTest, TheFingerBlinksAtTodaysGiftUntilItIsTapped) {
+  const Ref<DailyBonusMainScript> panel = Show();
+  ASSERT_TRUE(panel);
+  const Ref<kiln::UiSkeleton> finger = panel->fingerHint->graphic;
+  Advance(2);
+  EXPECT_FALSE(finger->IsEnabled()) << "no target at the first show phase";
+  Advance(FingerHintScript::SHOWTIME + FingerHintScript::HIDETIME - 2 + 0.1);
+  EXPECT_TRUE(finger->IsEnabled()) << "shown at the next";
+  EXPECT_NEAR(
+      glm::distance(panel->fingerHint->GetTransform().Position(), panel->days[0]->item->GetTransform().Position()),
+      glm::length(kiln::Vector3(0.3f, -0.4f, 0)), 1e-3f);
+  Advance(FingerHintScript::SHOWTIME);
+  EXPECT_FALSE(finger->IsEnabled()) << "and hidden between";
+  Tap(panel->days[0]->blockBg);
+  EXPECT_FALSE(panel->fingerHint->IsShowable()) << "put away once the gift is claimed";
 }
 
 }  // namespace

@@ -18,15 +18,15 @@ class PanelTest : public ::test::EngineTest {
     kiln::Screen::SetWatched(false);
     DesktopSide::Get().adSeconds = 0.2f;
     Spawn(R"({"name": "_PMLibraryKiln_", "components": [{"type": "ZNApplication"}]})");
+    Spawn(R"({"name": "Main Camera", "tag": "MainCamera",
+              "components": [{"type": "Camera", "orthographic": true, "orthographicSize": 3.6,
+                              "backgroundColor": "#FFF4DC"}]})");
     MakeScene(1280, 720);
   }
 
   void MakeScene(int width, int height) {
     kiln::Screen::SetSize(width, height);
     const bool isLandscape = width > height;
-    Spawn(R"({"name": "Main Camera", "tag": "MainCamera",
-              "components": [{"type": "Camera", "orthographic": true, "orthographicSize": 3.6,
-                              "backgroundColor": "#FFF4DC"}]})");
     canvas = Spawn(std::string(R"({"name": "Canvas", "components": [{"type": "Canvas"},
               {"type": "CanvasScaler", "mode": "WithScreen", "matchWidthOrHeight": 0.5, "referenceResolution": )") +
                    (isLandscape ? "[1280, 720]" : "[720, 1280]") + "}]}")

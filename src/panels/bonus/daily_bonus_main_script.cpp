@@ -369,8 +369,8 @@ kiln::Routine DailyBonusMainScript::DoPanelClose() {
   dayPanel->Object().SetActive(false);
   DoGiftToLoot(mTheGift);
   const kiln::Action onClose = OnDailyPanelClose;
-  Object().Destroy();
   fingerHint->HideFinger();
+  Object().Destroy();
   onClose();
 }
 

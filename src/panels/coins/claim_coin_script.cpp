@@ -52,6 +52,8 @@ void ClaimCoinScript::OnOpenReady() { getBtn->Object().SetActive(true); }
 
 void ClaimCoinScript::OnUpdate() {
   const bool ready = ZNUtils::IsGetFreeRewardVideoReady(false, "");
+  const VideoOffer offer = Offer();
+  offer.SetLabels(ready);
   Offer().Show(ready, false);
 }
 
