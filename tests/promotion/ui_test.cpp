@@ -127,6 +127,7 @@ TEST_F(PromotionUi, AWebImageStartsAfreshForEachUrlAndShowsNoLateAnswer) {
   image->url = server.Url("/art/c.png");
   ASSERT_TRUE(StepUntil([&] { return image->texture != shown; }, 0.05)) << "a success does not end the downloads";
   EXPECT_THAT(server.Requests("/art/c.png"), SizeIs(1));
+  EXPECT_TRUE(StepUntil([&] { return server.ConnectionCount() == 0; })) << "the held answer has been given up";
 }
 
 TEST_F(PromotionUi, TheRoundedMeshKeepsItsCornersWithinTheRectangle) {
@@ -178,6 +179,29 @@ TEST_F(PromotionUi, PicturesOfTwoUrlsWithOneNameKeepTheirOwnFilesAndAFailedOneCa
   PromoteManager::Instance();
   Step();
   EXPECT_THAT(kiln::Preferences::GetString(PromoteManager::CACHE_KEY), Not(HasSubstr("a|b"))) << "kept out of the map";
+}
+
+TEST_F(PromotionUi, APictureCachedADayAgoIsStillShownAndOneOfTwentyFiveHoursIsFetchedAgain) {
+  // The age is the file's, measured on the calendar: put both at the system's time.
+  const auto systemNow = std::chrono::system_clock::now();
+  kiln::Calendar::Set(kiln::DateTime::FromSeconds(std::chrono::system_clock::to_time_t(systemNow)), 0);
+  const Ref<PromoteManager> manager = PromoteManager::Instance();
+  const std::string url = server.Url("/art/old.png");
+  manager->OnTextureFetched(kiln::Texture::Decode(Png(128, 128, kiln::Color::White()), true), url, false);
+  const std::string file = manager->ImageCache().Entries().find(url)->second;
+  const auto age = [&](int hours) {
+    std::filesystem::last_write_time(file, std::filesystem::file_time_type::clock::now() - std::chrono::hours(hours));
+  };
+  age(23);
+  EXPECT_TRUE(manager->GetTexture(url));
+  EXPECT_THAT(server.Requests("/art/old.png"), IsEmpty());
+  age(25);
+  EXPECT_FALSE(manager->GetTexture(url));
+  EXPECT_FALSE(manager->GetTexture(url)) << "one download at a time";
+  ASSERT_TRUE(AwaitRequests("/art/old.png", 1));
+  ASSERT_TRUE(StepUntil([&] { return !manager->ImageCache().IsDownloading(url); }, 0.05));
+  EXPECT_TRUE(manager->GetTexture(url)) << "the new download's file is fresh";
+  EXPECT_THAT(server.Requests("/art/old.png"), SizeIs(1));
 }
 
 class MoreGamesPage : public PromotionUi {
