@@ -2,7 +2,9 @@
 #include "app/floors.h"
 
 #include "bridge/bridge.h"
+#include "content/bundles/asset_bundle_manager.h"
 #include "host/app/zn_application.h"
+#include "host/catalogue/local_game_state_info.h"
 #include "host/debug/debug_switches.h"
 #include "host/games/game_manager.h"
 #include "host/launch/game_launch.h"
@@ -24,6 +26,9 @@ void JoinFloors() {
       app->OnMoreGameEvent(static_cast<ZNApplication::MoreGameEvent>(event));
     }
   });
+
+  // Clearing the caches once a version also forgets the catalogue's pictures.
+  GetBundleHooks().clearErrorCache = Action(&ClearErrorCache);
 
   // The app object carries the sound manager.
   GetAppObjectHooks().onCreated.Add(Owner(), [](SceneObject& app) { app.GetOrAddComponent<ZNSound2D>(); });

@@ -10,7 +10,9 @@ kiln::NativeText CallAction_RetStr(int actiontype, const kiln::NativeText& param
   return AndroidEntry::Call(AndroidEntry::kChannel, {actiontype, param});
 }
 
-bool CallAction_RetBool(int actiontype) { return CallAction_RetStr(actiontype) == ZNUtils::ACTION_RESULT_YES; }
+bool CallAction_RetBool(int actiontype, const kiln::NativeText& /*param*/) {
+  return CallAction_RetStr(actiontype) == ZNUtils::ACTION_RESULT_YES;
+}
 
 bool IsAllowInfo() { return CallAction_RetBool(ACTION_RETURN_STR_IS_ALLOW_INFO); }
 bool IsAllowLikeUs() { return CallAction_RetBool(ACTION_RETURN_STR_IS_ALLOW_LIKEUS); }

@@ -19,8 +19,8 @@ inline constexpr int ACTION_RETURN_STR_GET_NOTCH_WIDTH = 1502;
 
 kiln::NativeText CallAction_RetStr(int actiontype, const kiln::NativeText& param = "");
 
-/// Asks with an empty parameter; only "Y" is true.
-bool CallAction_RetBool(int actiontype);
+/// Asks with an empty parameter, whatever `param` is; only "Y" is true.
+bool CallAction_RetBool(int actiontype, const kiln::NativeText& param = "");
 
 bool IsAllowInfo();
 bool IsAllowLikeUs();

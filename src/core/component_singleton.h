@@ -44,9 +44,9 @@ class SingletonBase : public kiln::Component {
 template <class T, std::derived_from<SingletonBase> Base = SingletonBase>
 class ComponentSingleton : public Base {
  public:
-  /// Empty once an instance has been destroyed and none remains, as when the app is quitting.
   using Registration = SingletonBase::Registration;
 
+  /// Empty once an instance has been destroyed and none remains, as when the app is quitting.
   static kiln::Ref<T> Instance() {
     Registration& registration = kiln::Service<OwnRegistration>();
     if (!registration.mInstance && !registration.applicationIsQuitting) FindOrCreate(registration);

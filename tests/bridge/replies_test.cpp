@@ -111,8 +111,9 @@ TEST_F(Replies, ANotificationReachesEveryActiveObject) {
   for (const char* value : {"Native_Callback,a,b", "Native_Callback,", "Native_Callback", "Unheard,x"}) {
     EXPECT_EQ(Hear(0, value, 56), "");
   }
-  EXPECT_THAT(first->received, ElementsAre("a,b", ""));
-  EXPECT_THAT(child->received, ElementsAre("a,b", ""));
+  Eval("ZNUtils.Broadcast('Native_Callback', 'from a script') ZNUtils.Broadcast('Unheard')");
+  EXPECT_THAT(first->received, ElementsAre("a,b", "", "from a script"));
+  EXPECT_THAT(child->received, ElementsAre("a,b", "", "from a script"));
   EXPECT_THAT(asleep->received, IsEmpty());
 }
 

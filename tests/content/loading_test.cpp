@@ -2,6 +2,7 @@
 #include "content/loading/resources_manager.h"
 #include "content/loading/scene_resources_manager.h"
 #include "kiln/assets/scenes.h"
+#include "kiln/system/text.h"
 #include "pack_fixture.h"
 
 namespace plumwick {
@@ -47,6 +48,47 @@ TEST_F(Loading, AGamesAssetThatItsPackLacksComesFromTheSamePlaceInTheMainApp) {
   TakeErrors();
 }
 
+TEST_F(Loading, AScriptsLoadTurnsToTheMainAppWheneverTheGamesPackCannotGiveTheAsset) {
+  Write("Game/paint/Art/shared.txt", "the game's");
+  Ship("paint", 1);
+  PlayPaint();
+  for (const char* root : {"persistent", "shipped"})
+    std::filesystem::remove(folder / root / "AssetBundle/paint/paint/art");
+
+  // The game's pack lists the asset, so a load from C++ gives up; one from a script asks the main app all the same.
+  EXPECT_FALSE(ResourcesManager::Load<TextAsset>("Assets/Game/paint/Art/shared.txt"));
+  EXPECT_EQ(Eval("return ResourcesManager.Load(TextAsset, 'Assets/Game/paint/Art/shared.txt').text"), "the main app's");
+  EXPECT_THAT(Logged(), Contains("Subapp res loading from main: Assets/Game/paint/Art/shared.txt"));
+  TakeErrors();
+}
+
+TEST_F(Loading, ATextFileIsReadAsItsByteOrderMarkSays) {
+  const std::string text = "画 é🎨";
+  const auto units = [&](bool isBigEndian) {
+    std::string bytes;
+    for (const char16_t unit : ToUtf16(text)) {
+      const char high = static_cast<char>(unit >> 8), low = static_cast<char>(unit & 0xFF);
+      bytes += isBigEndian ? std::string{high, low} : std::string{low, high};
+    }
+    return bytes;
+  };
+  const struct {
+    const char* name;
+    std::string bytes;
+  } cases[] = {{"plain", text},
+               {"utf-8", "\xEF\xBB\xBF" + text},
+               {"utf-16le", "\xFF\xFE" + units(false)},
+               {"utf-16be", "\xFE\xFF" + units(true)}};
+  for (const auto& [name, bytes] : cases) {
+    folder.Write(name, bytes);
+    EXPECT_EQ(ResourcesManager::LoadTextFile(folder / name), text) << name;
+    EXPECT_EQ(ResourcesManager::LoadByteFile(folder / name), bytes) << name;
+  }
+  EXPECT_EQ(Eval(fmt::format("return ResourcesManager.LoadTextFile('{}'), ResourcesManager.LoadTextFile('')",
+                             (folder / "missing").string())),
+            "nil,nil");
+}
+
 TEST_F(Loading, ThePatternSaysWhereToLookAndBuiltInResourcesGoByTheirProjectPath) {
   EXPECT_EQ(ResourcesManager::LoadResources<TextAsset>("Assets/Resources/Notes/tip.txt")->text, "built in");
   EXPECT_FALSE(ResourcesManager::Load<TextAsset>("Assets/Resources/Notes/tip.txt"));
@@ -72,6 +114,15 @@ TEST_F(Loading, AScenesNameChoosesItsPackAndItsCallbackComesOnceItIsLoaded) {
 
   EXPECT_FALSE(SceneResourcesManager::LoadSceneAsync("Missing", note, LoadSceneMode::kSingle));
   TakeErrors();
+}
+
+TEST_F(Loading, AnExecutorThatAScriptAddsOutlivesTheSceneSwitchThatItWaitsFor) {
+  Eval(R"(
+    local executor = SceneObject("Waiting"):AddComponent(CoroutineExecutor)
+    executor:Do(SceneResourcesManager.LoadSceneAsync("MainApp_Menu", LoadSceneMode.Single), function() done = true end))");
+  EXPECT_TRUE(StepUntil([&] { return Eval("return done") == "true"; }));
+  EXPECT_EQ(Scenes::Active()->Name(), "MainApp_Menu");
+  EXPECT_EQ(Scenes::Active()->Name(), "MainApp_Menu");
 }
 
 }  // namespace

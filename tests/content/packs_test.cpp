@@ -86,6 +86,23 @@ TEST_F(Packs, ASubGameIsInstalledOnItsFirstLaunchAndFindsItsOwnBundles) {
   EXPECT_TRUE(game->Relaunch("Paint"));
 }
 
+TEST_F(Packs, ARelaunchWaitsForThePreparationUnderWayAndOnlyTheGamesBundlesAreLoadedAfresh) {
+  const Ref<AssetBundleManager> main = AssetBundleManager::Instance();
+  EXPECT_FALSE(main->Relaunch());
+  Settle(main);
+  const std::shared_ptr<AssetBundle> texts = main->LoadAssetBundle("mainapp/texts");
+  const Ref<AssetBundleSubGameManager> game = AssetBundleSubGameManager::Instance();
+  game->Launch("paint");
+  const std::shared_ptr<AssetBundle> art = Settle(game)->LoadAssetBundle("paint/art");
+  ASSERT_TRUE(texts && art);
+
+  EXPECT_TRUE(main->Relaunch());
+  EXPECT_EQ(Settle(main)->LoadAssetBundle("mainapp/texts"), texts);
+  game->Launch("paint");
+  EXPECT_NE(Settle(game)->LoadAssetBundle("paint/art"), art);
+  EXPECT_EQ(game->LoadAssetBundleAndDependencies("mainapp/texts", true), texts);
+}
+
 TEST_F(Packs, AnAsynchronousLoadChecksTheBundleAgainstItsManifest) {
   const Ref<AssetBundleManager> main = LaunchMainApp();
   const Path bundle = folder / "persistent/AssetBundle/mainapp/mainapp/texts";

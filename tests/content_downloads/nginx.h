@@ -5,7 +5,7 @@
 #include <fmt/core.h>
 #include <netinet/in.h>
 #include <signal.h>
-#include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -53,15 +53,16 @@ http {{
     const std::string prefix = home.string(), config = (home / "nginx.conf").string();
     const std::string log = (home / "error.log").string();
     const char* arguments[] = {"nginx", "-p", prefix.c_str(), "-c", config.c_str(), "-e", log.c_str(), nullptr};
-    // It keeps none of the test's outputs open, so nothing waits on it.
-    posix_spawn_file_actions_t files;
-    posix_spawn_file_actions_init(&files);
-    for (const int output : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) {
-      posix_spawn_file_actions_addopen(&files, output, "/dev/null", O_RDWR, 0);
+    // It keeps none of the test's outputs open, so nothing waits on it, and it ends with the test, however that ends.
+    pid_ = fork();
+    if (pid_ == 0) {
+      prctl(PR_SET_PDEATHSIG, SIGKILL);
+      const int nothing = open("/dev/null", O_RDWR);
+      for (const int output : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) dup2(nothing, output);
+      execve("/usr/sbin/nginx", const_cast<char**>(arguments), environ);
+      _exit(127);
     }
-    const int failure = posix_spawn(&pid_, "/usr/sbin/nginx", &files, nullptr, const_cast<char**>(arguments), environ);
-    posix_spawn_file_actions_destroy(&files);
-    if (failure != 0) throw std::runtime_error("nginx does not start");
+    if (pid_ < 0) throw std::runtime_error("nginx does not start");
     WaitUntilListening();
   }
 

@@ -1,5 +1,9 @@
 #include "content/downloads/web_request_download.h"
 
+#include <sys/resource.h>
+
+#include <csignal>
+
 #include "downloads_test.h"
 #include "kiln/net/url.h"
 
@@ -148,6 +152,28 @@ TEST_F(WebRequestDownloadTest, EachRefusalHasItsCodeAndLeavesNoPartialFile) {
     EXPECT_FALSE(std::filesystem::exists(File("a.bin.download")));
     EXPECT_FALSE(std::filesystem::exists(File("a.bin")));
   }
+}
+
+TEST_F(WebRequestDownloadTest, AFullDiskLeavesTheOldFileAndTheNextStartBeginsAgain) {
+  const std::string content = Bytes(300'000);
+  Serve("a.bin", content);
+  folder.Write("files/a.bin", "the good old file");
+  // Files of this process may grow no further than this, as on a full disk.
+  constexpr rlim_t kRoom = 100'000;
+  rlimit unlimited{};
+  getrlimit(RLIMIT_FSIZE, &unlimited);
+  const auto ignored = std::signal(SIGXFSZ, SIG_IGN);
+  rlimit full = unlimited;
+  full.rlim_cur = kRoom;
+  setrlimit(RLIMIT_FSIZE, &full);
+  const auto failed = Fetch("a.bin");
+  setrlimit(RLIMIT_FSIZE, &unlimited);
+  std::signal(SIGXFSZ, ignored);
+  EXPECT_EQ(failed->errorCode, Code::DownloadError);
+  EXPECT_EQ(kiln::ReadFile(File("a.bin")), "the good old file");
+
+  EXPECT_EQ(Fetch("a.bin")->errorCode, Code::None);
+  EXPECT_EQ(kiln::ReadFile(File("a.bin")), content);
 }
 
 TEST_F(WebRequestDownloadTest, ABodyWithoutALengthIsWhole) {

@@ -44,6 +44,7 @@ TEST_F(HelpersTest, FoldersAndNumberedNames) {
   EXPECT_THROW(ZNUtils::CreateFileName("a{0}", 1), Error);
   EXPECT_EQ(Eval("return table.concat(ZNUtils.CreateFileList('p', 3, '.x', 1, 2), ' ')"), "p01.x p02.x p03.x");
   EXPECT_EQ(ZNUtils::CreateFileList("p", 3, "", 4).Size(), 0);
+  EXPECT_EQ(ZNUtils::CreateFileList("p", INT_MAX, "", INT_MAX).Size(), 1) << "the largest count ends the list";
   EXPECT_GE(ZNUtils::CheckAvailableSpace(), 0);
 }
 

@@ -126,6 +126,16 @@ TEST_F(HttpManagerTest, FailuresEndTheirSessionAndTheQueueGoesOn) {
 
   HttpManager::Config().DataConvertor = nullptr;
   Post("any");
+  Post("killed");
+  HttpManager::KillSession("killed");
+  ASSERT_TRUE(StepUntil([&] { return Settled(); }, kFrame));
+  EXPECT_THAT(TakeErrors(), ElementsAre("请在HttpManager中配置一个数据转化器"));
+  EXPECT_THAT(outcomes.back(), StartsWith("any failed: "));
+
+  // A session killed while it waits for its step is still told of the missing converter, and called back by nothing.
+  Post("late");
+  Step();
+  HttpManager::KillSession("late");
   ASSERT_TRUE(StepUntil([&] { return Settled(); }, kFrame));
   EXPECT_THAT(TakeErrors(), ElementsAre("请在HttpManager中配置一个数据转化器"));
   EXPECT_THAT(outcomes.back(), StartsWith("any failed: "));

@@ -1,5 +1,6 @@
 #include "content/bundles/asset_bundle_sub_game_manager.h"
 #include "content/packs/common.h"
+#include "host/catalogue/summary_model.h"
 #include "host/games/game_common_manager.h"
 #include "host/games/game_manager.h"
 #include "host/lua/lua_manager.h"
@@ -94,6 +95,25 @@ TEST_F(Games, AGameStartsOnlyOnceItsPackIsSettledAndTheDownloadRuleNamesItsFolde
             "https://packs.test/game/castle/12/AssetBundle/");
   EXPECT_EQ(GameManager::CalcAssetBundleDownloadURLBySubGame("https://packs.test/", "tower"),
             "https://packs.test/game/tower/3/AssetBundle/");
+}
+
+TEST_F(Games, ScriptsLookAGameUpInTheirCatalogueAndInTheSummary) {
+  EXPECT_EQ(Eval("return GameManager.Instance:GetGameStateInfo('castle'), GameManager.SummaryInfo"), "nil,nil");
+  EXPECT_THAT(ErrorOf("GameManager.Instance:GetAppResInfo('castle')"), testing::HasSubstr("no app summary"));
+
+  ASSERT_TRUE(SummaryModel::HandleJson(R"({"gameconfig": {"castle": {"version": 12}}})"));
+  Eval(R"(
+local castle = GameStateInfo()
+castle.gameName = "castle"
+local catalogue = LocalGameStateInfo.Instance
+catalogue.mLocalGameStateInfo["castle"] = castle
+GameManager.Instance.localGameStateInfo = catalogue)");
+  EXPECT_EQ(Eval("return GameManager.Instance:GetGameStateInfo('castle').gameName, "
+                 "GameManager.Instance:GetGameStateInfo('tower')"),
+            "castle,nil");
+  EXPECT_EQ(Eval("return GameManager.Instance:GetAppResInfo('castle').version, GameManager.SummaryInfo.appver"), "12,");
+  EXPECT_THAT(ErrorOf("GameManager.Instance:GetAppResInfo('tower')"), testing::HasSubstr("has no game tower"));
+  TakeErrors();
 }
 
 }  // namespace

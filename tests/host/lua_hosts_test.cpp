@@ -71,6 +71,10 @@ TEST_F(LuaHosts, EachHostLooksForAModuleInItsOwnOrder) {
   EXPECT_THAT(Printed(), ElementsAre("main started", "the built-in menu", "castle started 1", "the castle menu",
                                      "the main app menu by its plain path"));
   EXPECT_THAT(TakeErrors(), ElementsAre("Load lua script error with all paths:ui/missing.lua.txt"));
+
+  // A script gets the text, and then the chunk's name that the search chose.
+  EXPECT_EQ(Eval("return LuaManager.CustomLoader('ui.menu')"), "return 'the castle menu',ui/menu.lua.txt");
+  EXPECT_EQ(Eval("return LuaManagerMain.CustomLoader('ui.menu')"), "return 'the built-in menu',ui/menu");
 }
 
 TEST_F(LuaHosts, AScriptedComponentRunsItsClassInATableOfItsOwn) {

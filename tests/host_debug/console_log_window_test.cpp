@@ -64,6 +64,17 @@ TEST_F(LogWindowTest, ALongLogReusesItsOldestBlock) {
   EXPECT_EQ(window->contentGo->GetTransform().ChildCount(), ConsoleLogWindow::kMostBlocks);
   EXPECT_THAT(Shown(), HasSubstr("44x"));
   EXPECT_THAT(Shown(), testing::Not(HasSubstr("<b>0x")));
+
+  // A block's length is counted in characters, whatever their bytes.
+  window->clearBtn->Click();
+  Step();
+  std::string chinese;
+  for (int i = 0; i < 1000; ++i) chinese += "中";
+  for (int i = 0; i < 12; ++i) {
+    LogInfo("{}", chinese);
+    Step();
+  }
+  EXPECT_EQ(window->contentGo->GetTransform().ChildCount(), 2);
   EXPECT_EQ(ConsoleLogWindow::GetFormatLog(static_cast<LogType>(9), "x"), "\n");
 }
 

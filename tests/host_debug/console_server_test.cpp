@@ -5,9 +5,11 @@
 #include "kiln/graphics/screen.h"
 #include "kiln/net/web_request.h"
 #include "kiln/system/application.h"
+#include "kiln/system/main_thread.h"
 #include "kiln/system/preferences.h"
 #include "kiln/ui/text/text.h"
 #include "support/engine_test.h"
+#include "support/http_server.h"
 
 namespace plumwick {
 namespace {
@@ -61,6 +63,8 @@ TEST_F(ConsoleServerTest, ServesItsPagesAndTheAppsFiles) {
       {"/upload.html", 200, "FormData"},
       {"/download/notes/today.txt", 200, "persistent"},
       {"/download/notes/cached.txt", 200, "cached"},
+      {"/download/" + Application::PersistentDataPath() + "/notes/today.txt", 200, "persistent"},
+      {"/download/" + Application::TemporaryCachePath() + "/notes/cached.txt", 200, "cached"},
       {"/notes/today.txt", 200, "persistent"},
       {"/thing.bin", 404, ""},
       {"/CONSOLE/OUT", 200, ""},
@@ -82,8 +86,10 @@ TEST_F(ConsoleServerTest, ServesItsPagesAndTheAppsFiles) {
 
 TEST_F(ConsoleServerTest, RefusesPathsThatLeaveItsFoldersAndPagesOfOtherSites) {
   Write(Application::PersistentDataPath() + "/..", "secret.txt", "secret");
-  for (const std::string path : {"/download/../secret.txt", "/download/%2e%2e/secret.txt",
-                                 "/download/%252e%252e/secret.txt", "/download/..%5csecret.txt", "/..%2fsecret.txt"}) {
+  const std::string outside = Application::PersistentDataPath() + "/../secret.txt";
+  for (const std::string& path :
+       std::vector<std::string>{"/download/../secret.txt", "/download/%2e%2e/secret.txt", "/download/" + outside,
+                                "/download/%252e%252e/secret.txt", "/download/..%5csecret.txt", "/..%2fsecret.txt"}) {
     SCOPED_TRACE(path);
     const auto reply = Request(path);
     EXPECT_NE(reply->Status(), 200);
@@ -113,6 +119,9 @@ TEST_F(ConsoleServerTest, RunsCommandsFromThePageAndShowsLogTextAsText) {
   EXPECT_THAT(Run("nothing"), testing::HasSubstr("command not found"));
   EXPECT_EQ(Request("/console/commandHistory?index=0")->Text(), "nothing");
   EXPECT_EQ(Request("/console/commandHistory?index=9")->Text(), "");
+  EXPECT_EQ(Request("/console/commandHistory?index=4294967296")->Text(), "");
+  Request("/console/run?command=as%20sum%201%2B1");
+  EXPECT_EQ(Preferences::GetString("sum"), "1+1");
   EXPECT_EQ(Request("/console/complete?command=he")->Text(), "help ");
 
   LogError("<img src=x onerror=alert(1)> had an exception");
@@ -158,6 +167,26 @@ TEST_F(ConsoleServerTest, StoppingReleasesARequestThatWaitsForTheMainThread) {
   EXPECT_TRUE(StepUntil([&] { return request->IsDone(); }));
 
   server->StartServer(0, false);
+  Console::RegisterCommand(
+      "halt", "stops the console from the main thread", [&](const std::vector<std::string>&) { server->Stop(); }, true);
+  const auto halted = WebRequest::Get(Url("/console/run?command=halt"));
+  EXPECT_TRUE(StepUntil([&] { return halted->IsDone(); }));
+  EXPECT_EQ(halted->Status(), 200);
+  EXPECT_FALSE(server->isStarted());
+
+  std::atomic<bool> ran = false;
+  bool ranOnMain = false;
+  std::thread worker([&] {
+    ConsoleServer::Invoke([&] {
+      ranOnMain = IsMainThread();
+      ran = true;
+    });
+  });
+  EXPECT_TRUE(StepUntil([&] { return ran.load(); }));
+  worker.join();
+  EXPECT_TRUE(ranOnMain);
+
+  server->StartServer(0, false);
   server->StartServer(0, false);
   EXPECT_TRUE(server->isRunning());
   EXPECT_EQ(Request("/console/out")->Status(), 200);
@@ -185,22 +214,58 @@ TEST_F(ConsoleTest, KeepsItsBuffersAndModesAsTyped) {
   Console::Run("lua");
   EXPECT_THAT(Console::Output(), testing::HasSubstr("Lua callback not registered"));
   std::vector<std::string> ran;
-  ConsoleServer::Instance()->AddLuaStartAction([&](std::string text) { return ran.push_back("main " + text), "DONE"; },
-                                               [&](std::string text) { return ran.push_back("game " + text), "DONE"; },
-                                               "LUA:");
+  const auto game = [&](std::string text) { return ran.push_back("game " + text), "DONE"; };
+  ConsoleServer::Instance()->AddLuaStartAction({}, game, "LUA:");
   Console::Run("lua");
-  Console::Run("print(1) -- lua inside");
+  EXPECT_THAT(Console::Output(), testing::HasSubstr("Lua main callback not registered"));
+  EXPECT_EQ(Console::CurrentState(), Console::STATE_NONE);
+  ConsoleServer::Instance()->AddLuaStartAction([&](std::string text) { return ran.push_back("main " + text), "DONE"; },
+                                               game, "LUA:");
+  Console::Run("lua");
+  Console::Run(R"(print("lua rocks") -- lua inside)");
+  Console::Run("lua y = 2");
   Console::Run("EXIT");
   Console::Run("luam x = 1");
   Console::Run("exit");
   EXPECT_EQ(Console::CurrentState(), Console::STATE_NONE);
-  EXPECT_THAT(ran, testing::ElementsAre("game print(1) -- inside", "main x"));
+  EXPECT_THAT(ran, testing::ElementsAre(R"(game print("lua rocks") -- lua inside)", "game y = 2", "main x"));
+
+  Console::Run("log -f");
+  EXPECT_EQ(Console::CurrentState(), Console::STATE_TAIL);
+  Console::LogCallback("the log of a log file", "", LogType::kLog);
+  EXPECT_THAT(Console::Output(), testing::HasSubstr("<span class='Log'>the log of a log file\n"));
+  Console::Run("exit");
+  EXPECT_EQ(Console::CurrentState(), Console::STATE_NONE);
 
   Console::LogCallback("LUA: from a script", "", LogType::kLog);
   Console::LogCallback("quiet", "", LogType::kLog);
   EXPECT_THAT(Console::Output(), testing::HasSubstr("<span class='Log'>LUA: from a script\n"));
   EXPECT_THAT(Console::Output(), testing::Not(testing::HasSubstr("quiet")));
   EXPECT_THROW(Console::RegisterCommand(" ", "", {}, false), Error);
+}
+
+TEST_F(ConsoleTest, CopiesAShippedFileFromAFolderOrAWebLocation) {
+  const std::filesystem::path copy = Application::PersistentDataPath() + "/data/words.txt";
+  const auto copied = [&] {
+    std::ifstream file(copy);
+    return std::string(std::istreambuf_iterator<char>(file), {});
+  };
+  std::filesystem::create_directories(folder / "shipped/data");
+  std::ofstream(folder / "shipped/data/words.txt") << "shipped words";
+  Console::Run("getsfile WORDS");
+  EXPECT_EQ(copied(), "shipped words");
+  EXPECT_THAT(Console::Output(), testing::HasSubstr("/download/data/words.txt"));
+
+  test::HttpServer server;
+  server.ServeFolder("/shipped/", (folder / "shipped").string());
+  options.shippedData = server.Url("/shipped");
+  Restart();
+  std::filesystem::remove(copy);
+  Console::Run("getsfile data/words.txt");
+  EXPECT_EQ(copied(), "shipped words");
+  Console::Run("getsfile data/none.txt");
+  EXPECT_FALSE(std::filesystem::exists(Application::PersistentDataPath() + "/data/none.txt"));
+  EXPECT_THAT(Console::Output(), testing::Not(testing::HasSubstr("/download/data/none.txt")));
 }
 
 }  // namespace

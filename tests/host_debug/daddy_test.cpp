@@ -73,6 +73,30 @@ TEST_F(DaddyTest, TheGridRunsAButtonEachTimeItIsPressedAndDraws) {
   EXPECT_EQ(Daddy::Instance(), daddy);
 }
 
+TEST_F(DaddyTest, TheLogWindowWritesChineseLetters) {
+  Screen::Capture();  // from now on, frames are painted
+  daddy->isOpen = true;
+  daddy->OpenOrCloseWindow(true);
+  // The first line of entries under the bar: its date, then the message.
+  const auto shownLine = [&](const std::string& message) {
+    daddy->errorLog.clear();
+    daddy->warningLog.clear();
+    daddy->normalLog.clear();
+    daddy->allLog.clear();
+    LogInfo("{}", message);
+    Step(2);
+    const Pixels screen = Screen::Capture();
+    std::vector<Color32> line;
+    for (int y = 720 - 125; y < 720 - 100; ++y) {
+      for (int x = 0; x < 200; ++x) line.push_back(screen.At(x, y));
+    }
+    return line;
+  };
+  const std::vector<Color32> chinese = shownLine("加载失败");
+  EXPECT_NE(chinese, shownLine("????"));
+  EXPECT_NE(chinese, shownLine(""));
+}
+
 TEST_F(DaddyTest, TextOperationsAnswerWhatTheyDid) {
   Preferences::SetInt("coins", 3);
   EXPECT_EQ(DaddyCommands::WriteKeyIntValue("coins,7"), ">> coins : 3 --> 7");
@@ -80,6 +104,8 @@ TEST_F(DaddyTest, TextOperationsAnswerWhatTheyDid) {
   EXPECT_EQ(DaddyCommands::WriteKeyStringValue("name,Ada"), ">> name :  --> Ada");
   EXPECT_THAT(DaddyCommands::WriteKeyIntValue("coins"), testing::HasSubstr("<color=red>"));
   EXPECT_THAT(Eval("return DaddyCommands.ShowPlayingSound('')"), testing::StartsWith(">> Audios:"));
+  EXPECT_EQ(Eval("Daddy.Instance.mPrintType = Daddy.PrintType.Warning; return Daddy.PrintType.Error"), "0");
+  EXPECT_EQ(daddy->mPrintType, Daddy::PrintType::Warning);
 }
 
 }  // namespace

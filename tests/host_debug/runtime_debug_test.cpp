@@ -80,7 +80,7 @@ TEST_F(TapSwitchTest, SwitchesWatchEveryTapAndTellTheLog) {
 TEST_F(TapSwitchTest, ScriptsRegisterSwitchesWithListsOfRegions) {
   Eval(R"(
     flips = {}
-    RuntimeDebug.CreateRuntimeCommand("FromLua", {CommandPosEnum.Top, CommandPosEnum.Bottom},
+    RuntimeDebug.CreateRuntimeCommand("FromLua", {RuntimeDebug.CommandPosEnum.Top, RuntimeDebug.CommandPosEnum.Bottom},
                                       function(on) flips[#flips + 1] = tostring(on) end))");
   Step();
   Tap(Region::kTop);

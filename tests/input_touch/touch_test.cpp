@@ -153,6 +153,19 @@ TEST_F(TouchTest, AnObjectDestroyedInMidDragTakesNoFurtherEvents) {
   EXPECT_FALSE(box);
 }
 
+TEST_F(TouchTest, ScriptsAssignTheCallbacksAndReadTheRecords) {
+  Lua().Globals().Set("box", box);
+  Eval(R"(
+    heard = {}
+    local trigger = TouchEventTrigger.Get(box)
+    trigger.onTouchEnded = function(sender, data)
+      heard[#heard + 1] = sender.name .. " " .. data.touchBeganPositionOnScreen.x .. " " .. data.screenPosition.x
+    end
+    trigger.onClick = function(sender, data) heard[#heard + 1] = "click" end)");
+  Stroke({{50, 0}});
+  EXPECT_EQ(Eval("return table.concat(heard, ',')"), "Box 960.0 1010.0");
+}
+
 class GestureTest : public TouchTest {
  protected:
   GestureTest() { gesture = box->AddComponent<MultiFingerGesture>(); }

@@ -50,6 +50,23 @@ TEST_F(Drawing, SpritesThatTieKeepTheirOrderWhenAnotherGoes) {
   EXPECT_EQ(At(Screen::Capture(), 40, 0), kGreen);
 }
 
+TEST_F(Drawing, AFlippedSpriteShowsItsPictureMirrored) {
+  PixelCamera();
+  Pixels picture(2, 1);
+  picture.At(0, 0) = kRed;
+  picture.At(1, 0) = kBlue;
+  const auto texture = std::make_shared<Texture>(picture);
+  texture->filter = TextureFilter::kPoint;
+  const Ref<SpriteRenderer> sprite = Square({1, 1, 1, 1}, {}, 1);
+  sprite->sprite = std::make_shared<Sprite>(texture, Rect{0, 0, 2, 1}, Vector2(0.5f), 0.02f);
+  Step();
+  EXPECT_EQ(At(Screen::Capture(), -40, 0), kRed);
+  sprite->flipX = true;
+  Step();
+  EXPECT_EQ(At(Screen::Capture(), -40, 0), kBlue);
+  EXPECT_EQ(At(Screen::Capture(), 40, 0), kRed);
+}
+
 TEST_F(Drawing, TransparentSpritesBlendOverWhatIsBehind) {
   PixelCamera({0, 0, 1, 1});
   Square({1, 0, 0, 0.5f}, {0, 0, 0}, 64);

@@ -164,6 +164,19 @@ TEST_F(Meshes, AParticleEmitterBurstsEmitsAtItsRateAndLetsParticlesDie) {
   Advance(1);
   EXPECT_EQ(emitter->ParticleCount(), 0);
 
+  // Particles in world space stay where they were thrown when their emitter moves; the others go with it.
+  for (const bool inWorld : {true, false}) {
+    emitter->inWorldSpace = inWorld;
+    emitter->Clear();
+    emitter->GetTransform().SetPosition({});
+    emitter->Emit(1);
+    emitter->GetTransform().SetPosition({300, 0, 0});
+    Step();
+    const Pixels screen = Screen::Capture();
+    EXPECT_EQ(At(screen, 0, 0).r == 255, inWorld) << inWorld;
+    EXPECT_EQ(At(screen, 300, 0).r == 255, !inWorld) << inWorld;
+  }
+
   emitter->rate = INFINITY;
   emitter->lifetime = Vector2(5);
   emitter->Play();

@@ -6,9 +6,18 @@
 #include "kiln/assets/resources.h"
 #include "kiln/assets/template.h"
 #include "kiln/system/text.h"
-#include "support/sanitizers.h"
 
 namespace test {
+
+#if defined(__SANITIZE_ADDRESS__)
+namespace {
+
+// The software renderer draws on the calling thread: threads of its own, still running at the leak check, can bring
+// the check down.
+[[maybe_unused]] const bool kDrawsOnOneThread = setenv("LP_NUM_THREADS", "0", 0) == 0;
+
+}  // namespace
+#endif
 
 using namespace kiln;
 using namespace std::chrono_literals;
@@ -32,7 +41,6 @@ EngineTest::~EngineTest() {
 
 void EngineTest::Stop() {
   lua_.reset();
-  PinGraphicsDriver();
   engine.reset();
 }
 

@@ -35,11 +35,10 @@ void AssetBundleBaseGameManager::Error(emErrorCode code, const std::string& mess
   LogWarning("[AssetBundleError] - {}{}{}", NameOf(code), message.empty() ? "" : "\n", message);
 }
 
-void AssetBundleBaseGameManager::BeginLaunch() {
+void AssetBundleBaseGameManager::ResetForLaunch() {
   IsReady = false;
   ErrorCode = emErrorCode::None;
   StopRoutines();
-  StartRoutine(Preprocess());
 }
 
 Routine AssetBundleBaseGameManager::Preprocess() {
@@ -129,17 +128,20 @@ Routine AssetBundleBaseGameManager::CopyAllInitialFiles() {
 
   // Each bundle folder is cleared once, before anything is copied into it. The pack's own folder, which holds the
   // configuration files just copied, never is.
-  const fs::path packFolder = fs::path(Common::GetFileFullName(Common::MAIN_MANIFEST_FILE_NAME, pack)).parent_path();
+  const auto folderOf = [&](const std::string& file) {
+    return fs::path(Common::GetFileFullName(file, pack)).lexically_normal().parent_path();
+  };
+  const fs::path packFolder = folderOf(Common::MAIN_MANIFEST_FILE_NAME);
   std::set<fs::path> cleared;
   for (const std::string& bundle : bundles) {
-    const fs::path folder = fs::path(Common::GetFileFullName(bundle, pack)).parent_path();
+    const fs::path folder = folderOf(bundle);
     if (folder == packFolder || !cleared.insert(folder).second || !fs::exists(folder)) continue;
     LogInfo("{}   Delete directory:{}", GamePackName, folder.string());
     fs::remove_all(folder);
   }
   for (const std::string& bundle : bundles) {
     LogInfo("{}    => CopyAllInitialFiles : {}", GamePackName, bundle);
-    fs::create_directories(fs::path(Common::GetFileFullName(bundle, pack)).parent_path());
+    fs::create_directories(folderOf(bundle));
     if (Settings().IsRealtimeHotFix) {
       co_await NextFrame();
     } else {
@@ -147,8 +149,8 @@ Routine AssetBundleBaseGameManager::CopyAllInitialFiles() {
     }
   }
 
-  Preferences::SetString(CopiedVersionKey(), ZNUtils::GetThisAppVerName());
   Preferences::SetInt(IsCopiedAllInitialFilesKey(), 1);
+  Preferences::SetString(CopiedVersionKey(), ZNUtils::GetThisAppVerName());
   LogInfo("{} => CopyAllInitialFiles End", GamePackName);
 }
 
@@ -185,19 +187,24 @@ bool AssetBundleBaseGameManager::ShouldFallbackFromMain(const std::string& mainA
   return main && main->HasAsset(mainAsset) && !(game && game->HasAsset(asset));
 }
 
-Value AssetBundleBaseGameManager::LoadAsset(const ClassInfo* type, const std::string& asset) {
+Value AssetBundleBaseGameManager::FindAsset(const ClassInfo* type, const std::string& asset) {
   if (!IsReady) return {};
-  try {
-    const std::string path = ToLower(asset);
-    const auto names = FindAllAssetBundleNameByAsset(path);
-    if (!names) return {};
-    for (const std::string& name : *names) {
-      if (const auto bundle = LoadAssetBundleAndDependencies(name, true)) return bundle->LoadAsset(path, type);
-    }
-  } catch (const std::exception& failure) {
-    LogError("AssetBundleSubGameManager.LoadAsset is falid!  {}\n{}", failure.what(), StackTraceOf(failure));
+  const std::string path = ToLower(asset);
+  const auto names = FindAllAssetBundleNameByAsset(path);
+  if (!names) return {};
+  for (const std::string& name : *names) {
+    if (const auto bundle = LoadAssetBundleAndDependencies(name, true)) return bundle->LoadAsset(path, type);
   }
   return {};
+}
+
+Value AssetBundleBaseGameManager::LoadAsset(const ClassInfo* type, const std::string& asset) {
+  try {
+    return FindAsset(type, asset);
+  } catch (const std::exception& failure) {
+    LogError("AssetBundleSubGameManager.LoadAsset is falid!  {}\n{}", failure.what(), StackTraceOf(failure));
+    return {};
+  }
 }
 
 std::shared_ptr<AssetRequest> AssetBundleBaseGameManager::LoadAssetAsync(const ClassInfo* type,

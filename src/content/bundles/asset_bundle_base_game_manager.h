@@ -9,6 +9,7 @@
 #include "kiln/assets/asset_bundle.h"
 #include "kiln/assets/bundle_manifest.h"
 #include "kiln/assets/scenes.h"
+#include "kiln/system/log.h"
 
 namespace plumwick {
 
@@ -42,7 +43,12 @@ class AssetBundleBaseGameManager : public SingletonBase {
 
   template <class T>
   kiln::Loaded<T> LoadAsset(const std::string& asset) {
-    return LoadAsset(&kiln::ClassOf<T>(), asset).template As<kiln::Loaded<T>>();
+    try {
+      return FindAsset(&kiln::ClassOf<T>(), asset).template As<kiln::Loaded<T>>();
+    } catch (const std::exception& failure) {
+      kiln::LogError("AssetBundleSubGameManager.LoadAsset is failed!\n{}", failure.what());
+      return {};
+    }
   }
 
   std::shared_ptr<kiln::SceneLoad> LoadSceneAsync(const std::string& sceneName, kiln::LoadSceneMode mode);
@@ -77,8 +83,9 @@ class AssetBundleBaseGameManager : public SingletonBase {
   std::shared_ptr<plumwick::ResourcesPackages> ResourcesPackages;
 
  protected:
-  /// Clears the state and starts preparing, abandoning a preparation under way.
-  void BeginLaunch();
+  /// Clears the state and abandons a preparation under way; StartPreprocess then prepares afresh.
+  void ResetForLaunch();
+  void StartPreprocess() { StartRoutine(Preprocess()); }
 
   virtual kiln::Routine Preprocess();
 
@@ -92,6 +99,9 @@ class AssetBundleBaseGameManager : public SingletonBase {
   virtual BundleCache& Cache() const = 0;
 
   kiln::Routine Prepare();
+
+  /// The asset from the first of its bundles that loads. Throws what loading throws.
+  kiln::Value FindAsset(const kiln::ClassInfo* type, const std::string& asset);
   bool ShouldCopy(const plumwick::ResourcesManifest& shipped, const plumwick::ResourcesManifest* installed);
 };
 

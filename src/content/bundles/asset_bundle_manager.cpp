@@ -23,8 +23,9 @@ void AssetBundleManager::OnCreate() {
 
 void AssetBundleManager::Launch() {
   GamePackName = Common::MAINAPP;
+  ResetForLaunch();
   ClearErrorCache();
-  BeginLaunch();
+  StartPreprocess();
 }
 
 bool AssetBundleManager::Relaunch() {

@@ -18,7 +18,8 @@ void AssetBundleSubGameManager::Launch(const std::string& gamePackName) {
   GamePackName = ToLower(gamePackName);
   // Objects already loaded from them live on with those who hold them.
   for (const auto& [name, bundle] : std::exchange(Cache(), {})) bundle->Unload(false);
-  BeginLaunch();
+  ResetForLaunch();
+  StartPreprocess();
 }
 
 bool AssetBundleSubGameManager::Relaunch(const std::string& gamePackName) {

@@ -275,7 +275,8 @@ class Fetch {
 
   bool Answer(PartialFile& file, const HttpResponse& response, std::optional<int64_t> range) {
     status_ = response.status;
-    if (IsStopped()) return false;
+    // A cancel ends the transfer at its first piece of body, so that what it has kept stays resumable.
+    if (job_.isAborted || stop_.stop_requested()) return false;
     if (status_ == kOk) {
       file.Restart();
       job_.kept = 0;

@@ -1,5 +1,7 @@
 #include "content/hotfix/background_res_manager.h"
 
+#include "content/downloads/background_run.h"
+
 #include "content/packs/record_json.h"
 #include "kiln/system/application.h"
 
@@ -15,11 +17,13 @@ std::string BackgroundResManager::TASK_INFO_FILE() { return BG_RES_ROOT() + "tas
 void BackgroundResManager::Init() {
   if (!std::filesystem::exists(TASK_INFO_FILE())) return;
   BGDTasks read;
-  // A file that cannot be read is logged, and the list starts empty; the next save replaces it.
-  if (RecordJsonReader<BGDTasks>::ReadFromFile(read, TASK_INFO_FILE())) {
-    std::erase(read.tasks, nullptr);
-    tasks = std::move(read);
+  // A file that cannot be read leaves the list empty; the next save replaces it.
+  if (!RecordJsonReader<BGDTasks>::ReadFromFile(read, TASK_INFO_FILE())) {
+    LogError("the hot-fix tasks cannot be read from {}; the list starts empty", TASK_INFO_FILE());
+    return;
   }
+  std::erase(read.tasks, nullptr);
+  tasks = std::move(read);
 }
 
 void BackgroundResManager::AddTask(const std::string& url, const std::string& luaCmd) {
@@ -54,9 +58,51 @@ Routine BackgroundResManager::CheckTaskFinished() {
   co_await NextFrame();
 }
 
-void BGDTasks::Describe(Class<BGDTasks>& c) {
-  c.Field("tasks", &BGDTasks::tasks, kSaved | kScript).Property("Count", &BGDTasks::Count);
+void BGDTasks::Insert(int index, Task task) {
+  if (index < 0 || index > Count()) throw Error("no task can be inserted at {} of {}", index, Count());
+  tasks.insert(tasks.begin() + index, std::move(task));
 }
+
+bool BGDTasks::Remove(const Task& task) {
+  const int index = IndexOf(task);
+  if (index < 0) return false;
+  RemoveAt(index);
+  return true;
+}
+
+void BGDTasks::RemoveAt(int index) {
+  if (index < 0 || index >= Count()) throw Error("there is no task {} of {}", index, Count());
+  tasks.erase(tasks.begin() + index);
+}
+
+int BGDTasks::IndexOf(const Task& task) const {
+  const auto found = std::ranges::find(tasks, task);
+  return found == tasks.end() ? -1 : static_cast<int>(found - tasks.begin());
+}
+
+void BGDTasks::CopyTo(std::vector<Task>& array, int arrayIndex) const {
+  if (arrayIndex < 0 || arrayIndex > std::ssize(array)) throw Error("no task can be copied to {}", arrayIndex);
+  if (std::ssize(array) < arrayIndex + Count()) array.resize(arrayIndex + Count());
+  std::ranges::copy(tasks, array.begin() + arrayIndex);
+}
+
+void BGDTasks::Describe(Class<BGDTasks>& c) {
+  c.Field("tasks", &BGDTasks::tasks, kSaved | kScript)
+      .Property("Count", &BGDTasks::Count)
+      .Property("IsReadOnly", &BGDTasks::IsReadOnly)
+      .Method("Add", &BGDTasks::Add)
+      .Method("Insert", &BGDTasks::Insert)
+      .Method("Remove", &BGDTasks::Remove)
+      .Method("RemoveAt", &BGDTasks::RemoveAt)
+      .Method("IndexOf", &BGDTasks::IndexOf)
+      .Method("Contains", &BGDTasks::Contains)
+      .Method("Clear", &BGDTasks::Clear)
+      .Method("SetData", &BGDTasks::SetData);
+}
+
+void BackgroundResManager::Run() { BackgroundRun::Run(); }
+
+bool BackgroundResManager::HasTaskToRun() { return BackgroundRun::HasTaskToRun(); }
 
 void BackgroundResManager::Describe(Class<BackgroundResManager>& c) {
   DescribeSingleton(c)
@@ -66,6 +112,8 @@ void BackgroundResManager::Describe(Class<BackgroundResManager>& c) {
       .Static("AddTask", &AddTask)
       .Static("SetLuaExecutor", &SetLuaExecutor)
       .Static("CheckTaskFinished", &CheckTaskFinished)
+      .Static("Run", &Run)
+      .Static("HasTaskToRun", &HasTaskToRun)
       .Method("Save", &BackgroundResManager::Save);
 }
 

@@ -22,6 +22,12 @@ class BackgroundResManager : public ComponentSingleton<BackgroundResManager> {
   /// A routine to await. A failed save of the list ends it with that failure.
   static kiln::Routine CheckTaskFinished();
 
+  /// Starts the background run that stages every unfinished task, unless one is under way; the caller does not wait.
+  static void Run();
+
+  /// Whether some task is neither staged nor finished.
+  static bool HasTaskToRun();
+
   /// Replaces the list file whole. Throws on failure, which is also logged.
   void Save() const;
 

@@ -7,9 +7,7 @@ using namespace kiln;
 namespace {
 
 Ref<CoroutineExecutor> MakeExecutor() {
-  const Ref<SceneObject> object = SceneObject::Create("CoroutineExecutor");
-  object->KeepAcrossScenes();  // so that it outlives the scene switch that it waits for
-  return object->AddComponent<CoroutineExecutor>();
+  return SceneObject::Create("CoroutineExecutor")->AddComponent<CoroutineExecutor>();
 }
 
 }  // namespace

@@ -19,6 +19,9 @@ class CoroutineExecutor : public kiln::Component {
   kiln::Action DoneCallback;
 
  private:
+  /// At once, and not only on its first frame, so that it outlives a scene switch that ends before then.
+  void OnCreate() override { Object().KeepAcrossScenes(); }
+
   kiln::Routine WaitFor(std::shared_ptr<const kiln::Operation> operation);
   kiln::Routine Finish();
 };

@@ -24,7 +24,7 @@ bool MayLoadFrom(LoadPatternEnum pattern, LoadPatternEnum where) {
   return pattern == where || pattern == LoadPatternEnum::All;
 }
 
-Value LoadFromPacks(const ClassInfo* type, const std::string& asset, bool isMainApp) {
+Value LoadFromPacks(const ClassInfo* type, const std::string& asset, bool isMainApp, bool checksFallback) {
   const ResourcesManager::State& state = ResourcesManager::Get();
   const bool isOfMainApp = isMainApp || Contains(asset, state.MAINGAME_RESOURCES_DIRECTORY);
   if (isOfMainApp) {
@@ -36,21 +36,31 @@ Value LoadFromPacks(const ClassInfo* type, const std::string& asset, bool isMain
   }
 
   const std::string mainPath = ReplaceAll(asset, state.SUBGAME_RESOURCES_DIRECTORY, state.MAINGAME_RESOURCES_DIRECTORY);
-  if (!AssetBundleBaseGameManager::ShouldFallbackFromMain(mainPath, asset)) return {};
-  Value found = AssetBundleManager::Instance()->LoadAsset(type, mainPath);
+  if (checksFallback && !AssetBundleBaseGameManager::ShouldFallbackFromMain(mainPath, asset)) return {};
+  const Ref<AssetBundleManager> main = AssetBundleManager::Instance();
+  if (!main) return {};
+  Value found = main->LoadAsset(type, mainPath);
   if (found.HasValue()) LogWarning("Subapp res loading from main: {}", asset);
   return found;
+}
+
+Value LoadAsPatternAllows(const ClassInfo* type, const std::string& asset, bool isMainApp, bool checksFallback) {
+  const LoadPatternEnum pattern = ResourcesManager::Get().LoadPattern->ResourcesLoadPatternEnum();
+  if (MayLoadFrom(pattern, LoadPatternEnum::AssetBundle)) {
+    if (Value found = LoadFromPacks(type, asset, isMainApp, checksFallback); found.HasValue()) return found;
+  }
+  if (MayLoadFrom(pattern, LoadPatternEnum::Original)) return ResourcesManager::LoadResources(type, asset);
+  return {};
 }
 
 }  // namespace
 
 Value ResourcesManager::Load(const ClassInfo* type, const std::string& asset, bool isMainApp) {
-  const LoadPatternEnum pattern = Get().LoadPattern->ResourcesLoadPatternEnum();
-  if (MayLoadFrom(pattern, LoadPatternEnum::AssetBundle)) {
-    if (Value found = LoadFromPacks(type, asset, isMainApp); found.HasValue()) return found;
-  }
-  if (MayLoadFrom(pattern, LoadPatternEnum::Original)) return LoadResources(type, asset);
-  return {};
+  return LoadAsPatternAllows(type, asset, isMainApp, false);
+}
+
+Value ResourcesManager::LoadChecked(const ClassInfo* type, const std::string& asset, bool isMainApp) {
+  return LoadAsPatternAllows(type, asset, isMainApp, true);
 }
 
 Value ResourcesManager::LoadByRelativePath(const ClassInfo* type, const std::string& asset) {
@@ -71,10 +81,51 @@ Value ResourcesManager::LoadResources(const ClassInfo* type, const std::string& 
   return Resources::Load(name, type);
 }
 
+namespace {
+
+/// The code units that the bytes spell, most significant byte first or last as the byte-order mark said.
+template <class Unit>
+std::basic_string<Unit> UnitsOf(std::string_view bytes, bool isBigEndian) {
+  std::basic_string<Unit> units;
+  for (size_t at = 0; at + sizeof(Unit) <= bytes.size(); at += sizeof(Unit)) {
+    uint32_t unit = 0;
+    for (size_t i = 0; i < sizeof(Unit); ++i) {
+      const auto byte = static_cast<uint8_t>(bytes[at + (isBigEndian ? i : sizeof(Unit) - 1 - i)]);
+      unit = unit << 8 | byte;
+    }
+    units.push_back(static_cast<Unit>(unit));
+  }
+  return units;
+}
+
+/// UTF-8 from a file's bytes, as its byte-order mark says they are written; UTF-8 without one.
+std::string DecodeText(std::string bytes) {
+  struct Mark {
+    std::string_view bytes;
+    int unitSize;
+    bool isBigEndian;
+  };
+  using namespace std::string_view_literals;
+  static constexpr Mark kMarks[] = {{"\xFF\xFE\0\0"sv, 4, false},
+                                    {"\0\0\xFE\xFF"sv, 4, true},
+                                    {"\xEF\xBB\xBF"sv, 1, false},
+                                    {"\xFF\xFE"sv, 2, false},
+                                    {"\xFE\xFF"sv, 2, true}};
+  for (const Mark& mark : kMarks) {
+    if (!bytes.starts_with(mark.bytes)) continue;
+    const std::string_view rest = std::string_view(bytes).substr(mark.bytes.size());
+    if (mark.unitSize == 1) return std::string(rest);
+    if (mark.unitSize == 2) return ToUtf8(UnitsOf<char16_t>(rest, mark.isBigEndian));
+    return ToUtf8(UnitsOf<char32_t>(rest, mark.isBigEndian));
+  }
+  return bytes;
+}
+
+}  // namespace
+
 std::optional<std::string> ResourcesManager::LoadTextFile(const std::string& file) {
   std::optional<std::string> bytes = LoadByteFile(file);
-  if (bytes && bytes->starts_with("\xEF\xBB\xBF")) bytes->erase(0, 3);
-  return bytes;
+  return bytes ? std::optional(DecodeText(std::move(*bytes))) : std::nullopt;
 }
 
 std::optional<std::string> ResourcesManager::LoadByteFile(const std::string& file) {

@@ -26,12 +26,16 @@ State& Get();
 /// Stores the name in lower case, and the sub-game's root with it.
 void SetGameFolderName(const std::string& gameName);
 
-/// Nothing when it is found nowhere.
+/// Nothing when it is found nowhere. A sub-game's asset that its pack cannot give is asked of the main app's pack at
+/// the same place below "Assets/MainApp/".
 kiln::Value Load(const kiln::ClassInfo* type, const std::string& asset, bool isMainApp = false);
+
+/// The same, except that the main app's pack is asked only when it holds the asset and the sub-game's does not.
+kiln::Value LoadChecked(const kiln::ClassInfo* type, const std::string& asset, bool isMainApp);
 
 template <class T>
 kiln::Loaded<T> Load(const std::string& asset, bool isMainApp = false) {
-  return Load(&kiln::ClassOf<T>(), asset, isMainApp).template As<kiln::Loaded<T>>();
+  return LoadChecked(&kiln::ClassOf<T>(), asset, isMainApp).template As<kiln::Loaded<T>>();
 }
 
 kiln::Value LoadByRelativePath(const kiln::ClassInfo* type, const std::string& asset);
@@ -46,7 +50,8 @@ kiln::Loaded<T> LoadResources(const std::string& asset) {
   return LoadResources(&kiln::ClassOf<T>(), asset).template As<kiln::Loaded<T>>();
 }
 
-/// Nothing for an empty name or a missing file; a read that fails is logged.
+/// Nothing for an empty name or a missing file; a read that fails is logged. A text with a byte-order mark is read as
+/// the mark says (UTF-8, UTF-16 or UTF-32), and one without it as UTF-8.
 std::optional<std::string> LoadTextFile(const std::string& file);
 std::optional<std::string> LoadByteFile(const std::string& file);
 

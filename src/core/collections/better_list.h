@@ -26,20 +26,20 @@ class BetterList {
   };
 
   BetterList() = default;
-  BetterList(BetterList&& other) noexcept : buffer_(std::move(other.buffer_)), size_(std::exchange(other.size_, 0)) {}
+  BetterList(BetterList&& other) noexcept : buffer(std::move(other.buffer)), size(std::exchange(other.size, 0)) {}
   BetterList& operator=(BetterList other) noexcept {
-    buffer_.swap(other.buffer_);
-    size_ = other.size_;
+    buffer.swap(other.buffer);
+    size = other.size;
     return *this;
   }
 
-  int Size() const { return size_; }
+  int Size() const { return size; }
 
   /// The length of its array; 0 when it has none.
-  int Capacity() const { return static_cast<int>(buffer_.size()); }
+  int Capacity() const { return static_cast<int>(buffer.size()); }
 
-  T& operator[](int index) { return buffer_[index]; }
-  const T& operator[](int index) const { return buffer_[index]; }
+  T& operator[](int index) { return buffer[index]; }
+  const T& operator[](int index) const { return buffer[index]; }
   Enumerator begin() const { return {this}; }
   std::default_sentinel_t end() const { return {}; }
 
@@ -48,22 +48,22 @@ class BetterList {
   }
 
   /// Keeps the array, and what its slots hold.
-  void Clear() { size_ = 0; }
+  void Clear() { size = 0; }
 
   /// Gives the array to the pool.
   void Release() {
-    size_ = 0;
-    Pool().RecycleBuffer(std::exchange(buffer_, {}));
+    size = 0;
+    Pool().RecycleBuffer(std::exchange(buffer, {}));
   }
 
-  void Add(T item) { Insert(size_, std::move(item)); }
-  void AddRange(std::span<const T> array, int rangeCount) { InsertRange(size_, array, rangeCount); }
+  void Add(T item) { Insert(size, std::move(item)); }
+  void AddRange(std::span<const T> array, int rangeCount) { InsertRange(size, array, rangeCount); }
 
   /// An index outside the list appends.
   void Insert(int index, T item) {
-    if (size_ == Capacity()) Grow(1);
-    buffer_[size_++] = std::move(item);
-    if (Has(index)) std::rotate(At(index), At(size_ - 1), At(size_));
+    if (size == Capacity()) Grow(1);
+    buffer[size++] = std::move(item);
+    if (Has(index)) std::rotate(At(index), At(size - 1), At(size));
   }
 
   void InsertRange(int index, std::span<const T> array, int rangeCount) { InsertRange(index, 0, array, rangeCount); }
@@ -72,22 +72,22 @@ class BetterList {
   void InsertRange(int index, int collectionStartIndex, std::span<const T> array, int rangeCount) {
     if (!array.data()) return;
     const int length = static_cast<int>(array.size());
-    if (index < 0 || index > size_ || collectionStartIndex < 0 || collectionStartIndex > length) {
+    if (index < 0 || index > size || collectionStartIndex < 0 || collectionStartIndex > length) {
       throw kiln::Error("InsertRange: index {} or start {} is out of range", index, collectionStartIndex);
     }
     const int count = std::min(length - collectionStartIndex, rangeCount);
     if (count <= 0) return;
-    Reserve(size_ + count);
-    std::copy_n(array.begin() + collectionStartIndex, count, At(size_));
-    std::rotate(At(index), At(size_), At(size_ + count));
-    size_ += count;
+    Reserve(size + count);
+    std::copy_n(array.begin() + collectionStartIndex, count, At(size));
+    std::rotate(At(index), At(size), At(size + count));
+    size += count;
   }
 
   bool Contains(const T& item) const { return IndexOf(item) >= 0; }
 
   /// -1 when there is none.
   int IndexOf(const T& item) const {
-    const int index = static_cast<int>(std::find(buffer_.begin(), buffer_.begin() + size_, item) - buffer_.begin());
+    const int index = static_cast<int>(std::find(buffer.begin(), buffer.begin() + size, item) - buffer.begin());
     return Has(index) ? index : -1;
   }
 
@@ -100,28 +100,28 @@ class BetterList {
   /// Does nothing for an index outside the list.
   void RemoveAt(int index) {
     if (!Has(index)) return;
-    std::rotate(At(index), At(index + 1), At(size_));
+    std::rotate(At(index), At(index + 1), At(size));
     Pop();
   }
 
   /// An empty `T` when the list is empty.
-  T Pop() { return size_ > 0 ? std::exchange(buffer_[--size_], T()) : T(); }
+  T Pop() { return size > 0 ? std::exchange(buffer[--size], T()) : T(); }
 
   /// Trims, and gives the list's own array.
   std::vector<T>& ToArray() {
     Trim();
-    return buffer_;
+    return buffer;
   }
 
   /// Stable.
   void Sort(const CompareFunc& compare) {
-    std::stable_sort(At(0), At(size_), [&](const T& a, const T& b) { return compare(b, a) > 0; });
+    std::stable_sort(At(0), At(size), [&](const T& a, const T& b) { return compare(b, a) > 0; });
   }
 
   /// Makes the array exactly as long as the list.
   void Trim() {
-    if (size_ == 0) return Release();
-    if (size_ < Capacity()) MoveInto(Pool().TakeExactly(size_));
+    if (size == 0) return Release();
+    if (size < Capacity()) MoveInto(Pool().TakeExactly(size));
   }
 
  private:
@@ -129,8 +129,8 @@ class BetterList {
 
   static BufferPool<T>& Pool() { return kiln::Service<BufferPool<T>>(); }
 
-  bool Has(int index) const { return index >= 0 && index < size_; }
-  auto At(int index) { return buffer_.begin() + index; }
+  bool Has(int index) const { return index >= 0 && index < size; }
+  auto At(int index) { return buffer.begin() + index; }
 
   void Grow(int least) {
     int desired = std::max(2 * Capacity(), kLeastCapacity);
@@ -139,12 +139,12 @@ class BetterList {
   }
 
   void MoveInto(std::vector<T> array) {
-    std::copy_n(buffer_.begin(), size_, array.begin());
-    Pool().RecycleBuffer(std::exchange(buffer_, std::move(array)));
+    std::copy_n(buffer.begin(), size, array.begin());
+    Pool().RecycleBuffer(std::exchange(buffer, std::move(array)));
   }
 
-  std::vector<T> buffer_;
-  int size_ = 0;
+  std::vector<T> buffer;
+  int size = 0;
 };
 
 }  // namespace plumwick

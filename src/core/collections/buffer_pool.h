@@ -24,23 +24,23 @@ class BufferPool {
   /// The shortest spare of at least `minLength`, or else a new array of `desiredLength`.
   Array TakeAtLeast(int minLength, int desiredLength) {
     CleanOldBuffer();
-    const auto stocked = std::find_if(FirstFrom(minLength), nodes_.end(),
+    const auto stocked = std::find_if(FirstFrom(minLength), _bufferMap.end(),
                                       [](const BufferPoolNode& node) { return !node.bufferPool.empty(); });
-    return TakeExactly(stocked == nodes_.end() ? desiredLength : stocked->bufferLength);
+    return TakeExactly(stocked == _bufferMap.end() ? desiredLength : stocked->bufferLength);
   }
 
   Array TakeExactly(int length) {
     std::list<Array>& spares = UseNode(length).bufferPool;
     if (spares.empty()) return Array(length);
-    spareLinks_.splice(spareLinks_.end(), spares, spares.begin());
-    return std::move(spareLinks_.back());
+    _invalidNode.splice(_invalidNode.end(), spares, spares.begin());
+    return std::move(_invalidNode.back());
   }
 
   void RecycleBuffer(Array array) {
     if (array.empty()) return;
     std::list<Array>& spares = UseNode(static_cast<int>(array.size())).bufferPool;
-    if (spareLinks_.empty()) spareLinks_.emplace_back();
-    spares.splice(spares.end(), spareLinks_, std::prev(spareLinks_.end()));
+    if (_invalidNode.empty()) _invalidNode.emplace_back();
+    spares.splice(spares.end(), _invalidNode, std::prev(_invalidNode.end()));
     spares.back() = std::move(array);
   }
 
@@ -52,12 +52,13 @@ class BufferPool {
   };
   using BufferPoolNodeList = std::vector<BufferPoolNode>;
 
-  auto FirstFrom(int length) { return std::ranges::lower_bound(nodes_, length, {}, &BufferPoolNode::bufferLength); }
+  auto FirstFrom(int length) { return std::ranges::lower_bound(_bufferMap, length, {}, &BufferPoolNode::bufferLength); }
 
   BufferPoolNode& UseNode(int length) {
     CleanOldBuffer();
     auto node = FirstFrom(length);
-    if (node == nodes_.end() || node->bufferLength != length) node = nodes_.insert(node, BufferPoolNode{length});
+    if (node == _bufferMap.end() || node->bufferLength != length)
+      node = _bufferMap.insert(node, BufferPoolNode{length});
     node->lastUsedFrame = kiln::Time::FrameCount();
     return *node;
   }
@@ -65,18 +66,18 @@ class BufferPool {
   /// Looks at one node a frame at most, each in its turn.
   void CleanOldBuffer() {
     const int frame = kiln::Time::FrameCount();
-    if (nodes_.empty() || std::exchange(lastCleanFrame_, frame) == frame) return;
-    if (collectIndex_ >= nodes_.size()) collectIndex_ = 0;
-    BufferPoolNode& node = nodes_[collectIndex_++];
+    if (_bufferMap.empty() || std::exchange(lastCleanFrame, frame) == frame) return;
+    if (collectIndex >= _bufferMap.size()) collectIndex = 0;
+    BufferPoolNode& node = _bufferMap[collectIndex++];
     if (std::has_single_bit<unsigned>(node.bufferLength) || frame - node.lastUsedFrame < kIdleFrames) return;
     node.lastUsedFrame = frame;
     node.bufferPool.clear();
   }
 
-  BufferPoolNodeList nodes_;  ///< Shortest first.
-  std::list<Array> spareLinks_;
-  size_t collectIndex_ = 0;
-  int lastCleanFrame_ = 0;
+  BufferPoolNodeList _bufferMap;  ///< Shortest first.
+  std::list<Array> _invalidNode;
+  size_t collectIndex = 0;
+  int lastCleanFrame = 0;
 };
 
 }  // namespace plumwick

@@ -42,7 +42,9 @@ std::string ZNUtils::CreateFileName(const std::string& path, int no, const std::
 BetterList<std::string> ZNUtils::CreateFileList(const std::string& path, int count, const std::string& suffix,
                                                 int startNo, int minDigits) {
   BetterList<std::string> names;
-  for (int no = startNo; no <= count; ++no) names.Add(CreateFileName(path, no, suffix, minDigits));
+  // Counted wide, so that a count of the largest int ends.
+  for (int64_t no = startNo; no <= count; ++no)
+    names.Add(CreateFileName(path, static_cast<int>(no), suffix, minDigits));
   return names;
 }
 

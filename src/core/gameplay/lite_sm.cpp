@@ -9,7 +9,7 @@ std::shared_ptr<LiteState> LiteSM::Add(const std::string& name, std::shared_ptr<
   if (!state || name == LiteState::kNone) throw kiln::Error("LiteSM.Add needs a state, and a name other than None");
   state->Name = name;
   state->Performer = this;
-  if (!states_.emplace(name, state).second) throw kiln::Error("there is already a state named \"{}\"", name);
+  if (!mStates.emplace(name, state).second) throw kiln::Error("there is already a state named \"{}\"", name);
   return state;
 }
 
@@ -22,13 +22,13 @@ std::shared_ptr<LiteState> LiteSM::Add(const std::string& name, Handler onEnter,
 }
 
 void LiteSM::Clear() {
-  curState_ = nullptr;
-  states_.clear();
+  mCurState = nullptr;
+  mStates.clear();
 }
 
 void LiteSM::Update(float deltaTime) {
-  if (nextState_ != LiteState::kNone) return EnterPending();
-  if (const std::shared_ptr<LiteState> state = curState_) {
+  if (mNextState != LiteState::kNone) return EnterPending();
+  if (const std::shared_ptr<LiteState> state = mCurState) {
     state->TickTime += deltaTime;
     state->OnNotifyUpdate();
   }
@@ -36,27 +36,27 @@ void LiteSM::Update(float deltaTime) {
 
 void LiteSM::SetNextState(const std::string& name) {
   if (StateLocked) return;
-  nextState_ = curState_ && curState_->Name == name ? LiteState::kNone : name;
+  mNextState = mCurState && mCurState->Name == name ? LiteState::kNone : name;
   if (name != LiteState::kNone) return;
   ExitCurrent();
-  curState_ = nullptr;
+  mCurState = nullptr;
 }
 
 void LiteSM::EnterPending() {
-  const auto found = states_.find(nextState_);
-  if (found == states_.end()) throw kiln::Error("there is no state named \"{}\"", nextState_);
+  const auto found = mStates.find(mNextState);
+  if (found == mStates.end()) throw kiln::Error("there is no state named \"{}\"", mNextState);
   const std::shared_ptr<LiteState> state = found->second;
-  state->LastState = curState_ ? curState_->Name : LiteState::kNone;
+  state->LastState = mCurState ? mCurState->Name : LiteState::kNone;
   state->TickTime = 0;
   ExitCurrent();
-  nextState_ = LiteState::kNone;
-  curState_ = state;
+  mNextState = LiteState::kNone;
+  mCurState = state;
   state->OnNotifyEnter();
 }
 
 void LiteSM::ExitCurrent() {
   // A state that asks for "None" as it exits is not told again.
-  const std::shared_ptr<LiteState> state = curState_;
+  const std::shared_ptr<LiteState> state = mCurState;
   if (!state || std::exchange(isExiting_, true)) return;
   kiln::Guarded([&] { state->OnNotifyExit(); });
   isExiting_ = false;

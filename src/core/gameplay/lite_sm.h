@@ -27,8 +27,8 @@ class LiteSM {
   /// Makes a pending change, or else updates the current state. Throws while the pending name has no state.
   void Update(float deltaTime);
 
-  const std::shared_ptr<LiteState>& CurState() const { return curState_; }
-  const std::string& NextState() const { return nextState_; }
+  const std::shared_ptr<LiteState>& CurState() const { return mCurState; }
+  const std::string& NextState() const { return mNextState; }
 
   /// Asks for a change at the next Update. The current state's name cancels one, and "None" ends that state at once.
   void SetNextState(const std::string& name);
@@ -71,12 +71,12 @@ class LiteSM {
   void EnterPending();
   void ExitCurrent();
 
-  Named<std::shared_ptr<LiteState>> states_;
+  Named<std::shared_ptr<LiteState>> mStates;
   std::tuple<Named<int>, Named<float>, Named<int64_t>, Named<bool>, Named<std::string>, Named<kiln::Vector3>,
              Named<Object>>
       params_;
-  std::shared_ptr<LiteState> curState_;
-  std::string nextState_ = LiteState::kNone;
+  std::shared_ptr<LiteState> mCurState;
+  std::string mNextState = LiteState::kNone;
   bool isExiting_ = false;
 };
 

@@ -59,13 +59,13 @@ std::string JSONArray::OptString(int index, const std::string& fallback) const {
 }
 
 JSONArray& JSONArray::Put(JSONValue value) {
-  myArrayList_.push_back(std::move(value));
+  myArrayList.push_back(std::move(value));
   return *this;
 }
 
 bool JSONArray::Remove(int index) {
   if (!Has(index)) return false;
-  myArrayList_.erase(myArrayList_.begin() + index);
+  myArrayList.erase(myArrayList.begin() + index);
   return true;
 }
 
@@ -78,7 +78,7 @@ std::shared_ptr<JSONObject> JSONArray::ToJSONObject(const JSONArray* names) cons
 
 std::string JSONArray::Join(std::string_view separator) const {
   std::vector<std::string> texts;
-  for (const JSONValue& element : myArrayList_) texts.push_back(JSONObject::ValueToString(element));
+  for (const JSONValue& element : myArrayList) texts.push_back(JSONObject::ValueToString(element));
   return kiln::Join(texts, separator);
 }
 

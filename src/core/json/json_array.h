@@ -19,16 +19,16 @@ class JSONArray {
   explicit JSONArray(std::string_view text);
   explicit JSONArray(JSONTokener& tokener) { Read(tokener); }
 
-  int Length() const { return static_cast<int>(myArrayList_.size()); }
-  std::vector<JSONValue>& GetList() { return myArrayList_; }
-  const std::vector<JSONValue>& GetList() const { return myArrayList_; }
+  int Length() const { return static_cast<int>(myArrayList.size()); }
+  std::vector<JSONValue>& GetList() { return myArrayList; }
+  const std::vector<JSONValue>& GetList() const { return myArrayList; }
 
   JSONValue Get(int index) const;
   std::string GetString(int index) const;
   std::shared_ptr<JSONObject> GetJSONObject(int index) const;
   std::shared_ptr<JSONArray> GetJSONArray(int index) const;
 
-  JSONValue Opt(int index) const { return Has(index) ? myArrayList_[index] : JSONValue(); }
+  JSONValue Opt(int index) const { return Has(index) ? myArrayList[index] : JSONValue(); }
   std::string OptString(int index, const std::string& fallback = {}) const;
   std::shared_ptr<JSONObject> OptJSONObject(int index) const { return Opt(index).Shared<JSONObject>(); }
   std::shared_ptr<JSONArray> OptJSONArray(int index) const { return Opt(index).Shared<JSONArray>(); }
@@ -54,7 +54,7 @@ class JSONArray {
   bool Has(int index) const { return index >= 0 && index < Length(); }
   void Read(JSONTokener& tokener);
 
-  std::vector<JSONValue> myArrayList_;
+  std::vector<JSONValue> myArrayList;
 };
 
 }  // namespace plumwick

@@ -73,7 +73,7 @@ void JSONObject::Read(JSONTokener& tokener) {
 JSONObject& JSONObject::Put(const Key& key, JSONValue value) {
   if (!key) throw JSONException("Null key.");
   if (value.HasValue()) {
-    (*map_)[*key] = std::move(value);
+    (*map)[*key] = std::move(value);
   } else {
     Remove(*key);
   }
@@ -87,7 +87,7 @@ JSONObject& JSONObject::PutOnce(const Key& key, JSONValue value) {
 }
 
 JSONValue JSONObject::Get(const std::string& key) const {
-  const JSONValue value = map_->Get(key);
+  const JSONValue value = map->Get(key);
   Require(value.HasValue(), key, "not found");
   return value;
 }

@@ -28,17 +28,17 @@ class JSONObject {
   explicit JSONObject(std::string_view text);
   explicit JSONObject(JSONTokener& tokener) { Read(tokener); }
 
-  Members& GetMap() const { return *map_; }
-  void SetMap(std::shared_ptr<Members> map) { map_ = map ? std::move(map) : std::make_shared<Members>(); }
+  Members& GetMap() const { return *map; }
+  void SetMap(std::shared_ptr<Members> map) { map = map ? std::move(map) : std::make_shared<Members>(); }
 
   /// Replaces the value of a key that is present. No value removes the key.
   JSONObject& Put(const Key& key, JSONValue value);
 
   /// Fails for a key that is present. Does nothing without a key or a value.
   JSONObject& PutOnce(const Key& key, JSONValue value);
-  void Remove(const std::string& key) { map_->Remove(key); }
+  void Remove(const std::string& key) { map->Remove(key); }
 
-  JSONValue Opt(const Key& key) const { return key ? map_->Get(*key) : JSONValue(); }
+  JSONValue Opt(const Key& key) const { return key ? map->Get(*key) : JSONValue(); }
   JSONValue Get(const std::string& key) const;
 
   // These convert between texts, numbers and booleans where they can. Halves round to the even neighbour.
@@ -49,10 +49,10 @@ class JSONObject {
   std::shared_ptr<JSONObject> GetJSONObject(const std::string& key) const;
   std::shared_ptr<JSONArray> GetJSONArray(const std::string& key) const;
 
-  bool HasKey(const std::string& key) const { return map_->contains(key); }
-  int Length() const { return map_->GetSize(); }
-  std::vector<std::string> GetKeys() const { return map_->GetKeys(); }
-  std::vector<JSONValue> GetValues() const { return map_->GetValues(); }
+  bool HasKey(const std::string& key) const { return map->contains(key); }
+  int Length() const { return map->GetSize(); }
+  std::vector<std::string> GetKeys() const { return map->GetKeys(); }
+  std::vector<JSONValue> GetValues() const { return map->GetValues(); }
 
   /// Compact text, or nothing when a value cannot be written.
   std::optional<std::string> ToString() const;
@@ -78,7 +78,7 @@ class JSONObject {
  private:
   void Read(JSONTokener& tokener);
 
-  std::shared_ptr<Members> map_ = std::make_shared<Members>();
+  std::shared_ptr<Members> map = std::make_shared<Members>();
 };
 
 }  // namespace plumwick

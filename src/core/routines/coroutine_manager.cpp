@@ -15,20 +15,20 @@ CoroutineRunner::Actions Shared(std::vector<Action> actions) {
 
 CoroutineManager::CoroutineManager() {
   const Ref<SceneObject> object = SceneObject::Create("CoroutineRunner");
-  hoster_ = object->AddComponent<CoroutineRunner>();
+  m_Hoster = object->AddComponent<CoroutineRunner>();
   object->KeepAcrossScenes();
 }
 
 RoutineHandle CoroutineManager::DoAction(CoroutineRunner::Actions actions) {
-  return hoster_->StartRoutine(CoroutineRunner::ActionOneByOne(std::move(actions)));
+  return m_Hoster->StartRoutine(CoroutineRunner::ActionOneByOne(std::move(actions)));
 }
 
 RoutineHandle CoroutineManager::DoActionWithDelay(CoroutineRunner::Actions actions, float delay) {
-  return hoster_->StartRoutine(CoroutineRunner::ActionOneByOneWithDelay(std::move(actions), delay));
+  return m_Hoster->StartRoutine(CoroutineRunner::ActionOneByOneWithDelay(std::move(actions), delay));
 }
 
 void CoroutineManager::Dispose() {
-  if (hoster_) hoster_->Destroy();
+  if (m_Hoster) m_Hoster->Destroy();
 }
 
 void CoroutineManager::Describe(Class<CoroutineManager>& c) {

@@ -13,15 +13,15 @@ class CoroutineManager : public Singleton<CoroutineManager> {
 
   CoroutineManager();
 
-  kiln::RoutineHandle DoAction(kiln::Routine routine) { return hoster_->StartRoutine(std::move(routine)); }
+  kiln::RoutineHandle DoAction(kiln::Routine routine) { return m_Hoster->StartRoutine(std::move(routine)); }
 
   // One action a frame, or one after each delay.
   kiln::RoutineHandle DoAction(CoroutineRunner::Actions actions);
   kiln::RoutineHandle DoActionWithDelay(CoroutineRunner::Actions actions, float delay);
 
-  void QueueAction(const std::string& queueName, kiln::Action action) { hoster_->AddActionToQueue(queueName, action); }
-  void ImmediateAction(kiln::Action action) { hoster_->AddActionToImmediate(action); }
-  void ClearQueue(const std::optional<std::string>& queueName) { hoster_->ClearQueue(queueName.value_or("")); }
+  void QueueAction(const std::string& queueName, kiln::Action action) { m_Hoster->AddActionToQueue(queueName, action); }
+  void ImmediateAction(kiln::Action action) { m_Hoster->AddActionToImmediate(action); }
+  void ClearQueue(const std::optional<std::string>& queueName) { m_Hoster->ClearQueue(queueName.value_or("")); }
 
   /// Ends its queues and routines. Using it afterwards throws.
   void Dispose() override;
@@ -29,7 +29,7 @@ class CoroutineManager : public Singleton<CoroutineManager> {
   static void Describe(kiln::Class<CoroutineManager>& c);
 
  private:
-  kiln::Ref<CoroutineRunner> hoster_;
+  kiln::Ref<CoroutineRunner> m_Hoster;
 };
 
 }  // namespace plumwick

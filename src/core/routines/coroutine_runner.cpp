@@ -5,11 +5,11 @@ namespace plumwick {
 using namespace kiln;
 
 void CoroutineRunner::AddActionToQueue(const std::string& queueName, Action action) {
-  queuedActions_[queueName].push_back(std::move(action));
+  mQueuedActions[queueName].push_back(std::move(action));
 }
 
 void CoroutineRunner::ClearQueue(const std::string& queueName) {
-  if (const auto found = queuedActions_.find(queueName); found != queuedActions_.end()) found->second.clear();
+  if (const auto found = mQueuedActions.find(queueName); found != mQueuedActions.end()) found->second.clear();
 }
 
 bool CoroutineRunner::RunNext(Queue& queue) {
@@ -21,12 +21,12 @@ bool CoroutineRunner::RunNext(Queue& queue) {
 }
 
 void CoroutineRunner::OnUpdate() {
-  if (const auto immediate = queuedActions_.find(IMMEDIATE_TASK); immediate != queuedActions_.end()) {
+  if (const auto immediate = mQueuedActions.find(IMMEDIATE_TASK); immediate != mQueuedActions.end()) {
     while (RunNext(immediate->second)) {
     }
   }
   // Adding a queue moves no other, so one made by an action is served in this pass if it comes after.
-  for (auto& entry : queuedActions_) RunNext(entry.second);
+  for (auto& entry : mQueuedActions) RunNext(entry.second);
 }
 
 Routine CoroutineRunner::RunEach(Actions actions, Wait afterEach) {

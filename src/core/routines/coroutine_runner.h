@@ -62,7 +62,7 @@ class CoroutineRunner : public kiln::Component {
   void OnUpdate() override;
   bool RunNext(Queue& queue);
 
-  kiln::OrderedMap<std::string, Queue> queuedActions_;
+  kiln::OrderedMap<std::string, Queue> mQueuedActions;
 };
 
 }  // namespace plumwick

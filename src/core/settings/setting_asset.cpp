@@ -62,10 +62,13 @@ void SettingAsset::Describe(Class<SettingAsset>& c) {
       .Field("DeveloperPageIosEducational", &SettingAsset::DeveloperPageIosEducational, kSetting)
       .Field("AllowPlainHttpContent", &SettingAsset::AllowPlainHttpContent, kSetting)
       .Field("ConsoleTapSequence", &SettingAsset::ConsoleTapSequence, kSetting)
+      .Field("AF_DEV_KEY", &SettingAsset::AF_DEV_KEY, kSaved)
+      .Field("AndroidPackageName", &SettingAsset::AndroidPackageName, kSetting)
       .Field("PromoteLogTapSequence", &SettingAsset::PromoteLogTapSequence, kSetting);
 }
 
-KILN_ENUM(CommandPosEnum, kLeftTop, kTop, kRightTop, kRight, kRightBottom, kBottom, kLeftBottom, kLeft);
+KILN_ENUM_AS("RuntimeDebug.CommandPosEnum", CommandPosEnum, kLeftTop, kTop, kRightTop, kRight, kRightBottom, kBottom,
+             kLeftBottom, kLeft);
 KILN_CLASS(keyValuePair);
 KILN_CLASS(SettingAsset);
 

@@ -75,6 +75,11 @@ class SettingAsset : public kiln::Asset {
   /// The taps that switch the debug console on.
   std::vector<CommandPosEnum> ConsoleTapSequence;
 
+  /// The key that AppsFlyer issued for the app, and the app's package name on Android (the Android side's answer when
+  /// empty). Neither is ever logged.
+  std::string AF_DEV_KEY;
+  std::string AndroidPackageName;
+
   /// The taps that switch the promotion's log on and off; empty takes the build's own code.
   std::vector<CommandPosEnum> PromoteLogTapSequence;
 };

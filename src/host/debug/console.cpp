@@ -6,6 +6,7 @@
 #include <regex>
 
 #include "host/debug/console_server.h"
+#include "kiln/net/web_request.h"
 #include "kiln/system/application.h"
 #include "kiln/system/calendar.h"
 #include "kiln/system/error.h"
@@ -22,20 +23,14 @@ constexpr int kShownByDefault = 20;
 constexpr int kDeepestTrace = 32;
 constexpr double kBytesPerKilobyte = 1024;
 
-std::string Lower(std::string text) {
-  std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
-  return text;
-}
+using kiln::ToLower;
+using kiln::Trim;
 
-std::string RemoveAll(std::string text, std::string_view piece) {
-  for (size_t at; (at = text.find(piece)) != std::string::npos;) text.erase(at, piece.size());
-  return text;
-}
+std::string RemoveAll(std::string_view text, std::string_view piece) { return kiln::ReplaceAll(text, piece, ""); }
 
-std::string Trim(std::string_view text) {
-  const size_t first = text.find_first_not_of(" \t\r\n");
-  if (first == std::string_view::npos) return {};
-  return std::string(text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1));
+/// A line typed in a mode may still start with the mode's command; the rest of it stands as typed.
+std::string WithoutLeading(const std::string& line, std::string_view command) {
+  return line.starts_with(command) ? line.substr(command.size()) : line;
 }
 
 std::optional<int> ParseCount(const std::vector<std::string>& arguments) {
@@ -66,11 +61,15 @@ std::string_view TypeName(kiln::LogType type) {
   return kNames[static_cast<int>(type)];
 }
 
-void Visit(const std::filesystem::path& folder, const std::function<void(const std::filesystem::path&)>& visit) {
+/// Every file under `folder`, in the file system's order, less the ".meta" files when `skipsMeta`.
+void Visit(const std::filesystem::path& folder, bool skipsMeta,
+           const std::function<void(const std::filesystem::path&)>& visit) {
   std::error_code failure;
   for (auto it = std::filesystem::recursive_directory_iterator(folder, failure);
        !failure && it != std::filesystem::recursive_directory_iterator(); it.increment(failure)) {
-    if (it->is_regular_file(failure) && it->path().extension() != ".meta") visit(it->path());
+    if (!it->is_regular_file(failure)) continue;
+    if (skipsMeta && it->path().filename().string().ends_with(".meta")) continue;
+    visit(it->path());
   }
 }
 
@@ -88,7 +87,7 @@ void CommandTree::Add(CommandAttribute command) {
   CommandTree* node = this;
   std::istringstream words(command.m_command);
   for (std::string word; words >> word;) {
-    auto& next = node->m_subcommands[Lower(word)];
+    auto& next = node->m_subcommands[ToLower(word)];
     if (!next) next = std::make_unique<CommandTree>();
     node = next.get();
   }
@@ -99,13 +98,13 @@ void CommandTree::Run(const std::string& line) {
   std::vector<std::string> tokens;
   switch (Console::CurrentState()) {
     case Console::STATE_TAIL:
-      tokens = {"log", RemoveAll(line, "log ")};
+      tokens = {"log", WithoutLeading(line, "log ")};
       break;
     case Console::STATE_LUA:
-      tokens = {"lua", RemoveAll(line, "lua ")};
+      tokens = {"lua", WithoutLeading(line, "lua ")};
       break;
     case Console::STATE_LUA_MAIN:
-      tokens = {"luam", RemoveAll(line, "lua ")};
+      tokens = {"luam", WithoutLeading(line, "lua ")};
       break;
     case Console::STATE_NONE: {
       static const std::regex kToken(R"(".*?"|[^\s]+)");
@@ -117,20 +116,26 @@ void CommandTree::Run(const std::string& line) {
     }
   }
 
-  const CommandTree* node = this;
+  // The handler runs on a copy, so that a command registered meanwhile changes nothing under it.
+  std::optional<CommandAttribute> found;
   size_t used = 0;
-  while (used < tokens.size()) {
-    const auto next = node->m_subcommands.find(Lower(tokens[used]));
-    if (next == node->m_subcommands.end()) break;
-    node = next->second.get();
-    ++used;
+  {
+    const std::lock_guard guard(Console::Instance().commandsLock_);
+    const CommandTree* node = this;
+    while (used < tokens.size()) {
+      const auto next = node->m_subcommands.find(ToLower(tokens[used]));
+      if (next == node->m_subcommands.end()) break;
+      node = next->second.get();
+      ++used;
+    }
+    if (node->m_command) found = *node->m_command;
   }
-  if (!node->m_command) {
+  if (!found) {
     Console::Log("command not found");
     return;
   }
   const std::vector<std::string> arguments(tokens.begin() + static_cast<ptrdiff_t>(used), tokens.end());
-  const CommandAttribute& command = *node->m_command;
+  const CommandAttribute& command = *found;
   if (command.m_runOnMainThread) {
     Console::Instance().RunOnMainThread([&] { command.m_callback(arguments); });
   } else {
@@ -149,12 +154,12 @@ std::string CommandTree::Complete(const std::string& partial) const {
   size_t used = 0;
   const size_t complete = endsInBlank ? words.size() : (words.empty() ? 0 : words.size() - 1);
   for (; used < complete; ++used) {
-    const auto next = node->m_subcommands.find(Lower(words[used]));
+    const auto next = node->m_subcommands.find(ToLower(words[used]));
     if (next == node->m_subcommands.end()) return partial;
     node = next->second.get();
     done += next->first + " ";
   }
-  const std::string last = used < words.size() ? Lower(words[used]) : std::string();
+  const std::string last = used < words.size() ? ToLower(words[used]) : std::string();
   if (last.empty() && node->m_command) return partial;
 
   std::vector<std::string> candidates;
@@ -216,14 +221,15 @@ void Console::AddCommands() {
       {"help", "prints commands", false,
        [this](Arguments) {
          std::string text = "<span class='Help'>Commands:";
+         const std::lock_guard guard(commandsLock_);
          m_commands.ForEach([&](const std::string& path, const CommandAttribute& command) {
            text += "\n" + path + " : " + EscapeMarkup(command.m_help);
          });
-         Log(text + "\nEach command's words are listed in the console's help file.\n</span>");
+         Log(text + "\nWhat each command does is told in the project's docs/debug.md.\n</span>");
        }},
       {"log", "print kiln log with line n, with '-f' to enter log auto-print mode", false,
        [this](Arguments arguments) {
-         const std::string option = arguments.empty() ? std::string() : Trim(arguments[0]);
+         const std::string option = arguments.empty() ? std::string() : std::string(Trim(arguments[0]));
          if (option == "-f") {
            state_ = STATE_TAIL;
            return Log(">>>>>>> LOG <<<<<<<");
@@ -298,7 +304,11 @@ std::optional<std::string> Console::PreviousCommand(int index) {
   return console.buffers_.m_history[static_cast<size_t>(index)];
 }
 
-std::string Console::Complete(const std::string& partial) { return Instance().m_commands.Complete(partial); }
+std::string Console::Complete(const std::string& partial) {
+  Console& console = Instance();
+  const std::lock_guard guard(console.commandsLock_);
+  return console.m_commands.Complete(partial);
+}
 
 void Console::LogCallback(const std::string& message, const std::string& stackTrace, kiln::LogType type) {
   Console& console = Instance();
@@ -323,7 +333,9 @@ void Console::LogCallback(const std::string& message, const std::string& stackTr
 void Console::RegisterCommand(const std::string& name, const std::string& help, CommandAttribute::Handler callback,
                               bool runOnMainThread) {
   if (Trim(name).empty()) throw kiln::Error("Command String cannot be empty");
-  Instance().m_commands.Add({name, help, runOnMainThread, std::move(callback)});
+  Console& console = Instance();
+  const std::lock_guard guard(console.commandsLock_);
+  console.m_commands.Add({name, help, runOnMainThread, std::move(callback)});
 }
 
 void Console::SetMainThreadRunner(std::function<void(std::function<void()>)> runner) {
@@ -433,11 +445,14 @@ void Console::ShowBuffer(std::deque<std::string> Buffers::*buffer, const std::ve
 }
 
 void Console::EnterLua(bool isMain, const std::vector<std::string>& arguments) {
-  const std::string key = isMain ? "enterluamain" : "enterlua";
-  const std::function<std::string(std::string)> action = ConsoleServer::FindCustomAction(key);
-  if (!action) return Log(isMain ? "Lua main callback not registered" : "Lua callback not registered");
+  // Both runners are registered together, so either one missing means the start-up hook has not run.
+  const ConsoleServer::TextAction game = ConsoleServer::FindCustomAction("enterlua");
+  const ConsoleServer::TextAction main = ConsoleServer::FindCustomAction("enterluamain");
+  if (!game) return Log("Lua callback not registered");
+  if (!main) return Log("Lua main callback not registered");
+  const ConsoleServer::TextAction& action = isMain ? main : game;
 
-  if (!arguments.empty() && Lower(arguments[0]) == "exit") {
+  if (!arguments.empty() && ToLower(arguments[0]) == "exit") {
     state_ = STATE_NONE;
     return Log(isMain ? ">>>>> exit lua main <<<<<" : ">>>>> exit lua <<<<<");
   }
@@ -456,11 +471,11 @@ void Console::EnterLua(bool isMain, const std::vector<std::string>& arguments) {
 }
 
 void Console::ListFiles(const std::string& folder, const std::vector<std::string>& ignored) {
-  Visit(folder, [&](const std::filesystem::path& file) {
+  Visit(folder, true, [&](const std::filesystem::path& file) {
     const std::string path = file.string();
-    const std::string lower = Lower(path);
+    const std::string lower = ToLower(path);
     for (const std::string& word : ignored) {
-      if (!word.empty() && lower.find(Lower(word)) != std::string::npos) return;
+      if (!word.empty() && lower.find(ToLower(word)) != std::string::npos) return;
     }
     std::error_code failure;
     const double kilobytes = static_cast<double>(std::filesystem::file_size(file, failure)) / kBytesPerKilobyte;
@@ -470,10 +485,10 @@ void Console::ListFiles(const std::string& folder, const std::vector<std::string
 
 void Console::LinkFile(const std::string& folder, const std::vector<std::string>& arguments) {
   if (arguments.empty()) return Log("A file path should be given!");
-  const std::string wanted = Lower(arguments[0]);
+  const std::string wanted = ToLower(arguments[0]);
   std::optional<std::filesystem::path> found;
-  Visit(folder, [&](const std::filesystem::path& file) {
-    if (!found && Lower(file.string()).find(wanted) != std::string::npos) found = file;
+  Visit(folder, false, [&](const std::filesystem::path& file) {
+    if (!found && ToLower(file.string()).find(wanted) != std::string::npos) found = file;
   });
   if (!found) return;
   Log(fmt::format("-> http://{}:{}/download/{}", ConsoleServer::CurrentIP(), ConsoleServer::CurrentPort(),
@@ -483,17 +498,29 @@ void Console::LinkFile(const std::string& folder, const std::vector<std::string>
 void Console::CopyShippedFile(const std::vector<std::string>& arguments) {
   if (arguments.empty()) return Log("A file path should be given!");
   const std::string folder = kiln::Application::ShippedDataPath();
-  const std::string wanted = Lower(arguments[0]);
-  std::optional<std::filesystem::path> found;
-  Visit(folder, [&](const std::filesystem::path& file) {
-    if (!found && Lower(file.string()).find(wanted) != std::string::npos) found = file;
-  });
-  if (!found) return;
-  // The copy takes the found file's place under the persistent folder, so that the link leads to it.
-  const std::string relative = Relative(*found, folder);
-  std::ifstream input(*found, std::ios::binary);
-  const std::string bytes((std::istreambuf_iterator<char>(input)), std::istreambuf_iterator<char>());
-  kiln::ReplaceFile(kiln::JoinInside(kiln::Application::PersistentDataPath(), relative), bytes);
+  const std::filesystem::path persistent = kiln::Application::PersistentDataPath();
+  std::string relative;
+  std::string bytes;
+  if (folder.find("://") != std::string::npos) {
+    // A shipped location that only the web loader reads cannot be searched: the name is the file's path in it.
+    relative = arguments[0];
+    if (!kiln::TryJoinInside(persistent, relative)) throw kiln::Error("\"{}\" leaves the persistent folder", relative);
+    const std::shared_ptr<kiln::WebRequest> request = kiln::WebRequest::SendAndWait({.url = folder + "/" + relative});
+    if (!request->Succeeded() || request->IsHttpError()) return;
+    bytes = request->Text();
+  } else {
+    const std::string wanted = ToLower(arguments[0]);
+    std::optional<std::filesystem::path> found;
+    Visit(folder, true, [&](const std::filesystem::path& file) {
+      if (!found && ToLower(file.string()).find(wanted) != std::string::npos) found = file;
+    });
+    if (!found) return;
+    relative = Relative(*found, folder);
+    std::ifstream input(*found, std::ios::binary);
+    bytes.assign(std::istreambuf_iterator<char>(input), std::istreambuf_iterator<char>());
+  }
+  // The copy takes the shipped file's place under the persistent folder, so that the link leads to it.
+  kiln::ReplaceFile(kiln::JoinInside(persistent, relative), bytes);
   Log(fmt::format("-> http://{}:{}/download/{}", ConsoleServer::CurrentIP(), ConsoleServer::CurrentPort(),
                   EscapeMarkup(relative)));
 }

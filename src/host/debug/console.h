@@ -116,6 +116,8 @@ class Console {
   std::string Now() const;
 
   CommandTree m_commands;
+  /// Guards the command tree, which commands registered at run time change. Never held while a command runs.
+  std::mutex commandsLock_;
   mutable std::mutex lock_;
   Buffers buffers_;
   std::atomic<int> state_ = STATE_NONE;

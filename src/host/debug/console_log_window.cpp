@@ -17,6 +17,11 @@ struct PendingLog {
 
 PendingLog& Pending() { return kiln::Service<PendingLog>(); }
 
+/// Characters, not bytes: a block of Chinese holds as many as one of Latin letters.
+size_t CharacterCount(std::string_view text) {
+  return static_cast<size_t>(std::count_if(text.begin(), text.end(), [](char c) { return (c & 0xC0) != 0x80; }));
+}
+
 }  // namespace
 
 std::deque<std::string>& ConsoleLogWindow::m_logEntries() { return Pending().entries; }
@@ -94,7 +99,7 @@ kiln::Routine ConsoleLogWindow::AddLogToWindow() {
 }
 
 void ConsoleLogWindow::CreateText() {
-  if (currentLogText && currentLogText->text.size() <= kLongestBlock) return;
+  if (currentLogText && CharacterCount(currentLogText->text) <= kLongestBlock) return;
   if (!contentGo) throw kiln::Error("ConsoleLogWindow has no contentGo to write into");
   kiln::Transform& content = contentGo->GetTransform();
   kiln::Ref<kiln::Text> block;

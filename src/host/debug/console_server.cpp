@@ -17,6 +17,7 @@
 #include "kiln/system/error.h"
 #include "kiln/system/files.h"
 #include "kiln/system/main_thread.h"
+#include "kiln/system/text.h"
 #include "kiln/ui/canvas.h"
 #include "kiln/ui/text/text.h"
 
@@ -63,14 +64,9 @@ std::string_view ContentTypeOf(const std::filesystem::path& file) {
   return kBinary;
 }
 
-std::string Lower(std::string text) {
-  std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
-  return text;
-}
-
 /// What a browser marks as sent by a page of another site. Plain clients send neither header.
 bool IsFromAnotherSite(const httplib::Request& request) {
-  const std::string site = Lower(request.get_header_value("Sec-Fetch-Site"));
+  const std::string site = kiln::ToLower(request.get_header_value("Sec-Fetch-Site"));
   if (!site.empty() && site != "same-origin" && site != "none") return true;
   const std::string origin = request.get_header_value("Origin");
   return !origin.empty() && origin != "http://" + request.get_header_value("Host");
@@ -138,33 +134,51 @@ struct ConsoleServer::Shared {
   std::filesystem::path cacheRoot;
   std::unique_ptr<Listener> listener;
 
+  /// The queued action that the main thread is running, and whether the listener closes once it has run.
+  std::shared_ptr<Pending> running;
+  bool closesAfterRunning = false;
+
+  /// On the main thread, in the component's frame.
   void RunQueued() {
     for (;;) {
-      std::shared_ptr<Pending> next;
       {
         const std::lock_guard guard(lock);
         if (queue.empty()) return;
-        next = queue.front();
+        running = queue.front();
         queue.pop_front();
       }
-      kiln::Guarded(next->action);
+      kiln::Guarded(running->action);
       {
         const std::lock_guard guard(lock);
-        next->isDone = true;
+        running->isDone = true;
       }
       changed.notify_all();
+      running = nullptr;
+      if (std::exchange(closesAfterRunning, false)) Close();
     }
   }
 
-  /// Gives back every request that waits, unanswered.
+  /// Gives back every caller that waits for an action still queued, unanswered, and drops those actions. Until
+  /// `Reopen`, no one waits.
   void ReleaseWaiting() {
     {
       const std::lock_guard guard(lock);
       isStopping = true;
+      for (const std::shared_ptr<Pending>& pending : queue) pending->isDone = true;
       queue.clear();
     }
     changed.notify_all();
   }
+
+  void Reopen() {
+    const std::lock_guard guard(lock);
+    isStopping = false;
+    closesAfterRunning = false;
+  }
+
+  /// Releases the waiting and closes the listener. Called by a queued action, it closes once that action has run: the
+  /// request that waits for it is answered first, so that closing never waits for itself.
+  void Close();
 
   void Invoke(const Action& action) {
     if (kiln::IsMainThread()) return kiln::Guarded(action), void();
@@ -172,7 +186,13 @@ struct ConsoleServer::Shared {
     std::unique_lock guard(lock);
     if (isStopping) return;
     queue.push_back(pending);
-    changed.wait(guard, [&] { return pending->isDone || isStopping; });
+    changed.wait(guard, [&] { return pending->isDone; });
+  }
+
+  void InvokeAsync(Action action) {
+    if (kiln::IsMainThread()) return kiln::Guarded(action), void();
+    const std::lock_guard guard(lock);
+    queue.push_back(std::make_shared<Pending>(Pending{std::move(action)}));
   }
 
   TextAction FindAction(const std::string& key) {
@@ -189,9 +209,6 @@ struct ServerState {
   std::shared_ptr<ConsoleServer::Shared> shared = std::make_shared<ConsoleServer::Shared>();
   kiln::Ref<ConsoleServer> instance;
 };
-
-/// The listener thread's way back to its server, for Invoke.
-thread_local ConsoleServer::Shared* listenerShared = nullptr;
 
 }  // namespace
 
@@ -220,10 +237,7 @@ class ConsoleServer::Listener {
                       : server_.bind_to_port("0.0.0.0", port) ? port
                                                               : -1;
     if (bound <= 0) throw kiln::Error("the console cannot listen on port {}", port);
-    thread_ = std::thread([this] {
-      listenerShared = &shared_;
-      server_.listen_after_bind();
-    });
+    thread_ = std::thread([this] { server_.listen_after_bind(); });
     // So that a start has really started when it returns.
     const auto deadline = std::chrono::steady_clock::now() + kLongestStart;
     while (!server_.is_running() && std::chrono::steady_clock::now() < deadline) std::this_thread::yield();
@@ -251,8 +265,9 @@ class ConsoleServer::Listener {
     route("^/upload$", "POST", true, [this](RequestContext& context) { Upload(context); });
     route("^/console/run$", "(GET|HEAD)", false, [](RequestContext& context) {
       // The page encodes the line twice.
+      // A "+" that survives the first decoding was typed as one.
       if (context.request.has_param("command")) {
-        Console::Run(httplib::detail::decode_url(context.request.get_param_value("command"), true));
+        Console::Run(httplib::detail::decode_url(context.request.get_param_value("command"), false));
       }
       context.response.status = 200;
     });
@@ -261,7 +276,7 @@ class ConsoleServer::Listener {
       const std::string index = context.request.get_param_value("index");
       char* end = nullptr;
       const long number = std::strtol(index.c_str(), &end, 10);
-      if (index.empty() || *end != '\0') return;
+      if (index.empty() || *end != '\0' || number < 0 || number > static_cast<long>(Console::MAX_HISTORY)) return;
       if (const std::optional<std::string> entry = Console::PreviousCommand(static_cast<int>(number))) {
         context.AnswerText(*entry);
       }
@@ -303,20 +318,36 @@ class ConsoleServer::Listener {
       response.set_content("Not Found", std::string(kPlainText));
     } catch (const std::exception& failure) {
       response.status = 500;
-      response.set_content("Fatal error:" + std::string(failure.what()), std::string(kPlainText));
+      std::string text = failure.what();
+      std::replace_if(
+          text.begin(), text.end(), [](char c) { return c == '\n' || c == '\r'; }, ' ');
+      response.set_content("Fatal error:" + text, std::string(kPlainText));
       kiln::Log::Write(kiln::LogType::kException, failure.what(), kiln::StackTraceOf(failure));
     }
   }
 
+  /// The console's listings show full paths, which its page links as "/download//full/path": one inside the
+  /// persistent or the cache folder names its file there.
+  std::string WithoutRoot(const std::string& requested) const {
+    if (!requested.starts_with('/')) return requested;
+    const std::filesystem::path full = std::filesystem::path(requested).lexically_normal();
+    for (const std::filesystem::path& root : {shared_.fileRoot, shared_.cacheRoot}) {
+      const std::filesystem::path inside = full.lexically_relative(root.lexically_normal());
+      if (!inside.empty() && *inside.begin() != ".." && inside != ".") return inside.generic_string();
+    }
+    return requested;
+  }
+
   void SendFile(RequestContext& context, bool isDownload) {
-    const std::string relative = isDownload ? context.path.substr(context.match.length(0)) : context.match[1].str();
+    const std::string relative =
+        isDownload ? WithoutRoot(context.path.substr(context.match.length(0))) : context.match[1].str();
     std::optional<std::filesystem::path> file = JoinRequested(shared_.fileRoot, relative);
     if (!IsFile(file)) file = JoinRequested(shared_.cacheRoot, relative);
     const std::string contentType(isDownload ? kBinary : ContentTypeOf(relative));
     if (IsFile(file)) return Stream(context, *file, contentType, isDownload);
 
     const std::optional<std::string_view> page = FindConsolePage(std::filesystem::path(relative).filename().string());
-    if (page && relative.find('/') == std::string::npos) {
+    if (page) {
       context.response.status = 200;
       context.response.set_content(std::string(*page), contentType);
       return;
@@ -365,12 +396,12 @@ class ConsoleServer::Listener {
       }
       if (target && request.has_file("file")) kiln::ReplaceFile(*target, request.get_file_value("file").content);
       const std::string shown = target ? target->string() : persistent.string() + "/";
-      if (Lower(name).ends_with(".zip")) {
+      if (kiln::ToLower(name).ends_with(".zip")) {
         const TextAction unzip = shared_.FindAction("unzip");
         if (!unzip) return context.AnswerText("unzip callback not registered");
         const std::string result = unzip(shown + "," + persistent.string());
         kiln::LogError("--->{}", result);
-        if (Lower(result) == "false") return context.AnswerError(400, "unzip failed");
+        if (kiln::ToLower(result) == "false") return context.AnswerError(400, "unzip failed");
       }
       context.AnswerText("Received successfully: " + shown);
     } catch (const std::exception& failure) {
@@ -383,6 +414,16 @@ class ConsoleServer::Listener {
   std::thread thread_;
   std::vector<RouteAttribute> routes_;
 };
+
+void ConsoleServer::Shared::Close() {
+  ReleaseWaiting();
+  if (running) {
+    closesAfterRunning = true;
+    return;
+  }
+  listener.reset();
+  Reopen();
+}
 
 kiln::Ref<ConsoleServer> ConsoleServer::Instance() {
   ServerState& state = kiln::Service<ServerState>();
@@ -402,11 +443,9 @@ void ConsoleServer::OnCreate() {
 }
 
 void ConsoleServer::StartServer(int port, bool isRegisterLogCallback) {
+  // Also keeps a listener that a Stop earlier in the same action would close.
+  shared_->Reopen();
   if (!shared_->listener) {
-    {
-      const std::lock_guard guard(shared_->lock);
-      shared_->isStopping = false;
-    }
     kiln::LogInfo("Starting Console Server on port : {}", port);
     auto listener = std::make_unique<Listener>(*shared_);
     mPort = listener->Start(port);
@@ -426,8 +465,7 @@ void ConsoleServer::Stop() {
     kiln::LogInfo("Stop listening at :{}", mPort);
     if (mRegisterLogCallback) kiln::Log::OnEntry().Remove(this);
     mRegisterLogCallback = false;
-    shared_->ReleaseWaiting();
-    shared_->listener.reset();
+    shared_->Close();
   });
 }
 
@@ -445,14 +483,25 @@ void ConsoleServer::AddCustomAction(const std::string& key, TextAction action) {
   shared_->customActions[key] = std::move(action);
 }
 
+namespace {
+
+/// The server's state, from any thread: it is made on the main thread before any other thread can ask for it.
+ConsoleServer::Shared& SharedState() {
+  ServerState* state = kiln::FindService<ServerState>();
+  if (!state) throw kiln::Error("there is no console server to run work on the main thread");
+  return *state->shared;
+}
+
+}  // namespace
+
 void ConsoleServer::Invoke(const Action& action) {
-  if (kiln::IsMainThread() || !listenerShared) return kiln::Guarded(action), void();
-  listenerShared->Invoke(action);
+  if (kiln::IsMainThread()) return kiln::Guarded(action), void();
+  SharedState().Invoke(action);
 }
 
 void ConsoleServer::InvokeAsync(Action action) {
   if (kiln::IsMainThread()) return kiln::Guarded(action), void();
-  kiln::PostToMainThread(std::move(action));
+  SharedState().InvokeAsync(std::move(action));
 }
 
 bool ConsoleServer::isStarted() const { return shared_ && shared_->listener; }
@@ -524,12 +573,15 @@ void ConsoleServer::OnTeardown() {
   ServerState& state = kiln::Service<ServerState>();
   if (state.instance.Get() != this) return;
   Stop();
+  // No frame of this component will run what is queued any more.
+  shared_->ReleaseWaiting();
   state.instance = nullptr;
 }
 
 void ConsoleServer::Describe(kiln::Class<ConsoleServer>& c) {
   c.Field("mPort", &ConsoleServer::mPort, kSaved | kScript)
       .Field("mRegisterLogCallback", &ConsoleServer::mRegisterLogCallback)
+      .StaticProperty("Instance", &ConsoleServer::Instance)
       .Property("IP", &ConsoleServer::IP)
       .Property("Port", &ConsoleServer::Port)
       .Property("isStarted", &ConsoleServer::isStarted)

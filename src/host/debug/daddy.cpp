@@ -342,10 +342,11 @@ void Daddy::DrawLogWindow() {
   ImGui::EndChild();
 }
 
-/// Fingers scroll a face by dragging it, as a mouse wheel does.
+/// A drag over a face moves its scroll position by the drag's own movement, as a scroll bar's handle moves.
 void Daddy::ScrollByDragging() {
   if (ImGui::IsWindowHovered() && ImGui::IsMouseDragging(ImGuiMouseButton_Left)) {
-    scrollPos.y -= ImGui::GetIO().MouseDelta.y;
+    scrollPos.x += ImGui::GetIO().MouseDelta.x;
+    scrollPos.y += ImGui::GetIO().MouseDelta.y;
   }
   scrollPos.y = std::clamp(scrollPos.y, 0.0f, ImGui::GetScrollMaxY());
   ImGui::SetScrollY(scrollPos.y);

@@ -2,6 +2,8 @@
 
 #include <imgui.h>
 
+#include "kiln/assets/asset_source.h"
+#include "kiln/assets/resources.h"
 #include "kiln/graphics/draw.h"
 #include "kiln/graphics/screen.h"
 #include "kiln/graphics/textures/texture.h"
@@ -13,6 +15,10 @@ namespace plumwick {
 namespace {
 
 constexpr float kShortestFrame = 1.0f / 1000;
+
+/// The built-in Chinese typeface has the Latin letters too, so that one font writes every line the tools show.
+constexpr std::string_view kFont = "Fonts/wqy-microhei";
+constexpr float kFontPixels = 18;
 
 /// The UI's context and its font, and the passes that fill a frame.
 class Gui {
@@ -39,8 +45,30 @@ class Gui {
     std::function<void()> run;
   };
 
+  /// The letters of the debug tools: the common Chinese ones with the Latin, or the UI's own when the typeface is
+  /// missing.
+  static void AddFont(ImGuiIO& io) {
+    const std::shared_ptr<kiln::AssetSource>& source = kiln::Resources::Source();
+    const std::vector<std::string> files = source->PathsWithStem(std::string(kiln::Resources::kPrefix).append(kFont));
+    if (!files.empty()) {
+      const std::string bytes = source->Read(files.front());
+      // The atlas frees the copy it is given.
+      void* copy = IM_ALLOC(bytes.size());
+      std::memcpy(copy, bytes.data(), bytes.size());
+      ImFontConfig config;
+      config.OversampleH = 1;
+      config.PixelSnapH = true;
+      io.Fonts->AddFontFromMemoryTTF(copy, static_cast<int>(bytes.size()), kFontPixels, &config,
+                                     io.Fonts->GetGlyphRangesChineseSimplifiedCommon());
+    } else {
+      kiln::LogError("the built-in font \"{}\" is missing", kFont);
+      io.Fonts->AddFontDefault();
+    }
+  }
+
   /// The font atlas, turned the right way up for a texture whose rows start at the bottom.
   void MakeFont(ImGuiIO& io) {
+    AddFont(io);
     unsigned char* bytes = nullptr;
     int width = 0;
     int height = 0;

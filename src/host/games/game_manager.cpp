@@ -44,11 +44,29 @@ std::string GameManager::CalcAssetBundleDownloadURLBySubGame(const std::string& 
   return fmt::format("{}{}game/{}/{}/AssetBundle/", url, url.ends_with('/') ? "" : "/", gamename, version.value_or(0));
 }
 
+std::shared_ptr<SummaryModel> GameManager::SummaryInfo() { return SummaryModel::Instance(); }
+
+std::shared_ptr<GameStateInfo> GameManager::GetGameStateInfo(const std::string& gameName) const {
+  return localGameStateInfo ? localGameStateInfo->GetGameStateInfo(gameName) : nullptr;
+}
+
+AppResInfo GameManager::GetAppResInfo(const std::string& gameName) const {
+  const std::shared_ptr<SummaryModel> summary = SummaryInfo();
+  if (!summary) throw Error("there is no app summary to find the game {} in", gameName);
+  const auto found = summary->gameconfig.find(gameName);
+  if (found == summary->gameconfig.end()) throw Error("the app summary has no game {}", gameName);
+  return found->second;
+}
+
 void GameManager::Describe(Class<GameManager>& c) {
   DescribeSingleton(c)
+      .Field("localGameStateInfo", &GameManager::localGameStateInfo)
+      .Event("onStartGameCallback", &GameManager::onStartGameCallback)
+      .StaticProperty("SummaryInfo", &GameManager::SummaryInfo)
       .Method("StartGame", &GameManager::StartGame)
       .Static("CalcAssetBundleDownloadURLBySubGame", &GameManager::CalcAssetBundleDownloadURLBySubGame)
-      .Event("onStartGameCallback", &GameManager::onStartGameCallback);
+      .Method("GetGameStateInfo", &GameManager::GetGameStateInfo)
+      .Method("GetAppResInfo", &GameManager::GetAppResInfo);
 }
 
 KILN_CLASS(GameManager);

@@ -17,7 +17,11 @@ constexpr char kStarterTemplate[] = "LuaEnvStarter";
 
 std::string& LuaBaseManager::CurrentGameFolder() { return State().CurrentGameFolder; }
 bool& LuaBaseManager::HasGameStart() { return State().HasGameStart; }
-std::string LuaBaseManager::gamePathFolder() { return "Assets/Game/" + CurrentGameFolder() + "/LuaScripts/"; }
+std::string LuaBaseManager::gamePathFolder() { return GamePathFolderOf(CurrentGameFolder()); }
+
+std::string LuaBaseManager::GamePathFolderOf(const std::string& gameFolder) {
+  return "Assets/Game/" + gameFolder + "/LuaScripts/";
+}
 
 void LuaBaseManager::OnCreate() {
   if (const Ref<SceneObject> starter = Resources::Load<SceneObject>(kStarterTemplate)) {

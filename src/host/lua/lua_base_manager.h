@@ -32,6 +32,9 @@ class LuaBaseManager : public SingletonBase {
   bool& HasGameStart();
   std::string gamePathFolder();
 
+  /// Where a game's scripts are in its pack.
+  static std::string GamePathFolderOf(const std::string& gameFolder);
+
   static void Describe(kiln::Class<LuaBaseManager>& c);
 
   kiln::Ref<LuaUpdater> luaUpdater;
@@ -68,10 +71,14 @@ class LuaBaseManager : public SingletonBase {
 /// The base of one host type: its own instance and state.
 template <class T>
 class LuaHost : public ComponentSingleton<T, LuaBaseManager> {
- private:
-  LuaBaseManager::HostState& State() override { return kiln::Service<OwnState>(); }
+ protected:
+  /// The state of this host type, whether or not an instance exists.
+  static LuaBaseManager::HostState& TypeState() { return kiln::Service<OwnState>(); }
 
+ private:
   struct OwnState : LuaBaseManager::HostState {};
+
+  LuaBaseManager::HostState& State() override { return TypeState(); }
 };
 
 }  // namespace plumwick

@@ -22,10 +22,7 @@ bool IsGamePackSettled() {
 std::optional<std::string> LuaManager::CustomLoader(std::string& path) {
   const std::string p = ScriptFiles::PathOf(path);
   path = p + ".lua.txt";
-  const Ref<LuaManager> host = Existing();
-  if (host) {
-    if (auto script = ScriptFiles::FromGame(host->gamePathFolder() + path)) return script;
-  }
+  if (auto script = ScriptFiles::FromGame(GamePathFolderOf(TypeState().CurrentGameFolder) + path)) return script;
   if (auto script = ScriptFiles::BuiltIn(p)) return script;
   if (auto script = ScriptFiles::FromGame(path)) return script;
   LogError("Load lua script error with all paths:{}", path);
@@ -59,7 +56,11 @@ void LuaManager::Describe(Class<LuaManager>& c) {
   DescribeSingleton(c)
       .Method("RestartGame", [](LuaManager& self) { return self.RestartGame(); })
       .Method("QuitGame", &LuaManager::QuitGame)
-      .Static("CustomLoader", [](std::string path) { return CustomLoader(path); });
+      // A script gets the text and then the chunk's name: local text, path = LuaManager.CustomLoader("ui.main")
+      .Static("CustomLoader", [](const std::string& module, std::string& path) {
+        path = module;
+        return CustomLoader(path);
+      });
 }
 
 KILN_CLASS(LuaManager);

@@ -29,7 +29,12 @@ std::optional<std::string> LuaManagerMain::CustomLoader(std::string& path) {
 
 void LuaManagerMain::Describe(Class<LuaManagerMain>& c) {
   DescribeSingleton(c)
-      .Static("CustomLoader", [](std::string path) { return CustomLoader(path); })
+      // A script gets the text and then the chunk's name: local text, path = LuaManagerMain.CustomLoader("ui.main")
+      .Static("CustomLoader",
+              [](const std::string& module, std::string& path) {
+                path = module;
+                return CustomLoader(path);
+              })
       .StaticField("containerPathFolder", &MainHostFolders::containerPathFolder);
 }
 

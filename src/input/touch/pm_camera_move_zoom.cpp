@@ -37,6 +37,8 @@ auto PMCameraMoveZoom::SeenFrom(kiln::Vector3 position, F question) const {
 }
 
 void PMCameraMoveZoom::OnFirstFrame() {
+  if (!Object().GetComponent<kiln::Camera>())
+    kiln::LogError("PMCameraMoveZoom on {} has no camera to move", Object().Name());
   mPause = false;
   mDestPosition = GetTransform().Position();
   mLastScreenPos = {};
@@ -46,7 +48,7 @@ void PMCameraMoveZoom::OnFirstFrame() {
 }
 
 void PMCameraMoveZoom::OnUpdate() {
-  if (mPause) return;
+  if (mPause || !Object().GetComponent<kiln::Camera>()) return;
   reading_.Read(
       kiln::Screen::Size(), [this](kiln::Vector2 position) { return IsObstacle(position); }, *this);
   kiln::Transform& transform = GetTransform();

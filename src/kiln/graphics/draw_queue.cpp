@@ -32,7 +32,7 @@ void DrawQueue::Clear() {
 }
 
 void DrawQueue::Sort() {
-  std::stable_sort(entries_.begin(), entries_.end(), [](const Entry& a, const Entry& b) {
+  const auto isBefore = [](const Entry& a, const Entry& b) {
     if (a.isTransparent != b.isTransparent) return !a.isTransparent;
     if (!a.isTransparent) {
       // Opaque things hide what lies behind them whatever their order, so the nearest go first and spare the rest.
@@ -45,7 +45,11 @@ void DrawQueue::Sort() {
     if (a.order != b.order) return a.order < b.order;
     if (a.queue != b.queue) return a.queue < b.queue;
     return a.distance > b.distance;
-  });
+  };
+  // Most frames add things in an order that needs no sorting, as a flat scene does.
+  if (!std::is_sorted(entries_.begin(), entries_.end(), isBefore)) {
+    std::stable_sort(entries_.begin(), entries_.end(), isBefore);
+  }
 }
 
 void DrawQueue::DrawOpaque() { Draw(false); }

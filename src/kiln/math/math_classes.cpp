@@ -169,6 +169,9 @@ void DescribeRay(Class<Ray>& c) {
 void DescribePlane(Class<Plane>& c) {
   c.Field("normal", &Plane::normal)
       .Field("distance", &Plane::distance)
+      .Constructor([](Vector3 normal, float distance) {
+        return Plane{Normalized(normal), distance};
+      })
       .Static("Through", &Plane::Through)
       .Method("DistanceTo", &Plane::DistanceTo)
       .Method("Intersect", &Plane::Intersect);

@@ -374,7 +374,19 @@ void OpenBindings(lua_State* L) {
   for (const ClassInfo* type : AllClasses()) {
     if (!type->isExported) continue;
     PushClass(L, *type);
-    lua_setglobal(L, type->name.c_str());
+    // A class named "Outer.Inner" is a member of Outer's table, as scripts write it.
+    const size_t dot = type->name.rfind('.');
+    const ClassInfo* outer = dot == std::string::npos ? nullptr : FindClass(type->name.substr(0, dot));
+    if (!outer || !outer->isExported) {
+      lua_setglobal(L, type->name.c_str());
+      continue;
+    }
+    PushClass(L, *outer);
+    lua_insert(L, -2);
+    lua_pushstring(L, type->name.substr(dot + 1).c_str());
+    lua_insert(L, -2);
+    lua_rawset(L, -3);
+    lua_pop(L, 1);
   }
 }
 

@@ -4,6 +4,7 @@
 
 #include "kiln/script/bindings.h"
 #include "kiln/system/log.h"
+#include "kiln/system/service.h"
 #include "kiln/system/text.h"
 
 namespace kiln {
@@ -49,9 +50,17 @@ constexpr std::string_view kTextOnly = R"(
   function _G.dofile(file) return assert(loadfile(file, "t"))() end
 )";
 
+/// Every environment that has been made, for a collection across all of them.
+struct MadeStates {
+  std::vector<std::weak_ptr<lua::State>> states;
+};
+
 }  // namespace
 
 LuaEnvironment::LuaEnvironment() : state_(std::make_shared<lua::State>()) {
+  auto& made = Service<MadeStates>().states;
+  std::erase_if(made, [](const std::weak_ptr<lua::State>& state) { return state.expired(); });
+  made.push_back(state_);
   state_->Protect([](lua_State* L) {
     luaL_openlibs(L);
     lua_register(L, "print", lua::Guard<Print>);
@@ -108,6 +117,13 @@ void LuaEnvironment::Tick() {
 
 void LuaEnvironment::CollectGarbage() {
   state_->Protect([](lua_State* L) { lua_gc(L, LUA_GCCOLLECT); });
+}
+
+void LuaEnvironment::CollectAllGarbage() {
+  for (const std::weak_ptr<lua::State>& made : Service<MadeStates>().states) {
+    const std::shared_ptr<lua::State> state = made.lock();
+    if (state && state->IsOpen()) state->Protect([](lua_State* L) { lua_gc(L, LUA_GCCOLLECT); });
+  }
 }
 
 std::string LuaEnvironment::Quote(std::string_view text) {

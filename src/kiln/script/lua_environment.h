@@ -41,6 +41,9 @@ class LuaEnvironment {
   void Tick();
   void CollectGarbage();
 
+  /// A full collection in every environment that is open, as when a great deal has just been let go.
+  static void CollectAllGarbage();
+
   /// `text` as a Lua string literal, so that it can never be code.
   static std::string Quote(std::string_view text);
 

@@ -2,6 +2,7 @@
 
 #include <arpa/inet.h>
 #include <ifaddrs.h>
+#include <malloc.h>
 #include <net/if.h>
 #include <sys/socket.h>
 #include <sys/utsname.h>
@@ -46,6 +47,11 @@ std::string Device::OperatingSystem() {
 std::string Device::Processor() {
   const std::string name = ReadLine("/proc/cpuinfo", "model name");
   return name.empty() ? Kernel().machine : name;
+}
+
+int64_t Device::AllocatedBytes() {
+  const struct mallinfo2 heap = mallinfo2();
+  return static_cast<int64_t>(heap.uordblks + heap.hblkhd);
 }
 
 int Device::MemoryMegabytes() { return static_cast<int>(int64_t{sysconf(_SC_PHYS_PAGES)} * getpagesize() >> 20); }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,9 @@ std::string Model();
 std::string OperatingSystem();
 std::string Processor();
 int MemoryMegabytes();
+
+/// What the process has taken from the heap and not given back, in bytes.
+int64_t AllocatedBytes();
 
 /// The IPv4 address of the first interface that is up and leads anywhere.
 std::string IpAddress();

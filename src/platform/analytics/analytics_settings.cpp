@@ -1,28 +1,9 @@
 #include "platform/analytics/analytics_settings.h"
 
-#include "kiln/assets/resources.h"
+#include "core/settings/setting_reader.h"
 
 namespace plumwick {
-namespace {
 
-struct Loaded {
-  std::shared_ptr<AnalyticsSettings> settings;
-};
-
-}  // namespace
-
-const AnalyticsSettings& AnalyticsSettings::Get() {
-  std::shared_ptr<AnalyticsSettings>& settings = kiln::Service<Loaded>().settings;
-  if (!settings) settings = kiln::Resources::Load<AnalyticsSettings>("AnalyticsSettings");
-  if (!settings) settings = std::make_shared<AnalyticsSettings>();
-  return *settings;
-}
-
-void AnalyticsSettings::Describe(kiln::Class<AnalyticsSettings>& c) {
-  c.Field("AF_DEV_KEY", &AnalyticsSettings::AF_DEV_KEY, kSaved)
-      .Field("AndroidPackageName", &AnalyticsSettings::AndroidPackageName, kSaved);
-}
-
-KILN_CLASS(AnalyticsSettings);
+AnalyticsSettings AnalyticsSettings::Get() { return {Settings().AF_DEV_KEY, Settings().AndroidPackageName}; }
 
 }  // namespace plumwick

@@ -1,16 +1,12 @@
 #pragma once
 
-#include "kiln/assets/asset.h"
+#include <string>
 
 namespace plumwick {
 
-/// The analytics services' keys, as the app's authors wrote them into the built-in resource "AnalyticsSettings".
-/// Without it they are empty.
-class AnalyticsSettings : public kiln::Asset {
- public:
-  static const AnalyticsSettings& Get();
-
-  static void Describe(kiln::Class<AnalyticsSettings>& c);
+/// The analytics services' keys, from the settings asset (and so from `--settings`).
+struct AnalyticsSettings {
+  static AnalyticsSettings Get();
 
   /// The 22 letters and digits that AppsFlyer issued for the app.
   std::string AF_DEV_KEY;

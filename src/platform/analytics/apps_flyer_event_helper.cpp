@@ -10,7 +10,7 @@ constexpr char kCallbackObject[] = "AppsFlyerTrackerCallbacks";
 }  // namespace
 
 void AppsFlyerEventHelper::Init(const std::string&, const std::string& androidPackageName) {
-  const std::string& key = AnalyticsSettings::Get().AF_DEV_KEY;
+  const std::string key = AnalyticsSettings::Get().AF_DEV_KEY;
   AppsFlyerSdk& sdk = AppsFlyerSdk::Get();
   sdk.setAppsFlyerKey(key);
   sdk.setAppID(androidPackageName);

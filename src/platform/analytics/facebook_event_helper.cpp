@@ -60,7 +60,7 @@ void FacebookEventHelper::Describe(kiln::Class<FacebookEventHelper>&) {}
 
 void InitSDK::OnCreate() {
   if (ZNUtils::GetChannelName() != kUntrackedChannel) {
-    const std::string& configured = AnalyticsSettings::Get().AndroidPackageName;
+    const std::string configured = AnalyticsSettings::Get().AndroidPackageName;
     AppsFlyerEventHelper::Init("", configured.empty() ? ZNUtils::GetAppBundleID() : configured);
   }
   Object().KeepAcrossScenes();

@@ -270,6 +270,5 @@ void PromoteUIScript::Describe(Class<PromoteUIScript>& c) {
 }
 
 KILN_CLASS(PromoteUIScript);
-KILN_ENUM(PromoteUIScript::SimDevice, None, iPhoneX, iPhoneXsMax);
 
 }  // namespace plumwick

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "input/layout/safe_area.h"
 #include "input/pages/page_view_base.h"
 #include "kiln/audio/sound_clip.h"
 #include "kiln/ui/controls/button.h"
@@ -12,7 +13,8 @@ namespace plumwick {
 /// pager that turns every kTurnSeconds above a table of apps. The page keeps its second child in the safe area.
 class PromoteUIScript : public kiln::Component {
  public:
-  enum class SimDevice { None, iPhoneX, iPhoneXsMax };
+  /// The notch that the editor's simulation of a phone would add; the same as the safe-area anchors'.
+  using SimDevice = plumwick::SimDevice;
 
   static constexpr float kTurnSeconds = 3;
   static constexpr float kBannerAspect = 2.7f;

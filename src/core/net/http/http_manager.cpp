@@ -60,9 +60,11 @@ Routine HttpManager::Send(std::shared_ptr<HttpSession> session) {
   co_await NextFixedStep();
   Configuration& config = Config();
   std::shared_ptr<WebRequest> request;
-  if (!session->IsKilled) {
+  if (!config.DataConvertor) LogError(kNoConverter);
+  if (!session->IsKilled && !config.DataConvertor) {
+    Fail(*session, kNoConverter);
+  } else if (!session->IsKilled) {
     try {
-      if (!config.DataConvertor) throw Error(kNoConverter);
       HttpHeaders& headers = config.HTTPHeader;
       std::string body = config.DataConvertor->ConvertSendNetDataToBytes(*session->SendPackage, headers);
       request = WebRequest::Post(config.HTTP_HOST_IP + session->SendPackage->MessageAPI(), std::move(body), headers);

@@ -6,7 +6,9 @@
 #include <sanitizer/lsan_interface.h>
 
 extern "C" const char* __lsan_default_suppressions() {
-  return "leak:swrast_dri.so\nleak:libLLVM\nleak:libEGL_mesa.so\nleak:libgallium\nleak:libglapi.so\n";
+  // The driver's own, and what the session bus's library keeps once a window has asked it anything.
+  return "leak:_dri.so\nleak:libLLVM\nleak:libEGL_mesa.so\nleak:libgallium\nleak:libglapi.so\nleak:libGLdispatch.so\n"
+         "leak:libdbus-1.so\n";
 }
 #endif
 
@@ -69,11 +71,15 @@ Context::Context(const std::string* windowTitle, int width, int height) : isWind
   // The offscreen driver needs no display: it is how tests and headless runs draw real pixels. The video system stays
   // up after a context has gone, since unloading the graphics driver is slow and loses track of what it allocated,
   // unless the next context wants the other driver.
+  // It is started once, so that quitting it once really quits it.
   const char* driver = SDL_WasInit(SDL_INIT_VIDEO) ? SDL_GetCurrentVideoDriver() : nullptr;
-  if (driver && (std::string_view(driver) == "offscreen") == isWindowed_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
-  SDL_SetHint(SDL_HINT_VIDEODRIVER, isWindowed_ ? "" : "offscreen");
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-    throw Error("no display for graphics: {}", SDL_GetError());
+  const bool isRightDriver = driver && (std::string_view(driver) == "offscreen") != isWindowed_;
+  if (driver && !isRightDriver) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+  if (!isRightDriver) {
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, isWindowed_ ? "" : "offscreen");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+      throw Error("no display for graphics: {}", SDL_GetError());
+    }
   }
   AskForGles3();
   // Taken again for each context and never given back: destroying the last window would otherwise unload the driver,

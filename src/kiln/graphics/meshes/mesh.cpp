@@ -148,6 +148,21 @@ void Mesh::SetPositions(std::vector<Vector3> positions) {
   ++version_;
 }
 
+void Mesh::CopyPositions(std::span<const Vector3> positions) {
+  if (positions.size() != content_.positions.size()) {
+    SetPositions({positions.begin(), positions.end()});
+    return;
+  }
+  std::copy(positions.begin(), positions.end(), content_.positions.begin());
+  bounds_.reset();
+  ++version_;
+}
+
+void Mesh::CopyNormals(std::span<const Vector3> normals) {
+  content_.normals.assign(normals.begin(), normals.end());
+  ++version_;
+}
+
 void Mesh::SetNormals(std::vector<Vector3> normals) {
   content_.normals = std::move(normals);
   ++version_;
@@ -224,7 +239,8 @@ const Bounds& Mesh::GetBounds() const {
 }
 
 void Mesh::RecalculateNormals() {
-  std::vector<Vector3> normals(content_.positions.size(), Vector3(0));
+  std::vector<Vector3>& normals = content_.normals;  // in place, so that a mesh that moves each frame allocates nothing
+  normals.assign(content_.positions.size(), Vector3(0));
   const auto& p = content_.positions;
   const auto& indices = content_.indices;
   for (size_t i = 0; i + 2 < indices.size(); i += 3) {
@@ -232,7 +248,7 @@ void Mesh::RecalculateNormals() {
     for (size_t corner = 0; corner < 3; ++corner) normals[indices[i + corner]] += facing;
   }
   for (Vector3& normal : normals) normal = Normalized(normal);
-  SetNormals(std::move(normals));
+  ++version_;
 }
 
 void Mesh::Bind() const {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <span>
+
 #include "kiln/assets/asset.h"
 #include "kiln/graphics/gl/gpu_object.h"
 #include "kiln/math/math.h"
@@ -33,6 +35,10 @@ class Mesh : public Asset {
   const std::vector<Vector2>& Uvs() const { return content_.uvs; }
   const std::vector<Color>& Colors() const { return content_.colors; }
   void SetPositions(std::vector<Vector3> positions);
+
+  /// The same, into the storage that it has: for a mesh that moves each frame, which then allocates nothing.
+  void CopyPositions(std::span<const Vector3> positions);
+  void CopyNormals(std::span<const Vector3> normals);
   void SetNormals(std::vector<Vector3> normals);
   void SetUvs(std::vector<Vector2> uvs);
   void SetColors(std::vector<Color> colors);

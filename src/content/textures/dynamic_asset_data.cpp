@@ -1,0 +1,107 @@
+#include "content/textures/dynamic_asset_data.h"
+
+#include <sstream>
+
+#include "kiln/system/text.h"
+
+namespace plumwick {
+
+using namespace kiln;
+
+DynamicAssetData::Record DynamicAssetData::GetSpriteInfo(const std::string& name) {
+  Record found;
+  for (const Record& record : sprites) {
+    if (!record) continue;
+    if (record->name.empty()) return record;
+    if (!found && record->name == name) found = record;
+  }
+  return found;
+}
+
+bool DynamicAssetData::Contains(const std::string& name) const {
+  return std::any_of(sprites.begin(), sprites.end(), [&](const Record& r) { return r && r->name == name; });
+}
+
+std::vector<DynamicAssetData::Record> DynamicAssetData::GetListOfSprites(const std::string& match) {
+  if (match.empty()) return sprites;
+  std::vector<std::string> words;
+  std::istringstream parts(match);
+  for (std::string word; parts >> word;) words.push_back(ToLower(word));
+  std::vector<Record> found;
+  for (const Record& record : sprites) {
+    if (!record || record->name.empty()) continue;
+    const std::string name = ToLower(record->name);
+    if (std::all_of(words.begin(), words.end(), [&](const std::string& w) { return name.find(w) != name.npos; })) {
+      found.push_back(record);
+    }
+  }
+  return found;
+}
+
+std::shared_ptr<Sprite> DynamicAssetData::GetSprite(const std::string& name, const std::shared_ptr<Texture>& texture) {
+  if (const auto made = mSpriteDict.find(name); made != mSpriteDict.end()) return made->second;
+  for (const Record& record : sprites) {
+    if (record && record->name == name) return GetSprite(record, texture);
+  }
+  return nullptr;
+}
+
+std::shared_ptr<Sprite> DynamicAssetData::GetSprite(const Record& record, const std::shared_ptr<Texture>& texture) {
+  if (!record) return nullptr;
+  if (const auto made = mSpriteDict.find(record->name); made != mSpriteDict.end()) return made->second;
+  auto sprite = record->CreateSprite(texture, false);
+  if (sprite) mSpriteDict[record->name] = sprite;
+  return sprite;
+}
+
+DynamicAssetData::Record DynamicAssetData::RectAt(int index) const {
+  return index >= 0 && index < Count() ? sprites[static_cast<size_t>(index)] : nullptr;
+}
+
+void DynamicAssetData::Remove(const Record& record) { std::erase(sprites, record); }
+
+void DynamicAssetData::Remove(const std::vector<Record>& records) {
+  for (const Record& record : records) Remove(record);
+}
+
+void DynamicAssetData::Add(const std::string& name, const Rect& rect, const std::string& guid) {
+  for (const Record& record : sprites) {
+    if (record && record->name == name) {
+      record->rect = rect;
+      record->textureGUID = guid;
+      return;
+    }
+  }
+  auto record = std::make_shared<SpriteInfo>();
+  record->name = name;
+  record->rect = rect;
+  record->textureGUID = guid;
+  sprites.push_back(record);
+}
+
+void DynamicAssetData::Describe(Class<DynamicAssetData>& c) {
+  using Self = DynamicAssetData;
+  c.Constructor<>()
+      .Field("path", &Self::path, kSaved | kScript)
+      .Field("trimInfo", &Self::trimInfo, kSaved | kScript)
+      .Field("sprites", &Self::sprites, kSaved | kScript)
+      .Method("GetSpriteInfo", &Self::GetSpriteInfo)
+      .Method("Contains", &Self::Contains)
+      .Method("GetListOfSprites", &Self::GetListOfSprites)
+      .Method("GetSprite",
+              static_cast<std::shared_ptr<Sprite> (Self::*)(const std::string&, const std::shared_ptr<Texture>&)>(
+                  &Self::GetSprite))
+      .Method("GetSprite",
+              static_cast<std::shared_ptr<Sprite> (Self::*)(const Record&, const std::shared_ptr<Texture>&)>(
+                  &Self::GetSprite))
+      .Method("RectAt", &Self::RectAt)
+      .Method("Remove", static_cast<void (Self::*)(const Record&)>(&Self::Remove))
+      .Method("Remove", static_cast<void (Self::*)(const std::vector<Record>&)>(&Self::Remove))
+      .Method("Add", &Self::Add)
+      .Property("Count", &Self::Count)
+      .Property("IsTrimValid", &Self::IsTrimValid);
+}
+
+KILN_CLASS(DynamicAssetData);
+
+}  // namespace plumwick

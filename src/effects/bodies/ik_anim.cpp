@@ -1,0 +1,74 @@
+#include "effects/bodies/ik_anim.h"
+
+namespace plumwick {
+
+using namespace kiln;
+
+namespace {
+
+constexpr char kStartPlay[] = "OnStartPlay";
+
+}  // namespace
+
+void IKAnim::Play(float bufferTime, float delay) {
+  if (mIsPlaying) return;
+  mPlayIKTime = bufferTime;
+  mPlayElapse = 0;
+  mIsPlaying = true;
+  CancelCalls(kStartPlay);
+  CallLater(kStartPlay, delay);
+}
+
+void IKAnim::OnStartPlay() {
+  for (Bone& bone : Bones) {
+    if (bone.Trans) bone.LastRotation = bone.Trans->Rotation();
+  }
+}
+
+void IKAnim::Stop(float bufferTime) {
+  CancelCalls(kStartPlay);
+  if (!mIsPlaying) return;
+  mIsPlaying = false;
+  mStopIKTime = bufferTime;
+  mStopElapse = 0;
+}
+
+void IKAnim::OnUpdateIK() {
+  const float dt = Time::Delta();
+  if (!mIsPlaying) {
+    if (mStopElapse >= mStopIKTime) return;
+    const float t = mStopElapse / mStopIKTime;
+    for (Bone& bone : Bones) {
+      if (bone.Trans) bone.Trans->SetRotation(glm::slerp(bone.LastRotation, bone.Trans->Rotation(), t));
+    }
+    mStopElapse += dt;
+    return;
+  }
+  for (Bone& bone : Bones) {
+    if (!bone.Trans) continue;
+    bone.MotionRotation = bone.Trans->Rotation();
+    bone.Trans->SetRotation(bone.LastRotation);
+  }
+  IKCCD::OnUpdateIK();
+  const bool blending = mPlayElapse < mPlayIKTime;
+  for (Bone& bone : Bones) {
+    if (!bone.Trans) continue;
+    if (blending)
+      bone.Trans->SetRotation(glm::slerp(bone.MotionRotation, bone.Trans->Rotation(), mPlayElapse / mPlayIKTime));
+    bone.LastRotation = bone.Trans->Rotation();
+  }
+  if (blending) mPlayElapse += dt;
+}
+
+void IKAnim::Describe(Class<IKAnim>& c) {
+  c.Base<IKCCD>()
+      .Method("Play", [](IKAnim& self, float bufferTime, float delay) { self.Play(bufferTime, delay); })
+      .Method("Play", [](IKAnim& self) { self.Play(); })
+      .Method("Stop", [](IKAnim& self, float bufferTime) { self.Stop(bufferTime); })
+      .Method("Stop", [](IKAnim& self) { self.Stop(); })
+      .Method("OnStartPlay", &IKAnim::OnStartPlay, kScript | kMessage);
+}
+
+KILN_CLASS(IKAnim);
+
+}  // namespace plumwick

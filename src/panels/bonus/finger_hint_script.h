@@ -1,0 +1,34 @@
+#pragma once
+
+#include "kiln/kiln.h"
+#include "kiln/skeleton/ui_skeleton.h"
+
+namespace plumwick {
+
+/// The blinking finger that shows a child what to tap: at most 1.666 s shown out of every 4.666 s, while it has a
+/// target and its condition, asked once a show phase, allows.
+class FingerHintScript : public kiln::Component {
+ public:
+  static constexpr float SHOWTIME = 1.666f;
+  static constexpr float HIDETIME = 3;
+
+  kiln::Ref<kiln::UiSkeleton> graphic;
+
+  /// Puts the finger at the target's place plus `offset`, once: it does not follow a target that moves.
+  void SetFingerClickTarget(kiln::Ref<kiln::Transform> target, kiln::Vector3 offset = {},
+                            kiln::Callback<void(bool)> onHint = nullptr, kiln::Callback<bool()> checker = nullptr);
+  void HideFinger();
+  bool IsShowable() const { return isShowFinger; }
+
+  static void Describe(kiln::Class<FingerHintScript>& c);
+
+ private:
+  void OnFirstFrame() override { StartRoutine(ShowFingerHint(nullptr)); }
+  kiln::Routine ShowFingerHint(kiln::Ref<kiln::Transform> target);
+
+  bool isShowFinger = false;
+  kiln::Callback<void(bool)> onFingerHint;
+  kiln::Callback<bool()> checkShouldShow;
+};
+
+}  // namespace plumwick

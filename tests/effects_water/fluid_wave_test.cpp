@@ -1,0 +1,97 @@
+#include "effects/water/fluid_wave.h"
+
+#include "effects_support/shots.h"
+#include "kiln/input/input.h"
+#include "kiln_graphics/graphics_test.h"
+
+namespace {
+
+using namespace kiln;
+using plumwick::PMFluidWave;
+using plumwick::PMWaveInfo;
+
+class FluidWave : public test::GraphicsTest {
+ protected:
+  /// A round tub of radius 3 made of boxes, and the fluid in it.
+  Ref<PMFluidWave> Tub(const std::function<void(PMFluidWave&)>& setUp = {}) {
+    for (int i = 0; i < 24; ++i) {
+      const float a = glm::radians(15.0f * static_cast<float>(i));
+      const Ref<SceneObject> wall = SceneObject::Create("Wall");
+      wall->AddComponent<BoxCollider>()->SetSize({0.2f, 4, 1});
+      wall->GetTransform().SetPosition({3.1f * std::cos(a), 1, 3.1f * std::sin(a)});
+      wall->GetTransform().SetEulerAngles({0, -15.0f * static_cast<float>(i), 0});
+    }
+    const Ref<PMFluidWave> fluid = SceneObject::Create("Fluid")->AddComponent<PMFluidWave>([&](PMFluidWave& f) {
+      if (setUp) setUp(f);
+    });
+    Step();
+    return fluid;
+  }
+};
+
+TEST_F(FluidWave, TheMeshFollowsTheWallAtItsHeight) {
+  const Ref<PMFluidWave> fluid = Tub();
+  const Mesh& mesh = *fluid->GetMesh();
+  EXPECT_EQ(mesh.VertexCount(), 194);
+  EXPECT_EQ(mesh.Triangles().size(), 1152u);
+  const Vector3 rim = mesh.Positions()[1 + 14 * 12];
+  EXPECT_NEAR(glm::length(Vector2(rim.x, rim.z)), 3, 0.01f) << "on the wall";
+  EXPECT_NEAR(rim.y, 1, 1e-5f);
+  EXPECT_EQ(mesh.Positions().back(), Vector3(0));
+  fluid->SetBaseHeight(0.5f);
+  Step();
+  EXPECT_NEAR(fluid->GetMesh()->Positions()[1 + 14 * 12].y, 0.5f, 1e-5f);
+  EXPECT_NEAR(fluid->Object().GetComponent<BoxCollider>()->Center().y, 0.5f, 1e-5f);
+}
+
+TEST_F(FluidWave, ARippleRisesSpreadsFadesAndGoes) {
+  PMWaveInfo wave;
+  wave.Time = 0.5f;
+  EXPECT_NEAR(wave.DepthAt({0, 0}), std::sin(1.5f), 1e-5f);
+  EXPECT_EQ(wave.DepthAt({3, 0}), 0) << "ahead of the front";
+  EXPECT_EQ(PMWaveInfo{.Time = 100}.DepthAt({10, 0}), 0) << "damped away";
+  wave.MoveSpeed = 0;
+  EXPECT_TRUE(std::isfinite(wave.DepthAt({0, 0})) && std::isfinite(wave.DepthAt({1, 0})));
+
+  const Ref<PMFluidWave> fluid = Tub([](PMFluidWave& f) { f.MaxWaveCount = 2; });
+  fluid->AddWaveInLocalPosition({0, 0});
+  fluid->AddWaveInLocalPosition({1, 0});
+  fluid->AddWaveInLocalPosition({2, 0});
+  EXPECT_EQ(fluid->Waves().size(), 2u) << "at most MaxWaveCount";
+  Advance(0.5);
+  float lowest = 10;
+  for (const Vector3& p : fluid->GetMesh()->Positions()) lowest = std::min(lowest, p.y);
+  EXPECT_GE(lowest, 0) << "troughs are clipped at the bottom";
+  Advance(7);
+  EXPECT_TRUE(fluid->Waves().empty());
+  for (const Vector3& n : fluid->GetMesh()->Normals()) EXPECT_TRUE(std::isfinite(n.x));
+}
+
+TEST_F(FluidWave, APressOnTheSurfaceStartsARippleThere) {
+  const Ref<Camera> camera = SceneObject::Create("Camera")->AddComponent<Camera>([](Camera& c) {
+    c.Object().tag = Camera::kMainTag;
+    c.backgroundColor = {0.95f, 0.92f, 0.85f, 1};
+    c.GetTransform().SetPosition({0, 7, -6});
+    c.GetTransform().LookAt({0, 0, 0});
+  });
+  const Ref<PMFluidWave> fluid = Tub([](PMFluidWave& f) {
+    f.Precision = 48;
+    f.PrecisionCircle = 30;
+  });
+  int touched = 0;
+  fluid->OnTouch.Add([&](Ref<PMFluidWave>) { ++touched; });
+  const Vector3 screen = camera->WorldToScreenPoint({1, 1, 1});
+  Input::FeedTouch(0, TouchPhase::kBegan, {screen.x, screen.y});
+  Step();
+  fluid->Object().SendMessage("OnPress", true);
+  ASSERT_EQ(fluid->Waves().size(), 1u);
+  EXPECT_NEAR(fluid->Waves()[0].Position.x, 1, 1e-3f);
+  EXPECT_EQ(touched, 1);
+  Advance(0.6);
+  test::KeepScreenshot("fluid");
+  const Pixels shot = Screen::Capture();
+  const Vector3 centre = camera->WorldToScreenPoint({0, 1, 0});
+  EXPECT_NE(shot.At(static_cast<int>(centre.x), static_cast<int>(centre.y)), (Color32{242, 235, 217, 255}));
+}
+
+}  // namespace

@@ -1,0 +1,146 @@
+#include <cstdlib>
+#include <filesystem>
+
+#include "kiln/assets/resources.h"
+#include "kiln/graphics/camera.h"
+#include "kiln/graphics/textures/texture.h"
+#include "kiln/ui/graphic.h"
+#include "kiln/ui/text/text.h"
+#include "panel_test.h"
+#include "panels/album/load_from_album_script.h"
+#include "panels/bonus/daily_bonus_manager.h"
+#include "panels/coins/claim_coin_script.h"
+#include "panels/gate/parent_control_script.h"
+#include "panels/notice/show_notify_script.h"
+#include "panels/settings/game_setting_panel_script.h"
+#include "panels/viewer/view_screen_photo_script.h"
+
+namespace plumwick::test {
+namespace {
+
+using kiln::Ref;
+using kiln::Texture;
+
+std::shared_ptr<Texture> Picture(const std::string& name) { return kiln::Resources::Load<Texture>("Art/" + name); }
+
+std::vector<std::shared_ptr<Texture>> Gifts(std::initializer_list<const char*> names) {
+  std::vector<std::shared_ptr<Texture>> gifts;
+  for (const char* name : names) gifts.push_back(Picture(std::string("Gifts/") + name));
+  return gifts;
+}
+
+/// Opens a panel and gives its root, once it has settled.
+using Opener = std::function<Ref<kiln::SceneObject>(PanelTest& test, Ref<kiln::Canvas> canvas)>;
+
+struct Shot {
+  const char* name;
+  Opener open;
+};
+
+const Shot kShots[] = {
+    {"daily_bonus",
+     [](PanelTest&, Ref<kiln::Canvas>) {
+       return Ref<kiln::SceneObject>(
+           &DailyBonusManager::Show(Gifts({"coins", "lollipop", "balloons", "cupcake", "crown"}), Gifts({"teddy"}),
+                                    {30}, "Default", nullptr, nullptr, kiln::Screen::Width() > kiln::Screen::Height())
+                ->Object());
+     }},
+    {"claim_coins",
+     [](PanelTest&, Ref<kiln::Canvas> canvas) {
+       return Ref<kiln::SceneObject>(&ClaimCoinManager::Show(kiln::Screen::Width() > kiln::Screen::Height(),
+                                                             Picture("Gifts/coins_small"), 50, nullptr, canvas)
+                                          ->Object());
+     }},
+    {"parent_gate",
+     [](PanelTest&, Ref<kiln::Canvas> canvas) {
+       return Ref<kiln::SceneObject>(
+           &ParentControlManager::Show(kiln::Screen::Width() > kiln::Screen::Height(), nullptr, canvas)->Object());
+     }},
+    {"settings",
+     [](PanelTest&, Ref<kiln::Canvas> canvas) {
+       return Ref<kiln::SceneObject>(&GameSettingManager::Show(
+                                          "p", "t", "f", [] {}, canvas, "app", "r", "w", "c")
+                                          ->Object());
+     }},
+    {"notice",
+     [](PanelTest&, Ref<kiln::Canvas> canvas) {
+       return Ref<kiln::SceneObject>(&ShowNotifyManager::Show(Picture("Promotion/banner"),
+                                                              Picture("Promotion/more_games_en"),
+                                                              Picture("Mascot/cheer"), nullptr, canvas)
+                                          ->Object());
+     }},
+    {"album",
+     [](PanelTest&, Ref<kiln::Canvas> canvas) {
+       return Ref<kiln::SceneObject>(&LoadFromAlbumManager::Show(nullptr, nullptr, nullptr, canvas)->Object());
+     }},
+    {"screenshot_viewer",
+     [](PanelTest&, Ref<kiln::Canvas> canvas) {
+       const std::shared_ptr<Texture> picture = Picture(
+           kiln::Screen::Width() > kiln::Screen::Height() ? "Splash/Default-Landscape" : "Splash/Default-Portrait");
+       return Ref<kiln::SceneObject>(&ViewScreenPhotoManager::Show(picture, Picture("Gifts/present_small"), nullptr,
+                                                                   nullptr, nullptr, nullptr, canvas)
+                                          ->Object());
+     }},
+};
+
+struct Screen {
+  const char* name;
+  int width, height;
+};
+
+constexpr Screen kScreens[] = {{"4x3", 1024, 768}, {"19.5x9", 1300, 600}, {"3x4", 768, 1024}, {"9x19.5", 600, 1300}};
+
+/// Where the rectangle lies on the screen.
+kiln::Rect ScreenArea(const kiln::Graphic& graphic) {
+  const Ref<kiln::Canvas> canvas = graphic.GetCanvas();
+  const Ref<kiln::Camera> camera = canvas ? canvas->RenderCamera() : nullptr;
+  kiln::Vector2 low{1e9f}, high{-1e9f};
+  for (const kiln::Vector3& corner : graphic.GetRect().WorldCorners()) {
+    const kiln::Vector3 point = camera ? camera->WorldToScreenPoint(corner) : corner;
+    low = glm::min(low, kiln::Vector2(point));
+    high = glm::max(high, kiln::Vector2(point));
+  }
+  return kiln::Rect::Between(low, high);
+}
+
+class LookTest : public PanelTest, public testing::WithParamInterface<std::tuple<Shot, Screen, bool>> {};
+
+// Every panel keeps what it shows on the screen, in both orientations, both languages and at both extremes of shape.
+// With PLUMWICK_PANEL_SHOTS set to a folder, it also leaves a screenshot of each there, for the sheet in docs/.
+TEST_P(LookTest, EveryPartOfThePanelIsOnTheScreen) {
+  const auto& [shot, screen, isChinese] = GetParam();
+  canvas->Object().Destroy();
+  MakeScene(screen.width, screen.height);
+  SetChinese(isChinese);
+  const Ref<kiln::SceneObject> panel = shot.open(*this, canvas);
+  Advance(3.5);
+  ASSERT_TRUE(panel);
+  for (const Ref<kiln::Graphic>& graphic : panel->GetComponentsInChildren<kiln::Graphic>()) {
+    const kiln::Rect area = ScreenArea(*graphic);
+    if (area.width >= screen.width - 1 && area.height >= screen.height - 1) continue;  // the dimmed screen
+    const kiln::Rect screenArea{-2, -2, screen.width + 4.f, screen.height + 4.f};
+    EXPECT_TRUE(screenArea.Contains(area.Min()) && screenArea.Contains(area.Max()))
+        << graphic->Object().Name() << " of " << shot.name << " lies at " << area.x << ", " << area.y << " size "
+        << area.width << " x " << area.height;
+    if (const auto* label = dynamic_cast<const kiln::Text*>(graphic.Get()); label && !label->text.empty()) {
+      EXPECT_GE(label->fontSize, 18) << label->text;
+    }
+  }
+  if (const char* folder = std::getenv("PLUMWICK_PANEL_SHOTS")) {
+    std::filesystem::create_directories(folder);
+    kiln::Screen::SaveScreenshot(std::string(folder) + "/" + shot.name + "_" + screen.name +
+                                 (isChinese ? "_zh" : "_en") + ".png");
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Panels, LookTest,
+                         testing::Combine(testing::ValuesIn(kShots), testing::ValuesIn(kScreens), testing::Bool()),
+                         [](const auto& info) {
+                           std::string name = std::string(std::get<0>(info.param).name) + "_" +
+                                              std::get<1>(info.param).name + (std::get<2>(info.param) ? "_zh" : "_en");
+                           std::ranges::replace(name, '.', '_');
+                           return name;
+                         });
+
+}  // namespace
+}  // namespace plumwick::test
