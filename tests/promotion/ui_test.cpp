@@ -8,6 +8,7 @@
 #include "kiln/ui/canvas.h"
 #include "kiln/ui/canvas_scaler.h"
 #include "kiln/ui/image.h"
+#include "panels/gate/parent_control_script.h"
 #include "promotion/entries/embeded_more_game_script.h"
 #include "promotion/page/promote_ui_script.h"
 #include "promotion/ui/promote_ui_manager.h"
@@ -83,6 +84,19 @@ TEST_F(PromotionUi, TheEntryShowsItsPromotedIconWithTheAdMarkAndOpensTheDialogOn
   Tap(UiRect::Of(*entry));
   Tap(UiRect::Of(*entry));
   EXPECT_EQ(CountActions(ZNUtils::_ACTION_VOID_MOREGAME_SHOW_DIALOG), 1) << "the second tap waits for the re-arm";
+}
+
+TEST_F(PromotionUi, WithTheParentGateOnTheEntryOpensTheGateInsteadOfTheDialog) {
+  Settings().IsParentControlEnable = true;
+  const Ref<SceneObject> entry = Child("Entry", {200, 200});
+  entry->AddComponent<EmbededMoreGameScript>();
+  Step(3);
+  DesktopSide::Get().TakeActions();
+  Step(60 - kiln::Time::FrameCount() % 60);
+  Tap(UiRect::Of(*entry));
+  Step(2);
+  EXPECT_TRUE(SceneObject::FindOfType<ParentControlScript>()) << "the gate is up";
+  EXPECT_EQ(CountActions(ZNUtils::_ACTION_VOID_MOREGAME_SHOW_DIALOG), 0) << "nothing opens before it is passed";
 }
 
 TEST_F(PromotionUi, BigButtonsHideWhileOtherPromotionShowsAndComeBackWhenNoneDoes) {
