@@ -163,12 +163,11 @@ TEST_F(Manager, AnInterstitialAnswerIsQueuedOnlyWhenItIsWhole) {
   };
   for (const Case& each : cases) {
     RestartDevice();
-    server.On(kInterstitialPath, {.body = each.body});
+    server.Once(kInterstitialPath, {.body = each.body});
+    const size_t before = server.Requests(kInterstitialPath).size();
     const kiln::Ref<PromoteManager> manager = PromoteManager::Instance();
-    ASSERT_TRUE(AwaitRequests(kInterstitialPath, server.Requests(kInterstitialPath).size() + 1));
-    Step(5);
-    server.On(kInterstitialPath, {.body = ""});
-    EXPECT_TRUE(StepUntil([&] { return manager->InterstitialQueue().Count() >= each.queued; }, 0.01)) << each.body;
+    // By the next pass the answer has been read.
+    ASSERT_TRUE(AwaitRequests(kInterstitialPath, before + 2)) << each.body;
     EXPECT_EQ(manager->InterstitialQueue().Count(), each.queued) << each.body;
     EXPECT_EQ(TakeErrors().size(), each.errors) << each.body;
   }
