@@ -248,14 +248,15 @@ def more_game_page():
                 node("Table", rect((0, 0), anchor=(0, 1), pivot=(0, 1))),
             ])])])
     # The second view is the frame's inside, so that its width is the banners'.
-    p2 = node("P2", rect((-150, -240), (0, -60), anchor=(0, 0), anchor_max=(1, 1)), children=[
+    # It slides to its anchored position 0: the room above it for the ribbon comes from its anchors.
+    p2 = node("P2", rect((-150, -150), anchor=(0, 0), anchor_max=(1, 0.92)), children=[
         node("Frame", rect((110, 110), (0, 10), anchor=(0, 0), anchor_max=(1, 1)),
              image("Frames/panel_plum", sliced=True, target=True)),
-        node("Ribbon", rect((480, 116), (0, 90), (0.5, 1)), image("Frames/ribbon_plum", sliced=True, target=False),
+        node("Ribbon", rect((480, 116), (0, 60), (0.5, 1)), image("Frames/ribbon_plum", sliced=True, target=False),
              children=[node("Title", rect((300, 70), (0, 10)), text("More games", 40, WHITE, True,
                                                                      outline=OUTLINES["plum"]))]),
         scroll,
-        node("Close", rect((96, 96), (50, 70), (1, 1)), image("Icons/close"), {"type": "Button"}),
+        node("Close", rect((96, 96), (20, 40), (1, 1)), image("Icons/close"), {"type": "Button"}),
     ])
     return node(
         "MoreGamePage", *canvas([1280, 720]),

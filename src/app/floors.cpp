@@ -38,9 +38,17 @@ void JoinFloors() {
     if (const Ref<LuaManager> host = LuaManager::Instance()) host->SafeDoString(text, false);
   };
 
+  // Whether the promotion has entries: asking creates the manager, as the channel's question always has.
+  ZNUtils::Hooks().isMoreGameEnabled = [] {
+    const Ref<PromoteManager> manager = PromoteManager::Instance();
+    return manager && manager->isMoreGameEnabled();
+  };
+
+  // The start-up's last steps: the promotion's log goes on, and its UI follows the bridge's events.
   GetLaunchHooks().onStartedUp.Add(Owner(), [] {
     GameManager::Instance()->onStartGameCallback.Add(Owner(), [] { BFUtils::GetHooks().onSubGameStarted.Raise(); });
-    DebugSwitches::Install();
+    PromoteLog::Enabled() = true;
+    DebugSwitches::Install(&PromoteUIManager::InitCallback);
   });
 }
 

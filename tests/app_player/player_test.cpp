@@ -157,3 +157,15 @@ TEST_F(Player, ABadOptionOrFileGivesOneClearLineAndExitCodeTwo) {
 }
 
 }  // namespace
+
+TEST_F(Player, TheStartUpJoinsThePromotionToTheBridgesEvents) {
+  folder.Write("device.json", R"({"replies": {"126": "GOOGLE_PLAY"}})");
+  folder.Write("input.json", R"([{"frame": 60, "message": "Native_Callback", "text": "0#$#crosspromote#$#119"},
+                                  {"frame": 61, "message": "Native_Callback", "text": "0#$#crosspromote#$#120"}])");
+  const Outcome run = Play({"--headless", "--fixed-step", "--frames", "90", "--device",
+                            (folder / "device.json").string(), "--input", (folder / "input.json").string()});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_THAT(run.out, HasSubstr("PROMOTE: OnInterstitialStart"));
+  EXPECT_THAT(run.out, HasSubstr("PROMOTE: showing count = 1"));
+  EXPECT_THAT(run.out, HasSubstr("PROMOTE: OnInterstitialStop"));
+}

@@ -138,6 +138,41 @@ TEST_F(Manager, APausedAppStoresItsReportsAndTheNextRunSendsThem) {
   ASSERT_TRUE(AwaitRequests(kReportPath, 3));
 }
 
+TEST_F(Manager, AnInterstitialAnswerIsQueuedOnlyWhenItIsWhole) {
+  const char* const data =
+      R"("appLink":"l","appName":"n","appId":"i","materialType":"%s","linkType":"t","appLaunchUrl":"",)"
+      R"("videoJumpDelay":2.5,"isVideoSkip":true)";
+  const auto answer = [&](const std::string& type, const std::string& rest) {
+    std::string text = data;
+    text.replace(text.find("%s"), 2, type);
+    return fmt::format(R"({{"act":1,"data":{{{}{}}}}})", text, rest);
+  };
+  struct Case {
+    std::string body;
+    size_t queued;
+    size_t errors;
+  };
+  const Case cases[] = {
+      {answer("pic", R"(,"materials":{"pic":"p.png"})"), 1, 0},
+      {answer("banner", R"(,"materials":{})"), 1, 0},
+      {answer("pic", ""), 0, 1},
+      {R"({"act":1})", 0, 1},
+      {R"({"act":0,"msg":"no ad today"})", 0, 1},
+      {R"({"act":"one"})", 0, 1},
+      {"[1, 2", 0, 1},
+  };
+  for (const Case& each : cases) {
+    RestartDevice();
+    server.Once(kInterstitialPath, {.body = each.body});
+    const size_t before = server.Requests(kInterstitialPath).size();
+    const kiln::Ref<PromoteManager> manager = PromoteManager::Instance();
+    // By the next pass the answer has been read.
+    ASSERT_TRUE(AwaitRequests(kInterstitialPath, before + 2)) << each.body;
+    EXPECT_EQ(manager->InterstitialQueue().Count(), each.queued) << each.body;
+    EXPECT_EQ(TakeErrors().size(), each.errors) << each.body;
+  }
+}
+
 TEST_F(Manager, SessionNumbersCountManagersWhoseNumberIsRead) {
   EXPECT_EQ(PromoteManager::Instance()->sessionId(), 1);
   RestartDevice();

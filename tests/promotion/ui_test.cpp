@@ -8,6 +8,7 @@
 #include "kiln/ui/canvas.h"
 #include "kiln/ui/canvas_scaler.h"
 #include "kiln/ui/image.h"
+#include "panels/gate/parent_control_script.h"
 #include "promotion/entries/embeded_more_game_script.h"
 #include "promotion/page/promote_ui_script.h"
 #include "promotion/ui/promote_ui_manager.h"
@@ -85,6 +86,19 @@ TEST_F(PromotionUi, TheEntryShowsItsPromotedIconWithTheAdMarkAndOpensTheDialogOn
   EXPECT_EQ(CountActions(ZNUtils::_ACTION_VOID_MOREGAME_SHOW_DIALOG), 1) << "the second tap waits for the re-arm";
 }
 
+TEST_F(PromotionUi, WithTheParentGateOnTheEntryOpensTheGateInsteadOfTheDialog) {
+  Settings().IsParentControlEnable = true;
+  const Ref<SceneObject> entry = Child("Entry", {200, 200});
+  entry->AddComponent<EmbededMoreGameScript>();
+  Step(3);
+  DesktopSide::Get().TakeActions();
+  Step(60 - kiln::Time::FrameCount() % 60);
+  Tap(UiRect::Of(*entry));
+  Step(2);
+  EXPECT_TRUE(SceneObject::FindOfType<ParentControlScript>()) << "the gate is up";
+  EXPECT_EQ(CountActions(ZNUtils::_ACTION_VOID_MOREGAME_SHOW_DIALOG), 0) << "nothing opens before it is passed";
+}
+
 TEST_F(PromotionUi, BigButtonsHideWhileOtherPromotionShowsAndComeBackWhenNoneDoes) {
   PromoteUIManager::InitCallback();
   const Ref<SceneObject> big = Child("Big", {200, 200});
@@ -127,6 +141,7 @@ TEST_F(PromotionUi, AWebImageStartsAfreshForEachUrlAndShowsNoLateAnswer) {
   image->url = server.Url("/art/c.png");
   ASSERT_TRUE(StepUntil([&] { return image->texture != shown; }, 0.05)) << "a success does not end the downloads";
   EXPECT_THAT(server.Requests("/art/c.png"), SizeIs(1));
+  EXPECT_TRUE(StepUntil([&] { return server.ConnectionCount() == 0; })) << "the held answer has been given up";
 }
 
 TEST_F(PromotionUi, TheRoundedMeshKeepsItsCornersWithinTheRectangle) {
@@ -178,6 +193,29 @@ TEST_F(PromotionUi, PicturesOfTwoUrlsWithOneNameKeepTheirOwnFilesAndAFailedOneCa
   PromoteManager::Instance();
   Step();
   EXPECT_THAT(kiln::Preferences::GetString(PromoteManager::CACHE_KEY), Not(HasSubstr("a|b"))) << "kept out of the map";
+}
+
+TEST_F(PromotionUi, APictureCachedADayAgoIsStillShownAndOneOfTwentyFiveHoursIsFetchedAgain) {
+  // The age is the file's, measured on the calendar: put both at the system's time.
+  const auto systemNow = std::chrono::system_clock::now();
+  kiln::Calendar::Set(kiln::DateTime::FromSeconds(std::chrono::system_clock::to_time_t(systemNow)), 0);
+  const Ref<PromoteManager> manager = PromoteManager::Instance();
+  const std::string url = server.Url("/art/old.png");
+  manager->OnTextureFetched(kiln::Texture::Decode(Png(128, 128, kiln::Color::White()), true), url, false);
+  const std::string file = manager->ImageCache().Entries().find(url)->second;
+  const auto age = [&](int hours) {
+    std::filesystem::last_write_time(file, std::filesystem::file_time_type::clock::now() - std::chrono::hours(hours));
+  };
+  age(23);
+  EXPECT_TRUE(manager->GetTexture(url));
+  EXPECT_THAT(server.Requests("/art/old.png"), IsEmpty());
+  age(25);
+  EXPECT_FALSE(manager->GetTexture(url));
+  EXPECT_FALSE(manager->GetTexture(url)) << "one download at a time";
+  ASSERT_TRUE(AwaitRequests("/art/old.png", 1));
+  ASSERT_TRUE(StepUntil([&] { return !manager->ImageCache().IsDownloading(url); }, 0.05));
+  EXPECT_TRUE(manager->GetTexture(url)) << "the new download's file is fresh";
+  EXPECT_THAT(server.Requests("/art/old.png"), SizeIs(1));
 }
 
 class MoreGamesPage : public PromotionUi {

@@ -11,8 +11,8 @@
 #include "kiln/graphics/screen.h"
 #include "kiln/system/time.h"
 #include "kiln/ui/canvas.h"
+#include "panels/gate/parent_control_script.h"
 #include "promotion/manager/promote_manager.h"
-#include "promotion/promotion_hooks.h"
 #include "promotion/wire/promote_log.h"
 
 namespace plumwick {
@@ -129,13 +129,14 @@ void EmbededMoreGameScript::OnPointerUp(Ref<SceneObject>, std::shared_ptr<Pointe
   isClickable = false;
   PlayClickSound();
   if (!Settings().IsParentControlEnable) return OnMoreGameClicked();
-  const PromotionHooks& hooks = GetPromotionHooks();
-  if (!hooks.showParentGate) return LogError("PROMOTE: the parent gate is wanted, and there is none to open");
   Ref<Canvas> canvas = Object().GetTransform().Root().Object().GetComponent<Canvas>();
   if (!canvas) canvas = Object().GetComponentInParent<Canvas>();
-  hooks.showParentGate(Screen::Width() > Screen::Height(), canvas, {this, [this](bool isPassed) {
-                                                                      if (isPassed) OnMoreGameClicked();
-                                                                    }});
+  ParentControlManager::Show(Screen::Width() > Screen::Height(),
+                             {this,
+                              [this](bool isPassed) {
+                                if (isPassed) OnMoreGameClicked();
+                              }},
+                             canvas);
 }
 
 void EmbededMoreGameScript::OnMoreGameClicked() {
