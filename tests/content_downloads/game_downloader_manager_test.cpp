@@ -78,4 +78,15 @@ TEST_F(GameDownloaderManagerTest, ACancelledRequestIsDroppedAndCancellingAnUnkno
   EXPECT_EQ(std::ranges::count(finished, "jelly"), 1);
 }
 
+TEST_F(GameDownloaderManagerTest, QuittingWhileDownloadsWaitForTheServerEndsEachOfThemOnce) {
+  server.On("/*", {.status = 404, .isHeld = true});
+  for (int i = 0; i < 7; ++i) manager->StartDownload(server.Url("/"), fmt::format("game{}", i));
+  Advance(1.5);
+  ASSERT_TRUE(StepUntil([&] { return Asked() == 5; }));
+  Stop();
+  EXPECT_EQ(finished.size(), 7u) << "each downloader is cancelled as the app quits";
+  for (const char* name : {"game0", "game4"}) EXPECT_EQ(std::ranges::count(finished, name), 1) << name;
+  TakeErrors();
+}
+
 }  // namespace
