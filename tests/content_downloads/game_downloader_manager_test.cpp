@@ -15,19 +15,26 @@ class GameDownloaderManagerTest : public test::DownloadsTest {
         Common::DownloadUrlRule([](const std::string& url, const std::string& game) { return url + game + "/"; });
     manager->OnDone.Add(kiln::Owner(),
                         [this](kiln::Ref<GameDownloader> done) { finished.push_back(done->GamePackName); });
+    manager->OnUpdate.Add(kiln::Owner(), [this](kiln::Ref<GameDownloader> changed) {
+      const bool isStarting = changed->CurrentState() == GameDownloader::emState::VerifyURL;
+      const bool isNew = std::ranges::find(started, changed->GamePackName) == started.end();
+      if (isStarting && isNew) started.push_back(changed->GamePackName);
+    });
   }
 
   /// The app quits before what its listeners write to goes.
   ~GameDownloaderManagerTest() override { Stop(); }
 
-  /// How many games have asked for their first configuration file.
-  size_t Started() const {
+  /// How many games have asked the server for their first configuration file.
+  size_t Asked() const {
     size_t count = 0;
     for (const auto& request : server.Requests()) count += request.path.ends_with("ResourcesManifest.cfg");
     return count;
   }
 
   kiln::Ref<GameDownloaderManager> manager = GameDownloaderManager::Instance();
+  /// The games whose runs a tick has started, in order; a tick starts them in the frame it comes.
+  std::vector<std::string> started;
   std::vector<std::string> finished;
 };
 
@@ -35,19 +42,25 @@ TEST_F(GameDownloaderManagerTest, AtMostFiveDownloadsRunAndTheOthersStartAsFinis
   server.On("/*", {.status = 404, .isHeld = true});
   for (int i = 0; i < 7; ++i) manager->StartDownload(server.Url("/"), fmt::format("game{}", i));
   Advance(0.5);
-  EXPECT_EQ(Started(), 0u) << "the first tick comes after a second";
+  EXPECT_THAT(started, IsEmpty()) << "the first tick comes after a second";
   Advance(1);
-  ASSERT_TRUE(StepUntil([&] { return Started() == 5; }));
+  EXPECT_THAT(started, ElementsAre("game0", "game1", "game2", "game3", "game4"));
+  // Only replies held now are let go.
+  ASSERT_TRUE(StepUntil([&] { return Asked() == 5; }));
   Advance(2);
-  EXPECT_EQ(Started(), 5u);
+  EXPECT_EQ(started.size(), 5u);
   EXPECT_EQ(manager->DownloadingCount(), 5);
   server.On("/*", {.status = 404});
   server.Release();
   ASSERT_TRUE(StepUntil([&] { return finished.size() == 5; }));
-  EXPECT_EQ(Started(), 5u) << "until a tick removes a finished downloader";
-  ASSERT_TRUE(StepUntil([&] { return Started() == 6; }, 0.1));
-  ASSERT_TRUE(StepUntil([&] { return Started() == 7; }, 0.1));
+  EXPECT_EQ(started.size(), 5u) << "until a tick removes a finished downloader";
+  ASSERT_TRUE(StepUntil([&] { return started.size() == 6; }, 0.1));
+  EXPECT_EQ(started.back(), "game5");
+  Advance(0.9);
+  EXPECT_EQ(started.size(), 6u) << "one finished downloader is removed a tick";
+  ASSERT_TRUE(StepUntil([&] { return started.size() == 7; }, 0.1));
   ASSERT_TRUE(StepUntil([&] { return finished.size() == 7; }, 0.1));
+  EXPECT_EQ(Asked(), 7u);
   TakeErrors();
 }
 
@@ -56,12 +69,24 @@ TEST_F(GameDownloaderManagerTest, ACancelledRequestIsDroppedAndCancellingAnUnkno
   manager->StartCheckDownloadSize(server.Url("/"), "paint");
   manager->CancelDownload("paint");
   Advance(3);
-  EXPECT_EQ(Started(), 0u);
+  EXPECT_EQ(Asked(), 0u);
+  EXPECT_THAT(started, IsEmpty());
   EXPECT_THAT(finished, ElementsAre("paint", "paint")) << "cancelled as it was queued again, then by the call";
 
   manager->CancelDownload("jelly");
   EXPECT_EQ(manager->GetDownloader("jelly")->CurrentState(), GameDownloader::emState::Cancel);
   EXPECT_EQ(std::ranges::count(finished, "jelly"), 1);
+}
+
+TEST_F(GameDownloaderManagerTest, QuittingWhileDownloadsWaitForTheServerEndsEachOfThemOnce) {
+  server.On("/*", {.status = 404, .isHeld = true});
+  for (int i = 0; i < 7; ++i) manager->StartDownload(server.Url("/"), fmt::format("game{}", i));
+  Advance(1.5);
+  ASSERT_TRUE(StepUntil([&] { return Asked() == 5; }));
+  Stop();
+  EXPECT_EQ(finished.size(), 7u) << "each downloader is cancelled as the app quits";
+  for (const char* name : {"game0", "game4"}) EXPECT_EQ(std::ranges::count(finished, name), 1) << name;
+  TakeErrors();
 }
 
 }  // namespace

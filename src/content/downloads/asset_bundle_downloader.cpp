@@ -81,6 +81,7 @@ bool AssetBundleDownloader::Start(const std::string& root, std::vector<std::stri
   complete_.clear();
   failed_.clear();
   underWay_.clear();
+  checks_.clear();
   completedSize_ = 0;
   totalSize_ = 0;
   for (const std::string& name : imcomplete_) {
@@ -120,7 +121,7 @@ bool AssetBundleDownloader::Download(const std::string& name) {
   const std::shared_ptr<WebRequestDownload> download = GetIdleDownload();
   if (!download) return false;
   const std::string file = record->IsCompress ? Compress::GetCompressFileName(name) : name;
-  LogInfo("<color=green>FILE</color>:\n{}{} \n=>\n{}/{}", URL, file, Root, name);
+  LogInfo("<color=green>FILE</color>:\n{0}{1} \n=>\n{2}/{1}", URL, file, Root);
   underWay_.insert(name);
   const std::weak_ptr<AssetBundleDownloader> self = weak_from_this();
   const int run = run_;
@@ -158,16 +159,32 @@ void AssetBundleDownloader::OnDownloaded(const std::shared_ptr<WebRequestDownloa
   const std::optional<Path> target = TryJoinInside(Root, name);
   if (!record || !fetched || !staged || !target) return OnChecked(run_, name, false);
 
-  const std::weak_ptr<AssetBundleDownloader> self = weak_from_this();
-  StartWorker([self, run = run_, name, record = *record, fetched = *fetched, staged = *staged, target = *target,
-               isPacked = Compress::IsCompressFile(download->localName())](std::stop_token) {
-    const bool isRight = Check::Run(fetched, staged, target, isPacked, record);
-    PostToMainThread([self, run, name, isRight] {
-      if (const auto downloader = self.lock()) downloader->OnChecked(run, name, isRight);
-    });
-  });
+  checks_.push_back({.run = run_,
+                     .name = name,
+                     .check = [record = *record, fetched = *fetched, staged = *staged, target = *target,
+                               isPacked = Compress::IsCompressFile(download->localName())] {
+                       return Check::Run(fetched, staged, target, isPacked, record);
+                     }});
+  StartNextCheck();
   // The transfer is free for the next name while this one is checked.
   DownloadAll();
+}
+
+void AssetBundleDownloader::StartNextCheck() {
+  if (isChecking_ || checks_.empty()) return;
+  isChecking_ = true;
+  const std::weak_ptr<AssetBundleDownloader> self = weak_from_this();
+  StartWorker([self, pending = std::move(checks_.front())](std::stop_token) {
+    const bool isRight = pending.check();
+    PostToMainThread([self, run = pending.run, name = pending.name, isRight] {
+      const auto downloader = self.lock();
+      if (!downloader) return;
+      downloader->isChecking_ = false;
+      downloader->OnChecked(run, name, isRight);
+      downloader->StartNextCheck();
+    });
+  });
+  checks_.pop_front();
 }
 
 void AssetBundleDownloader::OnChecked(int run, const std::string& name, bool isRight) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <deque>
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
@@ -17,7 +19,8 @@ namespace plumwick {
 /// folder ".incoming" below the root, where an interrupted transfer resumes at the next run.
 ///
 /// Callers poll IsDone once a frame and read the lists afterwards. Main thread only: the transfers' callbacks come on
-/// the main thread, and the checks run beside the frames.
+/// the main thread, and the checks run beside the frames, one at a time in the order the bundles arrived, so that
+/// CompleteDownloads is in that order.
 class AssetBundleDownloader : public std::enable_shared_from_this<AssetBundleDownloader> {
  public:
   /// The transfers that callers allow at once.
@@ -62,6 +65,7 @@ class AssetBundleDownloader : public std::enable_shared_from_this<AssetBundleDow
   std::shared_ptr<WebRequestDownload> GetIdleDownload();
   void OnDownloaded(const std::shared_ptr<WebRequestDownload>& download);
   void OnDownloadFailed(const std::shared_ptr<WebRequestDownload>& download);
+  void StartNextCheck();
   void OnChecked(int run, const std::string& name, bool isRight);
   void Fail(const std::string& name);
   void UpdateState();
@@ -74,6 +78,16 @@ class AssetBundleDownloader : public std::enable_shared_from_this<AssetBundleDow
   std::vector<std::string> imcomplete_;
   std::vector<std::string> complete_;
   std::vector<std::string> failed_;
+
+  /// A fetched bundle waiting for its check, which tells whether it is right and then has put it in its place.
+  struct PendingCheck {
+    int run = 0;
+    std::string name;
+    std::function<bool()> check;
+  };
+
+  std::deque<PendingCheck> checks_;
+  bool isChecking_ = false;
 
   /// Names being fetched or checked.
   std::set<std::string> underWay_;

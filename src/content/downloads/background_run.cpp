@@ -102,8 +102,9 @@ bool BackgroundRun::HasTaskToRun() {
 
 Routine BackgroundRun::Download(std::shared_ptr<BackgroundDownloadTask> task) {
   const auto download = std::make_shared<WebRequestDownload>(task->url, true);
-  co_await WebRequestDownload::StartYield(download, BackgroundResManager::BG_RES_ROOT(), task->fileName, 0, nullptr,
-                                          nullptr, G::SPEED_LIMITATION);
+  Routine fetch = WebRequestDownload::StartYield(download, BackgroundResManager::BG_RES_ROOT(), task->fileName, 0,
+                                                 nullptr, nullptr, G::SPEED_LIMITATION);
+  co_await std::move(fetch);
   if (download->errorCode != WebRequestDownload::ErrorCodeEnum::None) {
     co_await PauseBeforeRetry(task);
     co_return;

@@ -20,10 +20,7 @@ bool Compress::DecompressFile(const std::string& src, const std::optional<std::s
 }
 
 bool Compress::DecompressFileLZMA(const std::string& src, const std::string& dst, int64_t sizeLimit) {
-  if (!std::filesystem::exists(src)) {
-    LogError("Compress - {} does not exist", src);
-    return false;
-  }
+  if (!std::filesystem::exists(src)) return false;
   try {
     UnpackLzmaFile(src, dst, sizeLimit < 0 ? std::numeric_limits<uint64_t>::max() : static_cast<uint64_t>(sizeLimit));
     return true;

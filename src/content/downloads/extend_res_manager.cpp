@@ -28,8 +28,9 @@ Routine ExtendResManager::DownloadOne(std::string id, WebRequestDownload::Notify
     co_return;
   }
   const auto download = std::make_shared<WebRequestDownload>(info.url);
-  co_await WebRequestDownload::StartYield(download, file->parent_path().string(), file->filename().string(), 0,
-                                          std::move(notify), nullptr, 0);
+  Routine fetch = WebRequestDownload::StartYield(download, file->parent_path().string(), file->filename().string(), 0,
+                                                 std::move(notify), nullptr, 0);
+  co_await std::move(fetch);
 }
 
 void ExtendResManager::MergeInfo(const std::vector<ExtendResInfo>& localInfos,

@@ -217,7 +217,8 @@ Routine GameDownloader::ConfigFileStep() {
   }
   for (size_t i = 0; i < kConfigFiles.size(); ++i) {
     file_download_ = std::make_shared<WebRequestDownload>(current_url_, true);
-    co_await WebRequestDownload::StartYield(file_download_, folder, kConfigFiles[i], 0, nullptr, nullptr, 0);
+    Routine fetch = WebRequestDownload::StartYield(file_download_, folder, kConfigFiles[i], 0, nullptr, nullptr, 0);
+    co_await std::move(fetch);
     if (file_download_->errorCode != WebRequestDownload::ErrorCodeEnum::None) {
       file_download_.reset();
       Error(emErrorCode::DownloadMainConfigFileFailed, current_url_ + kConfigFiles[i] + " download failed!");

@@ -64,7 +64,8 @@ struct PictureDownload {
 
 Routine Fetch(PictureDownload picture, std::shared_ptr<bool> isFetched) {
   const auto download = std::make_shared<WebRequestDownload>(picture.baseUrl);
-  co_await WebRequestDownload::StartYield(download, picture.folder, picture.filename, 0, nullptr, nullptr, 0);
+  Routine fetch = WebRequestDownload::StartYield(download, picture.folder, picture.filename, 0, nullptr, nullptr, 0);
+  co_await std::move(fetch);
   *isFetched = download->errorCode == WebRequestDownload::ErrorCodeEnum::None;
 }
 
@@ -104,7 +105,8 @@ Routine GameStateInfo::DownloadIcon(std::shared_ptr<GameStateInfo> game) {
     const PictureDownload picture{fmt::format("{}/icon/{}/{}/", record->url_prefix, game->gameName, newVersion), folder,
                                   newName};
     const auto isFetched = std::make_shared<bool>(false);
-    co_await Fetch(picture, isFetched);
+    Routine fetch = Fetch(picture, isFetched);
+    co_await std::move(fetch);
     if (!*isFetched) {
       LogError("download error icon :{} error: download Error url:{}{}", game->gameName, picture.baseUrl, newName);
       co_return;
@@ -138,7 +140,8 @@ Routine GameStateInfo::DownloadAdPic(std::shared_ptr<GameStateInfo> game) {
           fmt::format("{}/adc/{}/{}/{}/", record.url_prefix, wanted.subtype, game->gameName, wanted.version), folder,
           wanted.filename};
       const auto isFetched = std::make_shared<bool>(false);
-      co_await Fetch(picture, isFetched);
+      Routine fetch = Fetch(picture, isFetched);
+      co_await std::move(fetch);
       if (!*isFetched) {
         LogError("download error AdPic :{} error: download Error{}{}", game->gameName, picture.baseUrl,
                  wanted.filename);
@@ -270,7 +273,8 @@ Routine LocalGameStateInfo::DownloadBanner() {
       const PictureDownload picture{fmt::format("{}/banner/{}/{}/", wanted.url_prefix, wanted.app, wanted.version),
                                     folder, wanted.filename};
       const auto isFetched = std::make_shared<bool>(false);
-      co_await Fetch(picture, isFetched);
+      Routine fetch = Fetch(picture, isFetched);
+      co_await std::move(fetch);
       if (!*isFetched) {
         LogError("download error banner :{} error: download Error{}{}", wanted.filename, picture.baseUrl,
                  wanted.filename);

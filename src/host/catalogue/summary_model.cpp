@@ -79,9 +79,9 @@ Routine SummaryModel::Load(std::string mainAppName) {
   const Language language = LanguageOfSettings();
   const std::string url = RequestUrl(mainAppName, language);
   const bool allowPlain = ContentUrl::AllowsPlainHttp();
-  if (!url.empty() && !ContentUrl::IsTrusted(url, allowPlain)) {
-    LogWarning("the summary is not asked of {}: it is code, and the address is not trusted", url);
-  } else if (!url.empty() && Settings().IsUsingServer && Device::IsOnline()) {
+  const bool isTrusted = url.empty() || ContentUrl::IsTrusted(url, allowPlain);
+  if (!isTrusted) LogWarning("the summary is not asked of {}: it is code, and the address is not trusted", url);
+  if (!url.empty() && isTrusted && Settings().IsUsingServer && Device::IsOnline()) {
     LogInfo("REQUEST: {}", url);
     HttpRequest sent{.url = url, .timeout = kRequestSeconds};
     sent.mayRedirectTo = [allowPlain](const std::string& to) { return ContentUrl::IsTrusted(to, allowPlain); };
