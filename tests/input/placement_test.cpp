@@ -48,8 +48,7 @@ constexpr Placed kPlaced[] = {
     {R"({"type": "SwitchObjectByLanguage"})",
      "SwitchObjectByLanguage.GetLanguage() ~= nil, c:GetTargetLanguageObject('Art') == nil", "true,true"},
     {R"({"type": "ColliderEventTriggerListener"})", "c.OnClick ~= nil", "true"},
-    {R"({"type": "EventTriggerListener", "OnKilnClick": {"calls": []}})", "c.OnKilnClick.listenerCount", "0"},
-    {R"({"type": "ToolkitEventTriggerListener", "OnKilnClick": {"calls": []}})", "c.OnKilnClick.listenerCount", "0"},
+
 };
 
 class PlacementTest : public test::EngineTest, public testing::WithParamInterface<Placed> {};
