@@ -1,5 +1,6 @@
 #include "input/buttons/press_and_release.h"
 #include "input/events/event_trigger_listener.h"
+#include "input/relays/ui_event_delegate.h"
 #include "kiln/input/input.h"
 #include "kiln/ui/image.h"
 #include "support/engine_test.h"
@@ -65,28 +66,49 @@ TEST_F(PointerHubTest, ClicksAndDragsReachEachBuildInTurn) {
   EXPECT_THAT(heard, testing::IsSupersetOf({"begin", "toolkit begin", "end", "toolkit end"}));
 }
 
-TEST_F(PointerHubTest, SubscriptionsComeAndGoAsScriptsAskAndCommonClicksReplaceThem) {
-  Lua().Globals().Set("box", box);
-  Eval(R"(
-    heard = {}
-    local listener = EventTriggerListener.Get(box)
-    function onUp(object, event) heard[#heard + 1] = "up " .. object.name end
-    for i = 1, 3 do listener.OnUp:Remove(onUp); listener.OnUp:Add(onUp) end
-    listener.OnKilnClick:AddListener(function() heard[#heard + 1] = "kiln" end))");
+TEST_F(PointerHubTest, SubscriptionsComeAndGoAndCommonClicksReplaceThem) {
+  // A panel that opens again takes its handler out before it puts it in, and so holds it once.
+  const EventTriggerListener::VoidDelegate1::Subscriber onUp(
+      Owner(),
+      [this](Ref<SceneObject> object, std::shared_ptr<PointerEvent>) { heard.push_back("up " + object->Name()); });
+  for (int i = 0; i < 3; ++i) {
+    EventTriggerListener::Get(box)->OnUp.Remove(onUp);
+    EventTriggerListener::Get(box)->OnUp.Add(onUp);
+  }
+  EventTriggerListener::Get(box)->OnKilnClick->AddListener({Owner(), [this] { heard.push_back("kiln"); }});
   Tap();
-  EXPECT_EQ(Eval("return table.concat(heard, ',')"), "up Box,kiln");
+  EXPECT_THAT(heard, ElementsAre("up Box", "kiln"));
+  heard.clear();
 
   const Ref<EventTriggerListener> listener = EventTriggerListener::Get(box);
   listener->OnDown.Add(Owner(), [this](auto, auto) { heard.push_back("old down"); });
   listener->SetCommonClick([this](auto, auto) { heard.push_back("down"); }, nullptr);
   Tap();
-  EXPECT_THAT(heard, ElementsAre("down"));
+  EXPECT_THAT(heard, ElementsAre("down", "kiln"));
   EXPECT_FALSE(listener->OnUp.HasSubscribers());
 
   EventTriggerListener::Remove(SceneObject::Create("Bare"));
   EventTriggerListener::Remove(box->GetComponent<Image>());
   Step();
   EXPECT_FALSE(box->GetComponent<EventTriggerListener>());
+}
+
+TEST_F(PointerHubTest, AScenesClickCallsGoByNameAndScriptsSeeNeitherBuild) {
+  const Ref<SceneObject> button = Spawn(R"({"name": "Panel", "components": [{"type": "Canvas"}],
+      "children": [{"name": "Button", "components": [{"type": "UiRect", "sizeDelta": [100, 100]}, {"type": "Image"},
+        {"type": "UiEventDelegate"},
+        {"type": "EventTriggerListener", "OnKilnClick": {"calls": [
+          {"target": {"object": "Button", "component": "UiEventDelegate"}, "method": "OnClick"}]}}]}]})")
+                                      ->GetTransform()
+                                      .Child(0)
+                                      .Object();
+  box->SetActive(false);
+  Step();
+  int clicks = 0;
+  button->GetComponent<UiEventDelegate>()->OnSingleClick.Add(Owner(), [&](Ref<UiEventDelegate>) { ++clicks; });
+  Tap();
+  EXPECT_EQ(clicks, 1);
+  EXPECT_EQ(Eval("return EventTriggerListener == nil, ToolkitEventTriggerListener == nil"), "true,true");
 }
 
 TEST_F(PointerHubTest, APressAndReleaseButtonShrinksGrowsBackAndClicksAfterwards) {

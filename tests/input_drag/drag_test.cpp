@@ -275,13 +275,13 @@ TEST_F(BodyDragTest, AHeldBodyIsPulledTowardTheFingerAndGetsItsOwnSettingsBack) 
 }
 
 TEST_F(BodyDragTest, ASecondPressKeepsTheBodysOwnSettingsAndALoneReleaseChangesNothing) {
-  const Ref<PMDragRigidBody> dragger = crate->GetComponent<PMDragRigidBody>();
-  dragger->OnPress(false);
+  // What a scene's own relay may send: a release with no press, then a press told twice.
+  crate->SendMessage("OnPress", false);
   EXPECT_EQ(body->Drag(), 0.5f);
   Input::FeedTouch(0, TouchPhase::kBegan, kMiddle);
   Step();
-  dragger->OnPress(true);
-  dragger->OnPress(true);
+  crate->SendMessage("OnPress", true);
+  crate->SendMessage("OnPress", true);
   EXPECT_EQ(body->Drag(), 10);
   Input::FeedTouch(0, TouchPhase::kEnded, kMiddle);
   Step();

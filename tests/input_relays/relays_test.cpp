@@ -77,7 +77,12 @@ TEST_F(RelayTest, TheSamplesRelayTellsTheDelegateOfTheFirstTouch) {
   EXPECT_EQ(relay->PixelTouchBeginPos, kMiddle);
   EXPECT_EQ(relay->PixelTotalOffsetPos, Vector2(60, 20));
   EXPECT_EQ(relay->PixelLastTouchPos, kMiddle + Vector2(60, 20));
-  EXPECT_THAT(events, testing::IsSupersetOf({"begin", "move", "end", "click"}));
+  // A release far from its press is no click.
+  ASSERT_FALSE(events.empty());
+  EXPECT_EQ(events.front(), "begin");
+  EXPECT_EQ(events.back(), "end");
+  EXPECT_THAT(events, testing::Contains("move"));
+  EXPECT_THAT(events, testing::Not(testing::Contains("click")));
   Advance(1);
 
   // A press leaves the last gesture's offsets until the first drag step.

@@ -21,14 +21,7 @@ void EventTriggerListener::Remove(kiln::Ref<kiln::Graphic> graphic) {
   if (graphic) Remove(&graphic->Object());
 }
 
-void EventTriggerListener::Describe(kiln::Class<EventTriggerListener>& c) {
-  using Objects = void (*)(kiln::Ref<kiln::SceneObject>);
-  using Graphics = void (*)(kiln::Ref<kiln::Graphic>);
-  DescribeHub(c)
-      .Method("SetCommonClick", &EventTriggerListener::SetCommonClick)
-      .Static("Remove", static_cast<Objects>(&EventTriggerListener::Remove))
-      .Static("Remove", static_cast<Graphics>(&EventTriggerListener::Remove));
-}
+void EventTriggerListener::Describe(kiln::Class<EventTriggerListener>& c) { DescribeHub(c); }
 
 KILN_CLASS(EventTriggerListener);
 KILN_CLASS(ToolkitEventTriggerListener);

@@ -58,18 +58,9 @@ class PointerHub : public kiln::Component,
   void OnPointerUp(kiln::PointerEvent& event) override { Tell(OnUp, event); }
 
  protected:
+  /// Scripts reach neither build: code subscribes to the events, and a scene may only list OnKilnClick's calls.
   static kiln::Class<Self>& DescribeHub(kiln::Class<Self>& c) {
-    return c.Event("OnClick", &Self::OnClick)
-        .Event("OnDown", &Self::OnDown)
-        .Event("OnEnter", &Self::OnEnter)
-        .Event("OnExit", &Self::OnExit)
-        .Event("OnUp", &Self::OnUp)
-        .Event("OnDragging", &Self::OnDragging)
-        .Event("OnBeginDragging", &Self::OnBeginDragging)
-        .Event("OnEndDragging", &Self::OnEndDragging)
-        .Event("OnInitializePotentialDragging", &Self::OnInitializePotentialDragging)
-        .Field("OnKilnClick", &Self::OnKilnClick, kSaved | kScript)
-        .Static("Get", &Self::Get);
+    return c.Field("OnKilnClick", &Self::OnKilnClick, kSaved);
   }
 
  private:

@@ -81,7 +81,7 @@ void PageIndicatorBase::Describe(kiln::Class<PageIndicatorBase>& c) {
       .Method("ShowPage", &PageIndicatorBase::ShowPage);
 }
 
-void PageIndicator::Describe(kiln::Class<PageIndicator>& c) { c.Base<PageIndicatorBase>(); }
+void PageIndicator::Describe(kiln::Class<PageIndicator>& c) { c.Base<PageIndicatorBase>().Export(); }
 
 void PromotePageIndicator::Describe(kiln::Class<PromotePageIndicator>& c) { c.Base<PageIndicatorBase>(); }
 

@@ -178,7 +178,7 @@ void PageViewBase::Describe(kiln::Class<PageViewBase>& c) {
       .Method("OnPointerExit", &PageViewBase::OnPointerExit);
 }
 
-void PageView::Describe(kiln::Class<PageView>& c) { c.Base<PageViewBase>(); }
+void PageView::Describe(kiln::Class<PageView>& c) { c.Base<PageViewBase>().Export(); }
 
 void PromotePageView::Describe(kiln::Class<PromotePageView>& c) { c.Base<PageViewBase>(); }
 

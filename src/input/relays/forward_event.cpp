@@ -80,7 +80,7 @@ void ForwardEvent::OnBeginDrag(kiln::PointerEvent& event) {
 void ForwardEvent::OnDrag(kiln::PointerEvent& event) {
   m_DragEventData = event.Shared();
   if (!m_DragEnabled) return;
-  if (!target || !target->IsActiveInHierarchy() || !IsActiveAndEnabled()) {
+  if (!target || !target->IsActiveSelf() || !IsActiveAndEnabled()) {
     m_DragEnabled = false;
     OnEndDrag(event);
     return;

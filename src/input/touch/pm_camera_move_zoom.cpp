@@ -260,7 +260,10 @@ void PMCameraMoveZoom::Describe(kiln::Class<PMCameraMoveZoom>& c) {
       .Method("OnDoubleTouchBegin", &PMCameraMoveZoom::OnDoubleTouchBegin)
       .Method("OnDoubleMoving", &PMCameraMoveZoom::OnDoubleMoving)
       .Method("OnDoubleTouchEnd", &PMCameraMoveZoom::OnDoubleTouchEnd)
+      .Method("CalcHitGroundPointByScreenPos", &PMCameraMoveZoom::CalcHitGroundPointByScreenPos)
+      .Method("CalcHitGroundPointByViewPoint", &PMCameraMoveZoom::CalcHitGroundPointByViewPoint)
       .Method("CalcDistanceOfPointToGround", &PMCameraMoveZoom::CalcDistanceOfPointToGround)
+      .Method("ClampCameraDis", &PMCameraMoveZoom::ClampCameraDis)
       .Method("FixedPointToGroundRegionEdge", &PMCameraMoveZoom::FixedPointToGroundRegionEdge)
       .Property("destination", &PMCameraMoveZoom::Destination);
 }

@@ -118,11 +118,14 @@ void GameConfigPath::Describe(kiln::Class<GameConfigPath>& c) {
 
 void UiTools::Describe(kiln::Class<UiTools>& c) {
   using Find = kiln::Ref<kiln::Component> (*)(const kiln::ClassInfo*);
+  using FindAbove = kiln::Ref<kiln::Component> (*)(const kiln::ClassInfo*, kiln::Ref<kiln::SceneObject>);
   c.Static("SetUI", &UiTools::SetUI)
       .Static("UICamera", &UiTools::UICamera)
       .Static("AddButton", &UiTools::AddButton)
       .Static("AddSprite", &UiTools::AddSprite)
-      .Static("GetUIRootSrc", static_cast<Find>(&UiTools::GetUIRootSrc));
+      .Static("GetUIRootSrc", static_cast<Find>(&UiTools::GetUIRootSrc))
+      .Static("FindInParents", static_cast<FindAbove>(&UiTools::FindInParents))
+      .Static("Broadcast", &UiTools::Broadcast);
 }
 
 KILN_CLASS(GameConfigPath);

@@ -48,6 +48,19 @@ class UiTools {
     return GetUIRootSrc(&kiln::ClassOf<T>()).template As<T>();
   }
 
+  /// Finds nothing, whatever it is asked: kept for the scripts that call it.
+  static kiln::Ref<kiln::Component> FindInParents(const kiln::ClassInfo* /*type*/,
+                                                  kiln::Ref<kiln::SceneObject> /*object*/) {
+    return nullptr;
+  }
+  template <class T>
+  static kiln::Ref<T> FindInParents(kiln::Ref<kiln::SceneObject> /*object*/) {
+    return nullptr;
+  }
+
+  /// Does nothing: kept for the scripts that call it.
+  static void Broadcast(const std::string& /*functionName*/, const kiln::Value& /*paramValue*/) {}
+
   static void Describe(kiln::Class<UiTools>& c);
 };
 
