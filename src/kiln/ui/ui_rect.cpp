@@ -7,8 +7,6 @@
 namespace kiln {
 namespace {
 
-/// Scales below this flatten a rectangle.
-
 /// How far behind an overlay canvas a pointer's ray starts: further than anything a canvas holds.
 constexpr float kOverlayRayStart = -1e6f;
 
