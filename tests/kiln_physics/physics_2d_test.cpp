@@ -90,10 +90,15 @@ TEST_F(Physics2DTest, FrictionHoldsWhatRestsAndSlowsWhatSlides) {
   resting->material = material;
   resting->GetTransform().SetRotation(tilt);
   resting->Object().AddComponent<PhysicsBody2D>();
+  const Ref<BoxCollider2D> standing = Box("Pushed", {10, 0.5f, 0});
+  standing->material = material;
+  const Ref<PhysicsBody2D> pushed = standing->Object().AddComponent<PhysicsBody2D>();
 
   FixedSteps(10);
   EXPECT_NEAR(sliding->Velocity().x, 4 - 0.5f * kGravity * 10 * kStep, 0.15f) << "it slows by the dynamic friction";
+  pushed->AddForce({0.8f * kGravity, 0});  // for one step, less than static friction can bear
   Advance(1);
+  EXPECT_NEAR(pushed->GetTransform().Position().x, 10, 1e-4f) << "what stands grips";
   const float downhill = -glm::dot(resting->GetTransform().Position() - start, tilt * kRight);
   EXPECT_NEAR(downhill, 0, 0.01f) << "the static friction holds it on the slope";
 }

@@ -20,21 +20,6 @@ const PhysicsMaterial& MaterialOf(const ColliderBase* collider) {
   return collider && collider->material ? *collider->material : kDefault;
 }
 
-/// Whether the two surfaces of a contact move along each other faster than they grip.
-bool IsSliding(b2Contact& contact) {
-  b2WorldManifold manifold;
-  contact.GetWorldManifold(&manifold);
-  const b2Body& a = *contact.GetFixtureA()->GetBody();
-  const b2Body& b = *contact.GetFixtureB()->GetBody();
-  for (int i = 0; i < contact.GetManifold()->pointCount; ++i) {
-    const b2Vec2 relative =
-        a.GetLinearVelocityFromWorldPoint(manifold.points[i]) - b.GetLinearVelocityFromWorldPoint(manifold.points[i]);
-    const float across = b2Cross(relative, manifold.normal);
-    if (std::abs(across) > PhysicsMaterial::kSlidingSpeed) return true;
-  }
-  return false;
-}
-
 }  // namespace
 
 World2D::World2D() {
@@ -103,6 +88,25 @@ void World2D::PreSolve(b2Contact* contact, const b2Manifold*) {
   if (a->Ignores(*b)) return contact->SetEnabled(false);
   contact->SetFriction(MaterialOf(a).FrictionWith(MaterialOf(b), IsSliding(*contact)));
   contact->SetRestitution(MaterialOf(a).BouncinessWith(MaterialOf(b)));
+}
+
+bool World2D::IsSliding(b2Contact& contact) {
+  const auto velocityAt = [](b2Body& native, const b2Vec2& point) {
+    auto* body = reinterpret_cast<BodyBase*>(native.GetUserData().pointer);
+    if (!body) return b2Vec2_zero;
+    const b2Vec2 arm = point - native.GetWorldCenter();
+    const Vector3 velocity = Velocity(*body) + glm::cross(Spin(*body), Vector3(arm.x, arm.y, 0));
+    return b2Vec2(velocity.x, velocity.y);
+  };
+  b2WorldManifold manifold;
+  contact.GetWorldManifold(&manifold);
+  b2Body& a = *contact.GetFixtureA()->GetBody();
+  b2Body& b = *contact.GetFixtureB()->GetBody();
+  for (int i = 0; i < contact.GetManifold()->pointCount; ++i) {
+    const b2Vec2 relative = velocityAt(a, manifold.points[i]) - velocityAt(b, manifold.points[i]);
+    if (std::abs(b2Cross(relative, manifold.normal)) > PhysicsMaterial::kSlidingSpeed) return true;
+  }
+  return false;
 }
 
 void World2D::Advance(std::vector<Touch>& touches) {

@@ -52,6 +52,10 @@ class World2D final : public Simulation, b2ContactFilter, b2ContactListener {
   bool ShouldCollide(b2Fixture* first, b2Fixture* second) override;
   void PreSolve(b2Contact* contact, const b2Manifold* oldManifold) override;
 
+  /// Whether the two surfaces move along each other faster than they grip, as their bodies moved when the step began,
+  /// before its pushes.
+  static bool IsSliding(b2Contact& contact);
+
   void SyncBody(PhysicsBody2D& body, std::span<ColliderBase* const> members);
   void Rebuild(PhysicsBody2D& body, BodyState& state, std::vector<Part> parts);
   void SyncCollider(ColliderBase& collider);
