@@ -45,6 +45,10 @@ TEST_F(ExtendResManagerTest, TheDownloadersAreThereForScripts) {
                            GameDownloaderManager.MAX_WORKER, ErrorCodeEnum.UnmatchedLength,
                            GameDownloaderState.Completed, emErrorCode.DownloadAssetBundleFailed)"),
             "true,false,a,true,5,9,6,1005");
+  EXPECT_EQ(Eval(R"(local list = AssetBundleDownloader("http://127.0.0.1:1/", 1)
+                    return list:Start("installed", "one/bundle", nil), list.IsDone, list.ErrorCode)"),
+            "false,true,1");
+  TakeErrors();
 }
 
 }  // namespace

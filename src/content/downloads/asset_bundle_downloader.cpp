@@ -246,6 +246,9 @@ void AssetBundleDownloader::Describe(Class<AssetBundleDownloader>& c) {
                  std::shared_ptr<ResourcesManifest> manifest) {
                 return self.Start(root, std::move(names), std::move(manifest));
               })
+      .Method("Start",
+              [](AssetBundleDownloader& self, const std::string& root, const std::string& name,
+                 std::shared_ptr<ResourcesManifest> manifest) { return self.Start(root, name, std::move(manifest)); })
       .Method("Cancel", &AssetBundleDownloader::Cancel)
       .Method("Abort", &AssetBundleDownloader::Abort)
       .Property("URL", [](const AssetBundleDownloader& self) { return self.URL; })
