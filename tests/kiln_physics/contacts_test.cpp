@@ -156,6 +156,30 @@ TEST_F(ContactsTest, ACollisionTellsOfTheOtherAndWhereTheyMeet) {
   EXPECT_NEAR(heard->first.relativeVelocity.y, std::sqrt(2 * kGravity * 1.5f), 0.3f);
 }
 
+TEST_F(ContactsTest, AContactThatBeginsAfterOneEndedTellsOfItsOwnPair) {
+  Ground();
+  const Ref<SceneObject> shelf = Place("Shelf", {0, 2.5f, 0});
+  const Ref<BoxCollider> board = shelf->AddComponent<BoxCollider>([](BoxCollider& box) { box.SetSize({4, 1, 4}); });
+  const Ref<PhysicsBody> ball = Ball({0, 3.5f, 0});
+  struct Heard : Component, ContactListener {
+    static void Describe(Class<Heard>&) {}
+    void OnCollision(ContactPhase phase, const Collision& collision) override {
+      if (phase == ContactPhase::kStay) return;
+      told.push_back(fmt::format("{} {}", kPhaseNames[static_cast<int>(phase)], collision.collider->Object().Name()));
+      if (phase == ContactPhase::kEnter) lastEnter = collision;
+    }
+    std::vector<std::string> told;
+    Collision lastEnter;
+  };
+  const Ref<Heard> heard = ball->Object().AddComponent<Heard>();
+  Advance(1);
+  board->SetEnabled(false);  // the shelf's contact ends, and its room serves the ground's
+  Advance(1.5);
+  EXPECT_EQ(heard->told, (std::vector<std::string>{"Enter Shelf", "Exit Shelf", "Enter Ground"}));
+  ASSERT_FALSE(heard->lastEnter.contacts.empty());
+  EXPECT_NEAR(heard->lastEnter.contacts[0].point.y, 0, 0.05f) << "where the ball meets the ground, not the shelf";
+}
+
 TEST_F(ContactsTest, AScriptReadsTheCollisionRecord) {
   Ground();
   const Ref<PhysicsBody> ball = Ball({0, 2, 0});

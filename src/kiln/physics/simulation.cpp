@@ -10,6 +10,12 @@ namespace {
 /// Past this a shape is taken for a mistake.
 constexpr float kLargestSize = 1e6f;
 
+/// Ended contacts kept for new ones, beyond as many as go on.
+constexpr size_t kSpareContacts = 64;
+
+/// Room that each contact's points are given from the start: as many as Bullet keeps for a pair of shapes.
+constexpr size_t kPointsPerTouch = 4;
+
 bool IsNear(const glm::mat3& a, const glm::mat3& b) {
   for (int column = 0; column < 3; ++column) {
     if (!kiln::IsNear(a[column], b[column])) return false;
@@ -205,7 +211,11 @@ void Simulation::RunStep() {
 }
 
 std::vector<ContactPoint> Simulation::TakeSparePoints() {
-  if (sparePoints_.empty()) return {};
+  if (sparePoints_.empty()) {
+    std::vector<ContactPoint> points;
+    points.reserve(kPointsPerTouch);
+    return points;
+  }
   std::vector<ContactPoint> points = std::move(sparePoints_.back());
   sparePoints_.pop_back();
   return points;
@@ -216,27 +226,43 @@ void Simulation::Report(std::vector<Touch>& touches) {
   for (size_t i = 0; i < touches.size(); ++i) {
     const Touch& touch = touches[i];
     // The pair is known by its two in either order; its two are told in the order that the world found them.
-    auto [contact, isNew] = contacts_.try_emplace(touch.a < touch.b ? Pair{touch.a, touch.b} : Pair{touch.b, touch.a});
-    if (!isNew && contact->second.step == stepCount_) continue;  // one pair, reported twice
-    contact->second.touch = touch;                               // into the room it has already
+    const Pair pair = touch.a < touch.b ? Pair{touch.a, touch.b} : Pair{touch.b, touch.a};
+    auto contact = contacts_.find(pair);
+    const bool isNew = contact == contacts_.end();
+    if (isNew && !spareContacts_.empty()) {
+      Contacts::node_type node = std::move(spareContacts_.back());
+      spareContacts_.pop_back();
+      node.key() = pair;
+      contact = contacts_.insert(std::move(node)).position;
+    } else if (isNew) {
+      contact = contacts_.try_emplace(pair).first;
+      contact->second.touch.points.reserve(kPointsPerTouch);
+    } else if (contact->second.step == stepCount_) {
+      continue;  // one pair, reported twice
+    }
+    contact->second.touch = touch;  // into the room it has already
     contact->second.step = stepCount_;
     news_.emplace_back(isNew ? ContactPhase::kEnter : ContactPhase::kStay, i);
   }
 
-  std::vector<std::pair<Pair, Touch>> exits;
+  ended_.clear();
   for (auto at = contacts_.begin(); at != contacts_.end();) {
-    if (at->second.step == stepCount_) {
-      ++at;
-      continue;
-    }
-    if (at->first.a && at->first.b) exits.emplace_back(at->first, at->second.touch);
-    at = contacts_.erase(at);
+    const auto next = std::next(at);
+    if (at->second.step != stepCount_) ended_.push_back(contacts_.extract(at));
+    at = next;
   }
-  std::ranges::sort(exits, [](const auto& x, const auto& y) {
-    return std::pair{x.first.a.Id(), x.first.b.Id()} < std::pair{y.first.a.Id(), y.first.b.Id()};
+  std::ranges::sort(ended_, [](const Contacts::node_type& x, const Contacts::node_type& y) {
+    return std::pair{x.key().a.Id(), x.key().b.Id()} < std::pair{y.key().a.Id(), y.key().b.Id()};
   });
 
-  for (auto& [pair, touch] : exits) Tell(ContactPhase::kExit, touch);
+  for (const Contacts::node_type& node : ended_) {
+    if (node.key().a && node.key().b) Tell(ContactPhase::kExit, node.mapped().touch);
+  }
+  // Room for more ended contacts than that is given back.
+  for (Contacts::node_type& node : ended_) {
+    if (spareContacts_.size() < contacts_.size() + kSpareContacts) spareContacts_.push_back(std::move(node));
+  }
+  ended_.clear();
   // A listener may add or end contacts; what it changes waits for the next step.
   for (const auto& [phase, index] : news_) Tell(phase, touches[index]);
 }

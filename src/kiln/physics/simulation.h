@@ -33,6 +33,22 @@ struct Pose {
 
 /// Two colliders that touched in a step, as the world found them.
 struct Touch {
+  Touch() = default;
+  Touch(Ref<ColliderBase> a, Ref<ColliderBase> b, bool isTrigger, Vector3 velocityOfA, Vector3 velocityOfB,
+        std::vector<ContactPoint> points)
+      : a(a),
+        b(b),
+        isTrigger(isTrigger),
+        velocityOfA(velocityOfA),
+        velocityOfB(velocityOfB),
+        points(std::move(points)) {}
+  // Vector3's constructors do not promise to throw nothing, though they never throw; these do, so that a growing list
+  // of touches moves them, and their points, rather than copying them.
+  Touch(Touch&&) noexcept = default;
+  Touch& operator=(Touch&&) noexcept = default;
+  Touch(const Touch&) = default;
+  Touch& operator=(const Touch&) = default;
+
   Ref<ColliderBase> a;
   Ref<ColliderBase> b;
   bool isTrigger = false;
@@ -141,7 +157,9 @@ class Simulation {
   void Report(std::vector<Touch>& touches);
   void Tell(ContactPhase phase, const Touch& touch);
 
-  std::unordered_map<Pair, Contact, PairHash> contacts_;
+  using Contacts = std::unordered_map<Pair, Contact, PairHash>;
+
+  Contacts contacts_;
   uint64_t stepCount_ = 0;
   uint64_t treeVersion_ = 0;
   bool isMembershipStale_ = true;
@@ -151,6 +169,10 @@ class Simulation {
   std::vector<Touch> touches_;
   std::vector<std::vector<ContactPoint>> sparePoints_;
   std::vector<std::pair<ContactPhase, size_t>> news_;
+  std::vector<Contacts::node_type> ended_;
+  /// Contacts that have ended, kept with their room to stand for new ones: what rests and jitters on a floor begins
+  /// and ends contacts in every step.
+  std::vector<Contacts::node_type> spareContacts_;
 };
 
 }  // namespace kiln::physics

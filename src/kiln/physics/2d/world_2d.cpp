@@ -299,8 +299,12 @@ void World2D::CollectTouches(std::vector<Touch>& touches) {
     ColliderBase* a = ColliderOf(contact->GetFixtureA());
     ColliderBase* b = ColliderOf(contact->GetFixtureB());
     if (a == b || a->Ignores(*b)) continue;
-    Touch touch{
-        a, b, a->isTrigger || b->isTrigger, velocityOf(contact->GetFixtureA()), velocityOf(contact->GetFixtureB()), {}};
+    Touch touch{a,
+                b,
+                a->isTrigger || b->isTrigger,
+                velocityOf(contact->GetFixtureA()),
+                velocityOf(contact->GetFixtureB()),
+                TakeSparePoints()};
     if (!touch.isTrigger) {
       b2WorldManifold manifold;
       contact->GetWorldManifold(&manifold);
