@@ -423,11 +423,11 @@ void DailyBonusMainScript::Describe(kiln::Class<DailyBonusMainScript>& c) {
       .Field("OnDailyPanelClose", &T::OnDailyPanelClose, kScript)
       .Field("OnStartPlayGetFreeRewardVideo", &T::OnStartPlayGetFreeRewardVideo, kScript)
       .Field("OnSaveGiftClaimed", &T::OnSaveGiftClaimed, kScript)
-      .Field("OnVideoPlayed", &T::OnVideoPlayed)
+      .Field("OnVideoPlayed", &T::OnVideoPlayed, 0)
       .Field("OnVideoPlayedCallback", &T::OnVideoPlayedCallback, kScript)
       .Field("isLandscape", &T::isLandscape, kScript)
       .Property("LayerName", &T::LayerName, &T::SetLayerName, kScript)
-      .Property("BoxOpenIndex", &T::BoxOpenIndex)
+      .Property("BoxOpenIndex", &T::BoxOpenIndex, 0)
       .Method("SetCamera", &T::SetCamera, kScript);
 }
 
