@@ -51,7 +51,8 @@ void DrawQueue::Sort() {
   };
   // Most frames add things in an order that needs no sorting, as a flat scene does. Ties go by the order of adding, so
   // a plain sort keeps them as a stable one would, without the buffer that one takes each frame.
-  if (!std::is_sorted(entries_.begin(), entries_.end(), isBefore)) std::sort(entries_.begin(), entries_.end(), isBefore);
+  if (!std::is_sorted(entries_.begin(), entries_.end(), isBefore))
+    std::sort(entries_.begin(), entries_.end(), isBefore);
 }
 
 void DrawQueue::DrawOpaque() { Draw(false); }
