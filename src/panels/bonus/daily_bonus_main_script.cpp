@@ -223,6 +223,7 @@ kiln::Routine DailyBonusMainScript::DoReclaimDayGift() {
     ShowPanelMask(false);
     co_return;
   }
+  // Back at the size the cell showed it at: the gift box's size would cover the cells beside it.
   last->item->GetRect().SetSizeDelta(Extensions::BestFit(*last->item->texture, last->itemBg->GetRect().Size().x,
                                                          last->itemBg->GetRect().Size().y, 0.95f)
                                          .Size());
