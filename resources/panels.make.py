@@ -36,7 +36,7 @@ def sparkles(name, rate, radius, burst=0, loop=True, active=False):
     emitter = {"type": "ParticleEmitter", "sprite": art("Effects/sparkle"), "rate": rate, "burst": burst,
                "loop": loop, "radius": radius, "lifetime": [0.6, 1.2], "speed": [40, 140], "size": [24, 56],
                "spin": [-90, 90], "endScale": 0.2, "colors": ["#FFFFFF", "#FFF4AE", "#FFB8D4"]}
-    return node(name, rect((10, 10)), emitter, active=active)
+    return node(name, rect((10, 10)), emitter, {"type": "SortLayerHelperScript"}, active=active)
 
 
 def confetti(name):
@@ -44,7 +44,7 @@ def confetti(name):
                "duration": 2.5, "radius": 60, "direction": 90, "spread": 120, "lifetime": [1.6, 2.4],
                "speed": [380, 760], "size": [18, 30], "spin": [-360, 360], "gravity": [0, -700, 0],
                "colors": ["#FF82B0", "#FFDC55", "#52B4F7", "#72CC4C", "#A558D6"], "endColor": [1, 1, 1, 0.6]}
-    return node(name, rect((10, 10), (0, 120)), emitter, active=False)
+    return node(name, rect((10, 10), (0, 120)), emitter, {"type": "SortLayerHelperScript"}, active=False)
 
 
 # ---- The daily bonus --------------------------------------------------------------------------------------------
@@ -56,8 +56,8 @@ def day_cell(index, pos):
         **{field: ref(here + path, kind) for field, (path, kind) in {
             "blockBg": ("Block", "Image"), "blockBgGlow": ("Glow", "Image"), "item": ("ItemBg/Item", "RawImage"),
             "itemBg": ("ItemBg", "Image"), "lightBg": ("ItemBg/Light", "RawImage"), "mask": ("Claimed", "Image"),
-            "nameOfDay": ("Name", "Text"), "rightMark": ("Tick", "Image"), "giftFly": ("GiftFly", None),
-            "giftDay": ("GiftDay", None)}.items()}},
+            "nameOfDay": ("Name", "Text"), "rightMark": ("Tick", "Image"), "giftFly": ("GiftFly", "SortLayerHelperScript"),
+            "giftDay": ("GiftDay", "SortLayerHelperScript")}.items()}},
         children=[
             node("Glow", rect((228, 276)), image("Day/glow", raycast=False), active=False),
             node("Block", rect((176, 224)), image("Day/block")),
@@ -123,7 +123,7 @@ def daily_bonus(name, reference, portrait):
     ])
     script = {"type": "DailyBonusMainScript",
               "blockBg": art("Day/block_today"), "itemBg": art("Day/item_today"),
-              "successParticle": ref("Success"), "charRoot": ref("DayPanel/CharRoot", "UiRect"),
+              "successParticle": ref("Success", "SortLayerHelperScript"), "charRoot": ref("DayPanel/CharRoot", "UiRect"),
               "dayPanel": ref("DayPanel", "CanvasGroup"),
               "days": [ref(f"DayPanel/Days/Day{i + 1}", "BonusItemScript") for i in range(5)],
               "fingerHint": ref("Finger", "FingerHintScript"),

@@ -1,6 +1,7 @@
 #include "bridge/ads.h"
 #include "core/text/i18n.h"
 #include "kiln/assets/resources.h"
+#include "kiln/graphics/renderers/renderer.h"
 #include "kiln/graphics/textures/texture.h"
 #include "kiln/system/calendar.h"
 #include "kiln/system/preferences.h"
@@ -117,7 +118,12 @@ TEST_F(DailyBonusTest, VideosClaimTheNextDaysUntilTheFifthClosesThePanel) {
   const Ref<DailyBonusMainScript> panel = Show();
   ASSERT_TRUE(panel);
   Advance(2);
+  const Ref<SortLayerHelperScript> sparkles = panel->days[2]->giftDay;
+  ASSERT_TRUE(sparkles && sparkles->Object().IsActiveSelf()) << "today's cell sparkles";
+  ASSERT_FALSE(sparkles->renderers.empty());
+  for (const Ref<kiln::Renderer>& renderer : sparkles->renderers) EXPECT_EQ(renderer->sortingOrder, 50);
   Tap(panel->days[2]->blockBg);
+  EXPECT_FALSE(sparkles->Object().IsActiveSelf());
   Advance(4);
 
   DesktopSide::Get().rewardVideo = DesktopSide::Outcome::kFail;

@@ -207,8 +207,16 @@ TEST_F(PopupTest, ScriptsOpenThePanelsButNotTheParentGate) {
       local claims = {}
       local panel = DailyBonusManager.Show({gift, gift, gift, gift, gift}, {gift}, {10}, 'Default',
                                            function(root) end, function(index, from) claims[#claims + 1] = from end)
-      return panel.LayerName, #panel.days, panel.isLandscape)"),
-            "Default,5,true");
+      local function Hidden(member) return not pcall(function() panel[member] = panel[member] end) end
+      return panel.LayerName, #panel.days, panel.isLandscape, Hidden('OnVideoPlayed'), Hidden('BoxOpenIndex'))"),
+            "Default,5,true,true,true");
+  // A script closes a panel it opened; what the panels keep to themselves stays out of its reach.
+  EXPECT_EQ(Eval(R"(
+      local album = LoadFromAlbumManager.Show(function() end, function() end, nil)
+      local function Hidden(member) return not pcall(function() album[member] = album[member] end) end
+      album:Close()
+      return Hidden('loadText'), Hidden('OnClosed'), Hidden('mOrigin'))"),
+            "true,true,true");
 }
 
 }  // namespace

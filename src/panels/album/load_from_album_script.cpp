@@ -45,10 +45,10 @@ kiln::Routine LoadFromAlbumScript::SetupRoutine() {
 void LoadFromAlbumScript::Describe(kiln::Class<LoadFromAlbumScript>& c) {
   using T = LoadFromAlbumScript;
   c.Base<BasePanel>()
-      .Field("loadText", &T::loadText, kSaved | kScript)
-      .Field("takeText", &T::takeText, kSaved | kScript)
-      .Field("loadBtn", &T::loadBtn, kSaved | kScript)
-      .Field("takeBtn", &T::takeBtn, kSaved | kScript);
+      .Field("loadText", &T::loadText, kSaved)
+      .Field("takeText", &T::takeText, kSaved)
+      .Field("loadBtn", &T::loadBtn, kSaved)
+      .Field("takeBtn", &T::takeBtn, kSaved);
 }
 
 KILN_CLASS(LoadFromAlbumScript);

@@ -100,9 +100,9 @@ void BasePanel::Describe(kiln::Class<BasePanel>& c) {
       .Field("maskLayer", &BasePanel::maskLayer, kSaved)
       .Field("maskLoadingLayer", &BasePanel::maskLoadingLayer, kSaved)
       .Field("closeBtn", &BasePanel::closeBtn, kSaved)
-      .Field("OnOpened", &BasePanel::OnOpened)
-      .Field("OnClosed", &BasePanel::OnClosed)
-      .Field("mOrigin", &BasePanel::mOrigin)
+      .Field("OnOpened", &BasePanel::OnOpened, 0)
+      .Field("OnClosed", &BasePanel::OnClosed, 0)
+      .Field("mOrigin", &BasePanel::mOrigin, 0)
       .Method("Close", &BasePanel::Close, kScript);
 }
 

@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include "input/ui/sort_layer_helper_script.h"
 #include "kiln/kiln.h"
 #include "kiln/tween/tween.h"
 #include "kiln/ui/image.h"
@@ -26,8 +27,8 @@ class BonusItemScript : public kiln::Component {
   kiln::Ref<kiln::Image> mask;
   kiln::Ref<kiln::Text> nameOfDay;
   kiln::Ref<kiln::Image> rightMark;
-  kiln::Ref<kiln::SceneObject> giftFly;
-  kiln::Ref<kiln::SceneObject> giftDay;
+  kiln::Ref<SortLayerHelperScript> giftFly;
+  kiln::Ref<SortLayerHelperScript> giftDay;
 
   /// The show routine, which the panel runs so that it ends with the panel.
   kiln::Routine Show(std::string layerName, std::shared_ptr<kiln::Font> font, std::string nameOfDayText,

@@ -223,6 +223,7 @@ kiln::Routine DailyBonusMainScript::DoReclaimDayGift() {
     ShowPanelMask(false);
     co_return;
   }
+  // Back at the size the cell showed it at: the gift box's size would cover the cells beside it.
   last->item->GetRect().SetSizeDelta(Extensions::BestFit(*last->item->texture, last->itemBg->GetRect().Size().x,
                                                          last->itemBg->GetRect().Size().y, 0.95f)
                                          .Size());
@@ -423,11 +424,11 @@ void DailyBonusMainScript::Describe(kiln::Class<DailyBonusMainScript>& c) {
       .Field("OnDailyPanelClose", &T::OnDailyPanelClose, kScript)
       .Field("OnStartPlayGetFreeRewardVideo", &T::OnStartPlayGetFreeRewardVideo, kScript)
       .Field("OnSaveGiftClaimed", &T::OnSaveGiftClaimed, kScript)
-      .Field("OnVideoPlayed", &T::OnVideoPlayed)
+      .Field("OnVideoPlayed", &T::OnVideoPlayed, 0)
       .Field("OnVideoPlayedCallback", &T::OnVideoPlayedCallback, kScript)
       .Field("isLandscape", &T::isLandscape, kScript)
       .Property("LayerName", &T::LayerName, &T::SetLayerName, kScript)
-      .Property("BoxOpenIndex", &T::BoxOpenIndex)
+      .Property("BoxOpenIndex", &T::BoxOpenIndex, 0)
       .Method("SetCamera", &T::SetCamera, kScript);
 }
 

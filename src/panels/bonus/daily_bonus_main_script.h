@@ -1,5 +1,6 @@
 #pragma once
 
+#include "input/ui/sort_layer_helper_script.h"
 #include "kiln/graphics/camera.h"
 #include "kiln/kiln.h"
 #include "kiln/skeleton/ui_skeleton.h"
@@ -24,7 +25,7 @@ class DailyBonusMainScript : public kiln::Component {
   std::shared_ptr<kiln::Sprite> itemBg;
   kiln::Ref<kiln::UiSkeleton> boxAnim;
   kiln::Ref<kiln::Graphic> boxCloseBtn;
-  kiln::Ref<kiln::SceneObject> successParticle;
+  kiln::Ref<SortLayerHelperScript> successParticle;
   kiln::Ref<kiln::Image> boxGetMoreBtn;
   kiln::Ref<kiln::RawImage> boxVideoIcon;
   kiln::Ref<kiln::Text> boxBtnText, boxBtnText1, boxBtnText2;

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "kiln/kiln.h"
+#include "input/ui/sort_layer_helper_script.h"
 
 namespace plumwick {
 
-/// Shows or hides an effect and puts what draws it, its canvases and renderers, on a sorting layer and order, so that
-/// it draws above or below the bonus panel's canvases.
-void ShowEffect(const kiln::Ref<kiln::SceneObject>& effect, bool isShown, const std::string& layerName = {},
+/// Shows or hides one of the bonus's effects; a shown one is put on a sorting layer and order, so that it draws above
+/// or below the panel's canvases. An effect the template lacks is skipped.
+void ShowEffect(const kiln::Ref<SortLayerHelperScript>& effect, bool isShown, const std::string& layerName = {},
                 int order = 0);
 
 }  // namespace plumwick

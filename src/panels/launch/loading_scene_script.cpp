@@ -71,7 +71,7 @@ void LoadingSceneScript::ProgressTo(float p) {
 void LoadingSceneScript::OnTeardown() { ZNUtils::Events().OnGetFreeRewardVideoClose.Remove(kiln::Owner(this)); }
 
 void LoadingSceneScript::Describe(kiln::Class<LoadingSceneScript>& c) {
-  c.Field("ProgressBar", &LoadingSceneScript::ProgressBar, kSaved | kScript)
+  c.Field("ProgressBar", &LoadingSceneScript::ProgressBar, kSaved)
       .Static("Load", &LoadingSceneScript::Load)
       .Defaults(std::string(kDefaultLoadingScene), 1.0f)
       .StaticProperty("IsLoading", [] { return State().IsLoading; })

@@ -111,7 +111,7 @@ void FiveStarRateScript::Describe(kiln::Class<FiveStarRateScript>& c) {
   c.Field("closeBtn", &FiveStarRateScript::closeBtn, kSaved | kScript)
       .Field("OnFinishRate", &FiveStarRateScript::OnFinishRate, kScript)
       .Field("url", &FiveStarRateScript::url, kSaved | kScript)
-      .Method("IsShowRate", &FiveStarRateScript::IsShowRate);
+      .Method("IsShowRate", &FiveStarRateScript::IsShowRate, 0);
 }
 
 KILN_CLASS(RewardModel);

@@ -79,7 +79,7 @@ void ViewScreenPhotoScript::Describe(kiln::Class<ViewScreenPhotoScript>& c) {
       .Field("saveBtn", &T::saveBtn, kSaved)
       .Field("shareBtn", &T::shareBtn, kSaved)
       .Field("bubble", &T::bubble, kSaved)
-      .Field("isShared", &T::isShared, kScript);
+      .Field("isShared", &T::isShared, 0);
 }
 
 KILN_CLASS(ViewScreenPhotoScript);
