@@ -46,9 +46,8 @@ TEST_F(FluidWave, TheMeshFollowsTheWallAtItsHeight) {
 
 TEST_F(FluidWave, AReachOfNoLengthKeepsTheMeshFinite) {
   for (const float reach : {0.0f, -1.0f, std::numeric_limits<float>::quiet_NaN()}) {
-    const Ref<PMFluidWave> fluid = SceneObject::Create("Open")->AddComponent<PMFluidWave>([&](PMFluidWave& f) {
-      f.MaxRadius = reach;
-    });
+    const Ref<PMFluidWave> fluid =
+        SceneObject::Create("Open")->AddComponent<PMFluidWave>([&](PMFluidWave& f) { f.MaxRadius = reach; });
     Step();
     fluid->AddWaveInLocalPosition({0, 0});
     Advance(0.5);
