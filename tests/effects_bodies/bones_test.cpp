@@ -93,6 +93,29 @@ TEST_F(InverseKinematics, ACcdChainEasesItsTailTowardTheTarget) {
   for (const Vector3& p : {root->Position(), middle->Position(), tail->Position()}) EXPECT_TRUE(std::isfinite(p.x));
 }
 
+TEST_F(InverseKinematics, SettingsThatAreNoNumberTurnNothing) {
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const struct {
+    float weight;
+    Vector3 target;
+  } kCases[] = {{nan, {1.2f, 1.2f, 0}}, {30, {nan, 0, 0}}};
+  for (const auto& c : kCases) {
+    const Ref<Transform> root = Node("Root", Vector3(0));
+    const Ref<Transform> tail = Node("Tail", {0, 1, 0}, root);
+    const Ref<IKCCD> ik = SceneObject::Create("Arm")->AddComponent<IKCCD>([&](IKCCD& chain) {
+      chain.Bones = {{root}, {tail}};
+      chain.TargetType = IKProcessor::IKTailType::Position;
+      chain.IKTailPos = c.target;
+      chain.Weight = c.weight;
+    });
+    ik->Play();
+    Step(5);
+    EXPECT_EQ(tail->Position(), Vector3(0, 1, 0)) << c.weight;
+    ik->Object().DestroyNow();
+    root->Object().DestroyNow();
+  }
+}
+
 TEST_F(InverseKinematics, TheHeadTurnsWithinItsLimitAndTolerance) {
   const struct {
     float degreesOff;

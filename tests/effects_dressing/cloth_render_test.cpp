@@ -57,6 +57,19 @@ TEST_F(ClothRender, ACoverWaitsForSetUpAndPaintsOnlyThatCharactersRegion) {
   EXPECT_EQ(At(-150, -50), (Color32{0, 0, 0, 255})) << "no texture paints it black";
 }
 
+TEST_F(ClothRender, ARendererWithoutSkeletonDataCoversNothing) {
+  const Ref<SceneObject> object =
+      Spawn(R"({"name": "Bare", "components": [{"type": "SkeletonMesh"}, {"type": "SkeletonClothRender"}]})");
+  const Ref<SkeletonClothRender> cloth = object->GetComponent<SkeletonClothRender>();
+  Step(2);
+  EXPECT_TRUE(cloth->IsAwake());
+  const auto picture = std::make_shared<Texture>(Pixels(8, 8, kYellow));
+  cloth->ChangeTexture(nullptr, nullptr, "body", picture);
+  cloth->ChangeTexture("body", picture);
+  Step();
+  TakeErrors();
+}
+
 TEST_F(ClothRender, ARotatedRegionShowsItsNewPictureUpright) {
   const Ref<SkeletonClothRender> cloth = Crate(0);
   Step(3);

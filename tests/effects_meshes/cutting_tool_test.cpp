@@ -49,6 +49,14 @@ TEST_F(CuttingTool, ACutThroughTheMiddleGivesTwoHalvesPushedApart) {
   EXPECT_NEAR(piece->QueryVolume(), 0.5f, 1e-4f);
   piece->Cut(Plane{kUp, 0}, none1, none2);
   EXPECT_TRUE(none1 && none2) << "a piece can be cut again";
+
+  const Ref<PMCuttingTool> whole = Cube();
+  for (const Plane& plane : {Plane{Vector3(0), 0}, Plane{kUp, std::numeric_limits<float>::infinity()}}) {
+    whole->Cut(plane, none1, none2);
+    EXPECT_FALSE(none1 || none2);
+  }
+  EXPECT_TRUE(whole) << "a plane that is no plane cuts nothing";
+  EXPECT_THAT(TakeErrors(), testing::Each(testing::HasSubstr("a plane needs a normal")));
 }
 
 TEST_F(CuttingTool, AThinSliceIsThrownAsideAndDestroyed) {

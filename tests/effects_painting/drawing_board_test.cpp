@@ -52,6 +52,14 @@ TEST_F(DrawingBoard, StampsWhereTheRayMeetsTheBoardKeptInsideItsLimits) {
   round->DrawPoint(Through(0.9f, 0.5f), {0, 1, 0, 1}, Vector2(1));
   EXPECT_EQ(BoardAt(*round, 0.8f, 0.5f).g, 255) << "pulled onto the circle";
   EXPECT_EQ(BoardAt(*round, 0.9f, 0.5f).a, 0);
+
+  const Ref<PMDrawingboard> inverted = Board([](PMDrawingboard& b) {
+    b.IsCircleLimit = true;
+    b.CircleLimitRadius = -1;
+  });
+  EXPECT_TRUE(inverted->DrawPoint(Through(0.5f, 0.5f), {0, 1, 0, 1}, Vector2(1)));
+  EXPECT_EQ(BoardAt(*inverted, 0.5f, 0.5f).g, 255) << "a point on the centre stays there";
+  EXPECT_EQ(inverted->FillCount(), 1);
 }
 
 TEST_F(DrawingBoard, OnlyItsOwnMeshColliderTakesStrokes) {

@@ -46,4 +46,28 @@ TEST_F(EffectsInScenes, EachComponentTakesItsSettingsFromATemplate) {
   TakeErrors();  // the components that need more of their object say so
 }
 
+/// Scripts reach the effects' operations, properties and events, as a sub-game has no other way in.
+TEST_F(EffectsInScenes, ScriptsCallOperationsAndSubscribeToEvents) {
+  Spawn(R"({"name": "Fluid", "components": [{"type": "PMFluidWave", "MaxWaveCount": 3}]})");
+  Spawn(R"({"name": "Board", "components": [{"type": "PMDrawingboard"}]})");
+  Spawn(R"({"name": "Trail", "components": [{"type": "PMScratch"}]})");
+  Step();
+  EXPECT_EQ(Eval(R"(
+    local fluid = SceneObject.Find('Fluid'):GetComponent(PMFluidWave)
+    fluid:AddWaveInLocalPosition(Vector2(0, 0))
+    fluid:AddWaveInLocalPosition(Vector2(1, 0), 5, 1, 3, 0.1, -1, 0.5, 6)
+    fluid.BaseHeight = 0.5
+    local touched = function() end
+    fluid.OnTouch:Add(touched)
+    fluid.OnTouch:Remove(touched)
+    local board = SceneObject.Find('Board'):GetComponent(PMDrawingboard)
+    board:Clear()
+    local trail = SceneObject.Find('Trail'):GetComponent(PMScratch)
+    trail.OnScratchDragBegin:Add(function() end)
+    trail:Clear()
+    return tostring(fluid.BaseHeight) .. ' ' .. tostring(board:IsFinishDraw(0.5)) .. ' ' .. tostring(trail.IsEnable))"),
+            "0.5 false true");
+  TakeErrors();  // the components that need more of their object say so
+}
+
 }  // namespace

@@ -55,6 +55,27 @@ TEST_F(SpriteSheet, AnUnevenSheetLeavesOutItsRemainderAndVerticesBob) {
   }
 }
 
+TEST_F(SpriteSheet, NonFiniteSettingsLeaveTheMeshAndFramesFinite) {
+  const float nan = std::numeric_limits<float>::quiet_NaN(), infinity = std::numeric_limits<float>::infinity();
+  const Ref<PMSpriteSheet> sheet = Sheet(64, 64, [&](PMSpriteSheet& s) {
+    s.WaveRange = nan;
+    s.Frames = infinity;
+    s.RollingSpeedX = nan;
+  });
+  Advance(1);
+  const auto material = sheet->Object().GetComponent<MeshRenderer>()->SharedMaterial();
+  EXPECT_EQ(material->MainTexture(), sheet->SegmentTextures()[0]) << "an infinite rate stands still";
+  EXPECT_TRUE(std::isfinite(material->mainTextureOffset.x));
+  EXPECT_EQ(sheet->Object().GetComponent<MeshFilter>()->sharedMesh->Positions(), Mesh::Primitive("Quad")->Positions());
+  sheet->WaveRange = 0.1f;
+  sheet->WaveFrequency = infinity;
+  Advance(1);
+  for (const Vector3& p : sheet->Object().GetComponent<MeshFilter>()->sharedMesh->Positions()) {
+    EXPECT_TRUE(std::isfinite(p.y));
+  }
+  EXPECT_THAT(TakeErrors(), testing::IsEmpty());
+}
+
 TEST_F(SpriteSheet, MissingPartsAreReported) {
   SceneObject::Create("Bare")->AddComponent<PMSpriteSheet>();
   Step();

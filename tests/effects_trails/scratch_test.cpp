@@ -95,6 +95,20 @@ TEST_F(Trails, DragsRaiseEventsAndHitTheTargetOnceAMessage) {
   EXPECT_EQ(begins, 1) << "ignored while disabled";
 }
 
+TEST_F(Trails, ADragWithoutAnEndHitsNothingAndReturns) {
+  const Ref<PMScratch> scratch = Scratch();
+  const Ref<SceneObject> target = SceneObject::Create("Target");
+  target->AddComponent<BoxCollider>()->SetSize({20, 20, 1});
+  scratch->HitTarget = target;
+  int hits = 0;
+  scratch->OnTriggerHit.Add([&](Vector2, Vector2, Ref<SceneObject>) { ++hits; });
+  Step();
+  for (const float x : {std::numeric_limits<float>::infinity(), std::numeric_limits<float>::quiet_NaN()}) {
+    scratch->Object().SendMessage("OnDrag", Vector2(x, 0));
+  }
+  EXPECT_EQ(hits, 0);
+}
+
 TEST_F(Trails, SlashesShowOverTheCamerasPicture) {
   const Ref<PMScratch> scratch = Scratch();
   scratch->AddScratch({0.2f, 0.2f}, {0.8f, 0.8f}, 0.03f, 0.03f, {1, 0.9f, 0, 1}, {1, 0.9f, 0, 1}, Color::White(), 0, 10,

@@ -44,6 +44,20 @@ TEST_F(FluidWave, TheMeshFollowsTheWallAtItsHeight) {
   EXPECT_NEAR(fluid->Object().GetComponent<BoxCollider>()->Center().y, 0.5f, 1e-5f);
 }
 
+TEST_F(FluidWave, AReachOfNoLengthKeepsTheMeshFinite) {
+  for (const float reach : {0.0f, -1.0f, std::numeric_limits<float>::quiet_NaN()}) {
+    const Ref<PMFluidWave> fluid =
+        SceneObject::Create("Open")->AddComponent<PMFluidWave>([&](PMFluidWave& f) { f.MaxRadius = reach; });
+    Step();
+    fluid->AddWaveInLocalPosition({0, 0});
+    Advance(0.5);
+    for (const Vector3& p : fluid->GetMesh()->Positions()) EXPECT_TRUE(std::isfinite(p.x + p.y + p.z)) << reach;
+    for (const Vector3& n : fluid->GetMesh()->Normals()) EXPECT_TRUE(std::isfinite(n.x + n.y + n.z)) << reach;
+    fluid->Object().Destroy();
+  }
+  EXPECT_THAT(TakeErrors(), testing::Each(testing::HasSubstr("touches nothing"))) << "only the flat touch box says so";
+}
+
 TEST_F(FluidWave, ARippleRisesSpreadsFadesAndGoes) {
   PMWaveInfo wave;
   wave.Time = 0.5f;

@@ -8,7 +8,7 @@ using namespace kiln;
 
 void IKSolverCCD::Update(std::vector<Bone>& bones, float weightScale, const Vector3& target, int iterationNum) {
   const int n = static_cast<int>(bones.size());
-  if (n < 2 || !bones.back().Trans) return;
+  if (n < 2 || !bones.back().Trans || !std::isfinite(target.x + target.y + target.z)) return;
   const float dt = Time::Delta();
   for (int iteration = 0; iteration < iterationNum; ++iteration) {
     for (int j = n - 2; j >= 0; --j) {
@@ -19,7 +19,8 @@ void IKSolverCCD::Update(std::vector<Bone>& bones, float weightScale, const Vect
       const Quaternion current = joint->Rotation();
       const Quaternion wanted = FromToRotation(tip - p, target - p) * current;
       const float share = std::clamp(bones[static_cast<size_t>(j)].Weight * weightScale * dt, 0.0f, 1.0f);
-      joint->SetRotation(glm::slerp(current, wanted, share));
+      if (share > 0)
+        joint->SetRotation(glm::slerp(current, wanted, share));  // a weight that is no number turns nothing
       if (const Ref<RotationLimit> limit = joint->Object().GetComponent<RotationLimit>()) limit->Apply();
     }
   }

@@ -34,6 +34,7 @@ void IKLookAt::Stop() {
 void IKLookAt::Look(int joint, const Vector3& target, float weight, float limit, float tolerance, float speed) {
   const size_t a = static_cast<size_t>(joint);
   if (a + 1 >= Bones.size() || !Bones[a].Trans || !Bones[a + 1].Trans) return;
+  if (!std::isfinite(target.x + target.y + target.z)) return;
   Transform& head = *Bones[a].Trans;
   const Vector3 from = Bones[a + 1].Trans->Position() - head.Position();
   const Vector3 to = target - head.Position();
@@ -41,8 +42,9 @@ void IKLookAt::Look(int joint, const Vector3& target, float weight, float limit,
   const Quaternion current = head.Rotation();
   const Quaternion full = FromToRotation(from, to) * current;
   const Quaternion aim = RotateTowards(current, glm::slerp(current, full, weight), step);
-  const Quaternion result =
-      glm::slerp(Bones[a].LastRotation, aim, std::clamp(Weight * Time::Delta() * speed, 0.0f, 1.0f));
+  const float share = std::clamp(Weight * Time::Delta() * speed, 0.0f, 1.0f);
+  if (!std::isfinite(share) || !std::isfinite(weight) || !std::isfinite(step)) return;  // settings that are no number
+  const Quaternion result = glm::slerp(Bones[a].LastRotation, aim, share);
   head.SetRotation(result);
   Bones[a].LastRotation = result;
 }

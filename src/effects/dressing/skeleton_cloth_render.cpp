@@ -51,7 +51,8 @@ std::shared_ptr<RenderTexture> SkeletonClothRender::PageOf(const std::shared_ptr
 void SkeletonClothRender::ChangeTexture(const Ref<SkeletonMesh>& /*sk*/, const Ref<Component>& /*rd*/,
                                         const std::string& slotName, const std::shared_ptr<Texture>& texture) {
   if (!skeletonRender) skeletonRender = Object().GetComponent<SkeletonMesh>();
-  if (!skeletonRender || !skeletonRender->GetSkeleton()->FindSlot(slotName)) return;
+  Skeleton* skeleton = skeletonRender ? skeletonRender->GetSkeleton().get() : nullptr;
+  if (!skeleton || !skeleton->FindSlot(slotName)) return;
   StartRoutine(CoverWhenAwake(slotName, texture));
 }
 
@@ -61,17 +62,20 @@ Routine SkeletonClothRender::CoverWhenAwake(std::string slotName, std::shared_pt
 }
 
 void SkeletonClothRender::ChangeTexture(const std::string& slotName, const std::shared_ptr<Texture>& texture) {
-  if (!skeletonRender) return;
-  const Skeleton::Slot* slot = skeletonRender->GetSkeleton()->FindSlot(slotName);
+  Skeleton* skeleton = skeletonRender ? skeletonRender->GetSkeleton().get() : nullptr;
+  if (!skeleton) return;  // a renderer without skeleton data has no slots to cover
+  const Skeleton::Slot* slot = skeleton->FindSlot(slotName);
   if (!slot || !slot->attachment) return;
   Cover(slot->attachment->name, texture);
 }
 
 void SkeletonClothRender::Cover(const std::string& regionName, const std::shared_ptr<Texture>& texture) {
+  if (!skeletonRender->asset) return;
   const std::shared_ptr<AtlasRegion> region = skeletonRender->asset->FindRegion(regionName);
   if (!region || !region->page || !region->page->material) return;
   for (const Copy& copy : m_Materials) {
-    if (copy.material->name != region->page->material->name || !copy.page) continue;
+    if (copy.material->name != region->page->material->name) continue;
+    if (!copy.page) return;  // that page has not been copied yet
     DrawPass(copy.page, texture ? texture.get() : Texture::Black().get(), region->topLeft, region->bottomRight,
              region->isRotated, false);
     return;

@@ -61,8 +61,8 @@ void PMCuttingTool::Cut(const Plane& plane, Ref<SceneObject>& retGo1, Ref<SceneO
   const Transform& transform = GetTransform();
   const Vector3 point = transform.InverseTransformPoint(-plane.distance * plane.normal);
   const Vector3 scaled = transform.InverseTransformDirection(plane.normal) * transform.LocalScale();
-  if (!(glm::length(scaled) > 0) || !std::isfinite(glm::length(scaled))) {
-    LogError("PMCuttingTool: a plane needs a normal");
+  if (!(glm::length(scaled) > 0) || !std::isfinite(glm::length(scaled)) || !std::isfinite(plane.distance)) {
+    LogError("PMCuttingTool: a plane needs a normal and a finite distance");
     return;
   }
   const Vector3 normal = glm::normalize(scaled);

@@ -82,7 +82,7 @@ Vector2 PMDrawingboard::Limit(Vector2 uv) const {
   if (IsCircleLimit) {
     const Vector2 d = uv - Vector2(0.5f);
     const float length = glm::length(d);
-    return length > CircleLimitRadius ? Vector2(0.5f) + d / length * CircleLimitRadius : uv;
+    return length > CircleLimitRadius && length > 0 ? Vector2(0.5f) + d / length * CircleLimitRadius : uv;
   }
   const float mx = (1 - LimitRange.x) * 0.5f;
   const float my = (1 - LimitRange.y) * 0.5f;

@@ -7,6 +7,13 @@ namespace plumwick {
 
 using namespace kiln;
 
+namespace {
+
+/// A scene's non-finite setting or step counts as 0: it stops what it drives rather than poison the mesh.
+float Finite(float value) { return std::isfinite(value) ? value : 0; }
+
+}  // namespace
+
 void PMSpriteSheet::OnFirstFrame() {
   mMeshRender = Object().GetComponent<MeshRenderer>();
   mMeshFilter = Object().GetComponent<MeshFilter>();
@@ -57,17 +64,21 @@ void PMSpriteSheet::OnUpdate() {
   const float dt = Time::Delta();
   const std::shared_ptr<Material> material = mMeshRender->OwnMaterial();
   if (!mSegmentTextures.empty()) {
-    mSpriteSheetIndex += dt * Frames;
-    const auto count = static_cast<int64_t>(mSegmentTextures.size());
-    const int64_t frame = (static_cast<int64_t>(mSpriteSheetIndex) % count + count) % count;
-    material->SetMainTexture(mSegmentTextures[static_cast<size_t>(frame)]);
+    // The position stays within one loop, so that a long play keeps its precision.
+    const auto count = static_cast<float>(mSegmentTextures.size());
+    mSpriteSheetIndex = std::fmod(mSpriteSheetIndex + Finite(dt * Frames), count);
+    if (mSpriteSheetIndex < 0) mSpriteSheetIndex += count;
+    const size_t frame = std::min(static_cast<size_t>(mSpriteSheetIndex), mSegmentTextures.size() - 1);
+    material->SetMainTexture(mSegmentTextures[frame]);
   }
-  material->mainTextureOffset += Vector2(RollingSpeedX, RollingSpeedY) * dt;
-  if (WaveRange == 0) return;
+  material->mainTextureOffset += Vector2(Finite(RollingSpeedX * dt), Finite(RollingSpeedY * dt));
+  const float range = Finite(WaveRange);
+  if (range == 0) return;
+  const float phaseStep = Finite(dt * WaveFrequency);
   for (size_t i = 0; i < mVertices.size(); ++i) {
-    mMoved[i] = {mVertices[i].x, mVertices[i].y + WaveRange * ZNUtils::HighPerformanceSin(mVerticesTime[i]),
+    mMoved[i] = {mVertices[i].x, mVertices[i].y + range * ZNUtils::HighPerformanceSin(mVerticesTime[i]),
                  mVertices[i].z};
-    mVerticesTime[i] = std::fmod(mVerticesTime[i] + dt * WaveFrequency, 360.0f);
+    mVerticesTime[i] = std::fmod(mVerticesTime[i] + phaseStep, 360.0f);
   }
   mMeshFilter->OwnMesh()->SetPositions(mMoved);
 }

@@ -155,7 +155,7 @@ void PMScratch::OnDragEnd() {
 void PMScratch::HitTest(const Vector2& delta) {
   const Ref<Camera> camera = Camera::Main();
   const float length = glm::length(delta);
-  if (!camera || !(length > 0)) return;
+  if (!camera || !(length > 0) || !std::isfinite(length)) return;  // an endless move would probe for ever
   const Vector2 direction = delta / length;
   const Vector2 start = Input::PointerPosition() - delta;
   const float reach = std::floor(length);

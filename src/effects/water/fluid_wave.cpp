@@ -93,6 +93,8 @@ void PMFluidWave::BuildIndices() {
 void PMFluidWave::CastRim(float height) {
   const Transform& transform = GetTransform();
   const Vector3 origin = transform.TransformPoint({0, height, 0});
+  // A reach that is no length keeps the rim at the centre rather than send a non-finite point to the mesh.
+  const float reach = std::isfinite(MaxRadius) && MaxRadius > 0 ? MaxRadius : 0;
   for (int j = 0; j < mSpokes; ++j) {
     const float a = kSpokeTurn / static_cast<float>(mSpokes) * static_cast<float>(j);
     const Vector3 toward = transform.TransformPoint({std::cos(a), height, std::sin(a)}) - origin;
@@ -100,8 +102,8 @@ void PMFluidWave::CastRim(float height) {
     Vector3 rim = origin;
     if (length > 0) {
       const Vector3 direction = toward / length;
-      const auto hit = Physics::CastRay({origin, direction}, MaxRadius, EdgeLayerMask);
-      rim = hit ? hit->point : origin + direction * MaxRadius;
+      const auto hit = Physics::CastRay({origin, direction}, reach, EdgeLayerMask);
+      rim = hit ? hit->point : origin + direction * reach;
     }
     mRayTests[static_cast<size_t>(j)] = transform.InverseTransformPoint(rim);
   }
