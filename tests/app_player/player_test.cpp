@@ -111,9 +111,9 @@ TEST_F(Player, AFirstStartKilledAtAnyMomentLeavesAWholePackForTheNext) {
 }
 
 TEST_F(Player, TheLastFrameIsSavedAndScriptedInputReachesTheApp) {
-  // A tap on the catalogue plays the game at once; then the Android side asks the app to quit.
-  folder.Write("input.json", R"([{"frame": 20, "touch": "down", "x": 640, "y": 360},
-                                  {"frame": 21, "touch": "up", "x": 640, "y": 360},
+  // A tap on the paint icon plays the game at once; then the Android side asks the app to quit.
+  folder.Write("input.json", R"([{"frame": 20, "touch": "down", "x": 220, "y": 180},
+                                  {"frame": 21, "touch": "up", "x": 220, "y": 180},
                                   {"frame": 40, "message": "Native_Callback", "text": "0#$#quit#$#16"}])");
   const Outcome run = Play({"--headless", "--fixed-step", "--size", "640x360", "--screenshot",
                             (folder / "shot.png").string(), "--input", (folder / "input.json").string()});
@@ -122,6 +122,22 @@ TEST_F(Player, TheLastFrameIsSavedAndScriptedInputReachesTheApp) {
   EXPECT_THAT(run.Printed(), Not(Contains("main app starts paint (2 of 2)")));
   EXPECT_THAT(kiln::ReadFile(folder / "shot.png"), StartsWith("\x89PNG"));
   EXPECT_THAT(kiln::ReadFile(folder / "shot.png").substr(16, 8), Eq(std::string("\0\0\x02\x80\0\0\x01\x68", 8)));
+}
+
+TEST_F(Player, WithoutAServerATapOnTheDownloadedGameSaysSoKindlyAndLogsNoError) {
+  folder.Write("input.json", R"([{"frame": 20, "touch": "down", "x": 900, "y": 380},
+                                  {"frame": 21, "touch": "up", "x": 900, "y": 380}])");
+  const Outcome run =
+      Play({"--headless", "--fixed-step", "--frames", "150", "--input", (folder / "input.json").string()});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_THAT(run.Printed(), Contains("the catalogue has no server for a download"));
+  EXPECT_THAT(run.Printed(), Not(Contains(HasSubstr("main app starts"))));
+  std::vector<std::string> failures;
+  for (const std::string& line : kiln::Split(run.out, "\n")) {
+    if (line.starts_with("Error: ") || line.starts_with("Exception: ")) failures.push_back(line);
+  }
+  EXPECT_THAT(failures, ElementsAre("Error: SettingAsset中日志已开启，上线包请关闭！！"));
+  EXPECT_FALSE(fs::exists(folder / "data/persistent/AssetBundle/dress"));
 }
 
 TEST_F(Player, SettingsLaidOverTheAssetTakeEffect) {
