@@ -130,7 +130,7 @@ TEST_F(Player, WithoutAServerATapOnTheDownloadedGameSaysSoKindlyAndLogsNoError) 
   const Outcome run =
       Play({"--headless", "--fixed-step", "--frames", "150", "--input", (folder / "input.json").string()});
   ASSERT_EQ(run.exitCode, 0) << run.err;
-  EXPECT_THAT(run.Printed(), Contains("the catalogue has no server for a download"));
+  EXPECT_THAT(run.Printed(), Contains("the catalogue tells the child that there is no internet"));
   EXPECT_THAT(run.Printed(), Not(Contains(HasSubstr("main app starts"))));
   std::vector<std::string> failures;
   for (const std::string& line : kiln::Split(run.out, "\n")) {
