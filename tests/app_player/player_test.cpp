@@ -7,6 +7,7 @@
 
 #include "kiln/object/engine.h"
 #include "kiln/system/text.h"
+#include "support/http_server.h"
 #include "support/temp_folder.h"
 
 namespace {
@@ -111,9 +112,9 @@ TEST_F(Player, AFirstStartKilledAtAnyMomentLeavesAWholePackForTheNext) {
 }
 
 TEST_F(Player, TheLastFrameIsSavedAndScriptedInputReachesTheApp) {
-  // A tap on the catalogue plays the game at once; then the Android side asks the app to quit.
-  folder.Write("input.json", R"([{"frame": 20, "touch": "down", "x": 640, "y": 360},
-                                  {"frame": 21, "touch": "up", "x": 640, "y": 360},
+  // A tap on the paint icon plays the game at once; then the Android side asks the app to quit.
+  folder.Write("input.json", R"([{"frame": 20, "touch": "down", "x": 220, "y": 180},
+                                  {"frame": 21, "touch": "up", "x": 220, "y": 180},
                                   {"frame": 40, "message": "Native_Callback", "text": "0#$#quit#$#16"}])");
   const Outcome run = Play({"--headless", "--fixed-step", "--size", "640x360", "--screenshot",
                             (folder / "shot.png").string(), "--input", (folder / "input.json").string()});
@@ -122,6 +123,64 @@ TEST_F(Player, TheLastFrameIsSavedAndScriptedInputReachesTheApp) {
   EXPECT_THAT(run.Printed(), Not(Contains("main app starts paint (2 of 2)")));
   EXPECT_THAT(kiln::ReadFile(folder / "shot.png"), StartsWith("\x89PNG"));
   EXPECT_THAT(kiln::ReadFile(folder / "shot.png").substr(16, 8), Eq(std::string("\0\0\x02\x80\0\0\x01\x68", 8)));
+}
+
+TEST_F(Player, WithoutAServerATapOnTheDownloadedGameSaysSoKindlyAndLogsNoError) {
+  folder.Write("input.json", R"([{"frame": 20, "touch": "down", "x": 900, "y": 380},
+                                  {"frame": 21, "touch": "up", "x": 900, "y": 380}])");
+  const Outcome run =
+      Play({"--headless", "--fixed-step", "--frames", "150", "--input", (folder / "input.json").string()});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_THAT(run.Printed(), Contains("the catalogue tells the child that there is no internet"));
+  EXPECT_THAT(run.Printed(), Not(Contains(HasSubstr("main app starts"))));
+  std::vector<std::string> failures;
+  for (const std::string& line : kiln::Split(run.out, "\n")) {
+    if (line.starts_with("Error: ") || line.starts_with("Exception: ")) failures.push_back(line);
+  }
+  EXPECT_THAT(failures, ElementsAre("Error: SettingAsset中日志已开启，上线包请关闭！！"));
+  EXPECT_FALSE(fs::exists(folder / "data/persistent/AssetBundle/dress"));
+}
+
+TEST_F(Player, ATapOnTheDownloadedGameFetchesItFromTheServerAndTheChildDressesTheBear) {
+  const kiln::Path pack = kiln::ShareFolder() + "/../../sample_downloads/dress";
+  ASSERT_FALSE(fs::exists(Sample() / "dress")) << "the dress-up game is downloaded, never shipped";
+  test::HttpServer server;
+  server.On("/summary", {.body = R"({"gamelist": ["dress"], "gameconfig": {"dress": {"version": 1}},
+                                     "mainapp": {"version": 1}})"});
+  server.ServeFolder("/game/dress/1/AssetBundle/", pack.string());
+  folder.Write(
+      "server.json",
+      fmt::format(R"({{"SummaryServer": "{0}", "TestSummaryServer": "{0}", "IsUsingServer": true}})", server.Url()));
+  // A tap on the dress-up icon; once the game is up, three clothes go onto the bear and one onto the floor. Screen y
+  // counts up from the bottom of the 1280x720 window, at 100 pixels a world unit.
+  std::string input = R"([{"frame": 20, "touch": "down", "x": 900, "y": 380},
+                          {"frame": 21, "touch": "up", "x": 900, "y": 380})";
+  const auto drag = [&input](int frame, int fromX, int fromY, int toX, int toY) {
+    input += fmt::format(R"(, {{"frame": {}, "touch": "down", "x": {}, "y": {}}})", frame, fromX, fromY);
+    for (int step = 1; step <= 20; ++step) {
+      const int along = std::min(step, 10);
+      input += fmt::format(R"(, {{"frame": {}, "touch": "move", "x": {}, "y": {}}})", frame + step,
+                           fromX + (toX - fromX) * along / 10, fromY + (toY - fromY) * along / 10);
+    }
+    input += fmt::format(R"(, {{"frame": {}, "touch": "up", "x": {}, "y": {}}})", frame + 21, toX, toY);
+  };
+  drag(600, 120, 600, 640, 590);   // the party hat onto the head
+  drag(640, 1160, 430, 640, 230);  // the heart shirt onto the body
+  drag(680, 1160, 100, 640, 442);  // the heart glasses onto the eyes
+  drag(720, 120, 100, 300, 150);   // the round glasses onto the floor, from where they go back
+  folder.Write("input.json", input + "]");
+
+  const Outcome run = Play({"--headless", "--fixed-step", "--frames", "780", "--settings",
+                            (folder / "server.json").string(), "--input", (folder / "input.json").string()});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_THAT(run.Printed(), IsSupersetOf({"dress started", "the wardrobe is open", "the bear wears hat_party",
+                                           "the bear wears shirt_heart", "the bear wears glasses_heart",
+                                           "the bear is all dressed up"}));
+  EXPECT_THAT(run.Printed(), Not(Contains("the bear wears glasses_round")));
+  EXPECT_THAT(run.Printed(), Not(Contains("the catalogue tells the child that there is no internet")));
+  EXPECT_THAT(run.out, Not(HasSubstr("Exception: ")));
+  EXPECT_FALSE(server.Requests("/summary").empty());
+  EXPECT_EQ(FilesOf(folder / "data/persistent/AssetBundle/dress"), FilesOf(pack));
 }
 
 TEST_F(Player, SettingsLaidOverTheAssetTakeEffect) {
