@@ -12,6 +12,9 @@
 
 namespace {
 
+/// What the sample's settings make the start-up say, the one error line a run may have.
+constexpr char kLogSwitchNotice[] = "Error: SettingAsset中日志已开启，上线包请关闭！！";
+
 using namespace testing;
 namespace fs = std::filesystem;
 
@@ -23,6 +26,15 @@ struct Outcome {
     std::vector<std::string> lines;
     for (const std::string& line : kiln::Split(out, "\n")) {
       if (line.starts_with("LUA: ")) lines.push_back(line.substr(5));
+    }
+    return lines;
+  }
+
+  /// The lines of its log that tell of an error or an exception.
+  std::vector<std::string> Failures() const {
+    std::vector<std::string> lines;
+    for (const std::string& line : kiln::Split(out, "\n")) {
+      if (line.starts_with("Error: ") || line.starts_with("Exception: ")) lines.push_back(line);
     }
     return lines;
   }
@@ -87,11 +99,7 @@ TEST_F(Player, FromAnEmptyDataFolderTheSampleStartsItsGameQuitsItAndStartsItAgai
   for (const char* pack : {"mainapp", "paint"}) {
     EXPECT_EQ(FilesOf(folder / "data/persistent/AssetBundle" / pack), FilesOf(Sample() / pack)) << pack;
   }
-  std::vector<std::string> failures;
-  for (const std::string& line : kiln::Split(run.out, "\n")) {
-    if (line.starts_with("Error: ") || line.starts_with("Exception: ")) failures.push_back(line);
-  }
-  EXPECT_THAT(failures, ElementsAre("Error: SettingAsset中日志已开启，上线包请关闭！！"));
+  EXPECT_THAT(run.Failures(), ElementsAre(kLogSwitchNotice));
 }
 
 TEST_F(Player, AFirstStartKilledAtAnyMomentLeavesAWholePackForTheNext) {
@@ -133,11 +141,7 @@ TEST_F(Player, WithoutAServerATapOnTheDownloadedGameSaysSoKindlyAndLogsNoError) 
   ASSERT_EQ(run.exitCode, 0) << run.err;
   EXPECT_THAT(run.Printed(), Contains("the catalogue tells the child that there is no internet"));
   EXPECT_THAT(run.Printed(), Not(Contains(HasSubstr("main app starts"))));
-  std::vector<std::string> failures;
-  for (const std::string& line : kiln::Split(run.out, "\n")) {
-    if (line.starts_with("Error: ") || line.starts_with("Exception: ")) failures.push_back(line);
-  }
-  EXPECT_THAT(failures, ElementsAre("Error: SettingAsset中日志已开启，上线包请关闭！！"));
+  EXPECT_THAT(run.Failures(), ElementsAre(kLogSwitchNotice));
   EXPECT_FALSE(fs::exists(folder / "data/persistent/AssetBundle/dress"));
 }
 
@@ -178,7 +182,7 @@ TEST_F(Player, ATapOnTheDownloadedGameFetchesItFromTheServerAndTheChildDressesTh
                                            "the bear is all dressed up"}));
   EXPECT_THAT(run.Printed(), Not(Contains("the bear wears glasses_round")));
   EXPECT_THAT(run.Printed(), Not(Contains("the catalogue tells the child that there is no internet")));
-  EXPECT_THAT(run.out, Not(HasSubstr("Exception: ")));
+  EXPECT_THAT(run.Failures(), ElementsAre(kLogSwitchNotice));
   EXPECT_FALSE(server.Requests("/summary").empty());
   EXPECT_EQ(FilesOf(folder / "data/persistent/AssetBundle/dress"), FilesOf(pack));
 }

@@ -60,9 +60,11 @@ Routine AssetBundleBaseGameManager::Prepare() {
   const std::string installedFile = Common::GetFileFullName(Common::RESOURCES_MANIFEST_FILE_NAME, pack);
   if (!fs::exists(installedFile)) {
     doCopy = true;
-  } else {
+  } else if (const std::string shippedFile = Common::GetInitialFileFullName(Common::RESOURCES_MANIFEST_FILE_NAME, pack);
+             kiln::Contains(shippedFile, "://") || fs::exists(shippedFile)) {
+    // A game that was only ever downloaded ships nothing to compare with.
     const std::string staged = Common::GetCacheFileFullName(Common::RESOURCES_MANIFEST_FILE_NAME, pack);
-    co_await Common::StartCopyFile(Common::GetInitialFileFullName(Common::RESOURCES_MANIFEST_FILE_NAME, pack), staged);
+    co_await Common::StartCopyFile(shippedFile, staged);
     if (const auto shipped = plumwick::ResourcesManifest::Load(staged)) {
       installed = plumwick::ResourcesManifest::Load(installedFile);
       doCopy = ShouldCopy(*shipped, installed.get());
