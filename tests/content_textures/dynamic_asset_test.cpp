@@ -111,6 +111,8 @@ TEST_F(DynamicAssets, SheetRecordsAreFoundByNameAndWords) {
   data->Add("blue car", {}, "g5");
   EXPECT_EQ(data->Count(), 5);
   EXPECT_EQ(data->GetListOfSprites("Red  Car").size(), 2u);
+  EXPECT_EQ(data->GetListOfSprites(" car ").size(), 3u);
+  EXPECT_TRUE(data->GetListOfSprites("red\tcar").empty()) << "words are parted at spaces only";
   EXPECT_EQ(data->GetListOfSprites("").size(), 5u);
   EXPECT_FALSE(data->RectAt(-1));
   EXPECT_FALSE(data->RectAt(5));

@@ -139,6 +139,29 @@ TEST_F(InverseKinematics, TheHeadTurnsWithinItsLimitAndTolerance) {
   }
 }
 
+TEST_F(InverseKinematics, EyesTurnOnlyAsAPair) {
+  for (const bool hasSecondMarker : {true, false}) {
+    const Ref<Transform> firstEye = Node("FirstEye", Vector3(0));
+    Node("Marker", {0, 0, 1}, firstEye);
+    const Ref<Transform> secondEye = Node("SecondEye", {1, 0, 0});
+    Node("Marker", {0, 0, 1}, secondEye);
+    const Ref<IKLookAt> look = SceneObject::Create("Look")->AddComponent<IKLookAt>([&](IKLookAt& l) {
+      l.Bones = {{}, {}, {firstEye}, {firstEye->Find("Marker")}, {secondEye}, {}};
+      if (hasSecondMarker) l.Bones[5].Trans = secondEye->Find("Marker");
+      l.HeadIKUpdate = false;
+      l.EyesIKUpdate = true;
+      l.EyesTolerance = 0;
+    });
+    Step();
+    look->SetPositionTarget({3, 0, 5});
+    look->LookAtImmediate();
+    EXPECT_EQ(Angle(firstEye->Rotation(), Quaternion(1, 0, 0, 0)) > 1, hasSecondMarker) << hasSecondMarker;
+    look->Object().DestroyNow();
+    firstEye->Object().DestroyNow();
+    secondEye->Object().DestroyNow();
+  }
+}
+
 TEST_F(InverseKinematics, TheLookFadesInWhenPlayedAndOutWhenStopped) {
   const Ref<Transform> head = Node("Head", Vector3(0));
   Node("Marker", {0, 0, 1}, head);

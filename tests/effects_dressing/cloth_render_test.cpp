@@ -57,6 +57,21 @@ TEST_F(ClothRender, ACoverWaitsForSetUpAndPaintsOnlyThatCharactersRegion) {
   EXPECT_EQ(At(-150, -50), (Color32{0, 0, 0, 255})) << "no texture paints it black";
 }
 
+TEST_F(ClothRender, TheSceneCanNameTheCharacterAndItsRenderer) {
+  const Ref<SceneObject> wardrobe = Spawn(R"({"name": "Wardrobe", "components": [{"type": "SkeletonClothRender",
+      "skeleton": {"object": "Crate"}, "skeletonRender": {"object": "Crate"}}],
+      "children": [{"name": "Crate", "components": [{"type": "SkeletonMesh",
+          "skeletonAsset": {"asset": "Assets/Resources/Crate/crate.skeleton"}}]}]})");
+  Transform& crate = wardrobe->GetTransform().Child(0);
+  crate.SetLocalScale(Vector3(SkeletonAsset::kPixelsPerUnit, SkeletonAsset::kPixelsPerUnit, 1));
+  crate.SetPosition({0, -100, 0});
+  const Ref<SkeletonClothRender> cloth = wardrobe->GetComponent<SkeletonClothRender>();
+  cloth->ChangeTexture(nullptr, nullptr, "body", std::make_shared<Texture>(Pixels(8, 8, kYellow)));
+  Step(3);
+  EXPECT_TRUE(cloth->IsAwake());
+  EXPECT_EQ(At(0, -50), kYellow) << "the named renderer's page is painted";
+}
+
 TEST_F(ClothRender, ARendererWithoutSkeletonDataCoversNothing) {
   const Ref<SceneObject> object =
       Spawn(R"({"name": "Bare", "components": [{"type": "SkeletonMesh"}, {"type": "SkeletonClothRender"}]})");

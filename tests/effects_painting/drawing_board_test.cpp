@@ -78,6 +78,7 @@ TEST_F(DrawingBoard, OnlyItsOwnMeshColliderTakesStrokes) {
 
 TEST_F(DrawingBoard, CoverageCountsEachCellOnce) {
   const Ref<PMDrawingboard> board = Board();
+  board->FillTileNum = 2;  // the grid keeps the side it was made with
   board->DrawPoint(Through(0.35f, 0.72f), Color::White(), Vector2(1));
   board->DrawPoint(Through(0.36f, 0.75f), Color::White(), Vector2(1));
   EXPECT_EQ(board->FillCount(), 1);

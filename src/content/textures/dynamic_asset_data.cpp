@@ -24,9 +24,12 @@ bool DynamicAssetData::Contains(const std::string& name) const {
 
 std::vector<DynamicAssetData::Record> DynamicAssetData::GetListOfSprites(const std::string& match) {
   if (match.empty()) return sprites;
+  // Words are parted at spaces only: a tab or a line break is part of the word it sits in.
   std::vector<std::string> words;
   std::istringstream parts(match);
-  for (std::string word; parts >> word;) words.push_back(ToLower(word));
+  for (std::string word; std::getline(parts, word, ' ');) {
+    if (!word.empty()) words.push_back(ToLower(word));
+  }
   std::vector<Record> found;
   for (const Record& record : sprites) {
     if (!record || record->name.empty()) continue;

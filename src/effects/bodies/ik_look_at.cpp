@@ -1,5 +1,7 @@
 #include "effects/bodies/ik_look_at.h"
 
+#include <algorithm>
+
 namespace plumwick {
 
 using namespace kiln;
@@ -52,7 +54,10 @@ void IKLookAt::Look(int joint, const Vector3& target, float weight, float limit,
 void IKLookAt::LookAll(float weight, float speed) {
   const Vector3 target = GetTailPos();
   if (HeadIKUpdate) Look(0, target, weight, AngleLimit, Tolerance, speed);
-  if (EyesIKUpdate) {
+  // The eyes turn as a pair: with either eye or marker missing neither turns, so they never look apart.
+  const bool eyesPresent = Bones.size() >= 6 && std::all_of(Bones.begin() + 2, Bones.begin() + 6,
+                                                            [](const Bone& bone) { return bool(bone.Trans); });
+  if (EyesIKUpdate && eyesPresent) {
     Look(2, target, weight, EyesAngleLimit, EyesTolerance, speed);
     Look(4, target, weight, EyesAngleLimit, EyesTolerance, speed);
   }

@@ -11,8 +11,14 @@ using namespace kiln;
 
 void SkeletonClothRender::OnCreate() { StartRoutine(SetUp()); }
 
+// A scene may name the character and its renderer; otherwise both are the object's own.
+void SkeletonClothRender::FindSkeleton() {
+  if (!skeleton) skeleton = Object().GetComponent<SkeletonMesh>();
+  if (!skeletonRender) skeletonRender = Object().GetComponent<SkeletonMesh>();
+}
+
 Routine SkeletonClothRender::SetUp() {
-  skeletonRender = Object().GetComponent<SkeletonMesh>();
+  FindSkeleton();
   if (skeletonRender && skeletonRender->asset) {
     for (const auto& atlas : skeletonRender->asset->atlases) {
       if (!atlas) continue;
@@ -50,9 +56,9 @@ std::shared_ptr<RenderTexture> SkeletonClothRender::PageOf(const std::shared_ptr
 
 void SkeletonClothRender::ChangeTexture(const Ref<SkeletonMesh>& /*sk*/, const Ref<Component>& /*rd*/,
                                         const std::string& slotName, const std::shared_ptr<Texture>& texture) {
-  if (!skeletonRender) skeletonRender = Object().GetComponent<SkeletonMesh>();
-  Skeleton* skeleton = skeletonRender ? skeletonRender->GetSkeleton().get() : nullptr;
-  if (!skeleton || !skeleton->FindSlot(slotName)) return;
+  FindSkeleton();
+  Skeleton* character = skeleton ? skeleton->GetSkeleton().get() : nullptr;
+  if (!character || !character->FindSlot(slotName)) return;
   StartRoutine(CoverWhenAwake(slotName, texture));
 }
 
@@ -62,9 +68,9 @@ Routine SkeletonClothRender::CoverWhenAwake(std::string slotName, std::shared_pt
 }
 
 void SkeletonClothRender::ChangeTexture(const std::string& slotName, const std::shared_ptr<Texture>& texture) {
-  Skeleton* skeleton = skeletonRender ? skeletonRender->GetSkeleton().get() : nullptr;
-  if (!skeleton) return;  // a renderer without skeleton data has no slots to cover
-  const Skeleton::Slot* slot = skeleton->FindSlot(slotName);
+  Skeleton* character = skeleton ? skeleton->GetSkeleton().get() : nullptr;
+  if (!character || !skeletonRender) return;  // without skeleton data there are no slots to cover
+  const Skeleton::Slot* slot = character->FindSlot(slotName);
   if (!slot || !slot->attachment) return;
   Cover(slot->attachment->name, texture);
 }
@@ -121,7 +127,9 @@ void SkeletonClothRender::Describe(Class<SkeletonClothRender>& c) {
   using Later = void (Self::*)(const Ref<SkeletonMesh>&, const Ref<Component>&, const std::string&,
                                const std::shared_ptr<Texture>&);
   using Now = void (Self::*)(const std::string&, const std::shared_ptr<Texture>&);
-  c.Method("ChangeTexture", static_cast<Later>(&Self::ChangeTexture))
+  c.Field("skeleton", &Self::skeleton, kSaved | kScript)
+      .Field("skeletonRender", &Self::skeletonRender, kSaved | kScript)
+      .Method("ChangeTexture", static_cast<Later>(&Self::ChangeTexture))
       .Method("ChangeTexture", static_cast<Now>(&Self::ChangeTexture))
       .Method("UnloadAssetWithCloth", &Self::UnloadAssetWithCloth)
       .Property("isAwake", &Self::IsAwake);

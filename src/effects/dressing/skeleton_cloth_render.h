@@ -38,13 +38,15 @@ class SkeletonClothRender : public kiln::Component {
   };
 
   void OnCreate() override;
+  void FindSkeleton();
   kiln::Routine SetUp();
   kiln::Routine CoverWhenAwake(std::string slotName, std::shared_ptr<kiln::Texture> texture);
   void Cover(const std::string& regionName, const std::shared_ptr<kiln::Texture>& texture);
   void DrawPass(const std::shared_ptr<kiln::RenderTexture>& target, const kiln::Texture* texture,
                 const kiln::Vector2& first, const kiln::Vector2& second, bool isRotated, bool applyPma);
 
-  kiln::Ref<kiln::SkeletonMesh> skeletonRender;
+  kiln::Ref<kiln::SkeletonMesh> skeleton;        ///< The character whose slots are covered.
+  kiln::Ref<kiln::SkeletonMesh> skeletonRender;  ///< The renderer whose atlas pages are painted.
 
   /// Each copy with its own page: pairs by material, not by place in a list.
   std::vector<Copy> m_Materials;

@@ -91,10 +91,12 @@ Vector2 PMDrawingboard::Limit(Vector2 uv) const {
 }
 
 void PMDrawingboard::MarkCell(const Vector2& uv) {
-  const int last = FillTileNum - 1;
-  const int column = std::clamp(static_cast<int>(uv.x / mTileLocationSize.x), 0, last);
-  const int row = std::clamp(static_cast<int>(uv.y / mTileLocationSize.y), 0, last);
-  const size_t cell = static_cast<size_t>(column) + static_cast<size_t>(FillTileNum) * row;
+  // The grid keeps the side it was made with: a later change of FillTileNum does not move its cells.
+  const int side = static_cast<int>(std::lround(std::sqrt(static_cast<double>(mFillSign.size()))));
+  if (side < 1) return;
+  const int column = std::clamp(static_cast<int>(uv.x / mTileLocationSize.x), 0, side - 1);
+  const int row = std::clamp(static_cast<int>(uv.y / mTileLocationSize.y), 0, side - 1);
+  const size_t cell = static_cast<size_t>(column) + static_cast<size_t>(side) * static_cast<size_t>(row);
   if (cell < mFillSign.size() && !mFillSign[cell]) {
     mFillSign[cell] = true;
     ++mCurFillCount;
