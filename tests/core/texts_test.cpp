@@ -75,7 +75,6 @@ TEST_F(TextsTest, TheLanguageNameIsWorkedOutOnceAndStored) {
 }
 
 TEST_F(TextsTest, TheFontsAreBuiltIn) {
-  if (!kiln::FindClass("Font")) GTEST_SKIP() << "fonts load once the UI's text is built";
   const std::shared_ptr<kiln::Font> bold = I18N::Font(true);
   const std::shared_ptr<kiln::Font> regular = I18N::Font(false);
   ASSERT_TRUE(bold && regular);
