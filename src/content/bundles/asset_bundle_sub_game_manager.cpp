@@ -28,6 +28,11 @@ bool AssetBundleSubGameManager::Relaunch(const std::string& gamePackName) {
   return true;
 }
 
+bool AssetBundleSubGameManager::IsSettled() {
+  const Ref<AssetBundleSubGameManager> manager = Instance();
+  return !manager || manager->WaitForLaunch();
+}
+
 std::shared_ptr<AssetBundle> AssetBundleSubGameManager::LoadAssetBundle(const std::string& name) {
   return GamePackName.empty() ? nullptr : LoadAssetBundle(name, GamePackName);
 }

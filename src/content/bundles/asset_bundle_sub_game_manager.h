@@ -16,6 +16,9 @@ class AssetBundleSubGameManager : public ComponentSingleton<AssetBundleSubGameMa
   std::shared_ptr<kiln::AssetBundle> LoadAssetBundle(const std::string& name) override;
   using AssetBundleBaseGameManager::LoadAssetBundle;
 
+  /// True when no sub-game pack is in use, or when the one in use is ready or has failed: what a start waits for.
+  static bool IsSettled();
+
   static void Describe(kiln::Class<AssetBundleSubGameManager>& c);
 
  private:

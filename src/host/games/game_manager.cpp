@@ -9,15 +9,6 @@ namespace plumwick {
 
 using namespace kiln;
 
-namespace {
-
-bool IsGamePackSettled() {
-  const Ref<AssetBundleSubGameManager> manager = AssetBundleSubGameManager::Instance();
-  return !manager || manager->WaitForLaunch();
-}
-
-}  // namespace
-
 SummaryVersions& GetSummaryVersions() { return Service<SummaryVersions>(); }
 
 void GameManager::OnCreate() {
@@ -30,7 +21,7 @@ void GameManager::StartGame(const std::string& gameName) { StartRoutine(Start(th
 Routine GameManager::Start(Ref<GameManager> manager, std::string gameName) {
   ResourcesManager::SetGameFolderName(gameName);
   if (const Ref<AssetBundleSubGameManager> pack = AssetBundleSubGameManager::Instance()) pack->Relaunch(gameName);
-  const Wait settled = Until(&IsGamePackSettled);
+  const Wait settled = Until(&AssetBundleSubGameManager::IsSettled);
   co_await settled;
   co_await LuaManager::RestartGame(LuaManager::Instance());
   co_await NextFrame();

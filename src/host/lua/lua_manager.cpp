@@ -10,15 +10,6 @@ namespace plumwick {
 
 using namespace kiln;
 
-namespace {
-
-bool IsGamePackSettled() {
-  const Ref<AssetBundleSubGameManager> manager = AssetBundleSubGameManager::Instance();
-  return !manager || manager->WaitForLaunch();
-}
-
-}  // namespace
-
 std::optional<std::string> LuaManager::CustomLoader(std::string& path) {
   const std::string p = ScriptFiles::PathOf(path);
   path = p + ".lua.txt";
@@ -40,7 +31,7 @@ Routine LuaManager::RestartGame(Ref<LuaManager> host) {
     host->CurrentGameFolder() = ResourcesManager::Get().GAME_FOLDER;
     host->StopHotfix();
     host->Dispose();
-    const Wait settled = Until(&IsGamePackSettled);
+    const Wait settled = Until(&AssetBundleSubGameManager::IsSettled);
     co_await settled;
     if (host) {
       host->InitLuaEnv();

@@ -102,14 +102,6 @@ class SceneObject final : public Entity {
   /// The transform first. No copy, so only for a walk that adds and destroys nothing, and calls nobody who might.
   std::span<Component* const> ComponentSpan() const { return components_; }
 
-  /// Calls `visit` with each component that is a `T`, which may be a mere interface. `visit` may destroy anything.
-  template <class T, class Visitor>
-  void ForEachComponent(Visitor visit) const {
-    for (const Ref<Component>& component : GetComponents<Component>()) {
-      if (T* match = dynamic_cast<T*>(component.Get())) visit(*match);
-    }
-  }
-
   /// The first active object of that name. "A/B" is a B under an A, and "/A/B" requires A to be a root.
   static Ref<SceneObject> Find(std::string_view path);
 

@@ -163,7 +163,5 @@ void ClassBuilder::SetDefaults(std::initializer_list<Value> values) {
   if (value != std::rend(values)) throw Error("a function of {} has more defaults than inputs", info_.name);
 }
 
-void ClassBuilder::SetInOut(size_t parameter) { latest_->parameters.at(parameter).isInput = true; }
-
 }  // namespace detail
 }  // namespace kiln

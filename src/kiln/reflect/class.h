@@ -22,7 +22,6 @@ class ClassBuilder {
   void AddConstructor(Function function);
   void AddConversion(Function function);
   void SetDefaults(std::initializer_list<Value> values);
-  void SetInOut(size_t parameter);
 
   ClassInfo& info_;
 
@@ -161,12 +160,6 @@ class Class : private detail::ClassBuilder {
   template <class... Values>
   Class& Defaults(Values... values) {
     SetDefaults({Value(std::move(values))...});
-    return *this;
-  }
-
-  /// Makes an output of the function just listed, counted from 0 among its parameters, an input as well.
-  Class& InOut(size_t parameter) {
-    SetInOut(parameter);
     return *this;
   }
 };

@@ -36,7 +36,6 @@ class Typeface {
 
   const std::string& Name() const { return name_; }
   bool Has(char32_t character) const;
-  bool IsBold() const { return isBold_; }
 
   /// Sizes are whole pixels, within reason: a larger one is drawn at the largest and counts as that.
   static int PixelSize(float size);
