@@ -73,6 +73,18 @@ TEST_F(WaterSurface, WavesGoToTheMaterialAndTheRefractionCameraFollowsTheMainOne
   EXPECT_FALSE(refraction->cullingMask & (1 << Water::kWaterLayer));
 }
 
+TEST_F(WaterSurface, ARefractionSizeThatIsNoPictureSizeMakesNoPicture) {
+  MainCamera();
+  for (const float precision : {0.0f, -1.0f, 1e9f, std::numeric_limits<float>::quiet_NaN()}) {
+    const Ref<Water> water = Pond("Pond", [&](Water& w) { w.RenderTexturePrecision = precision; });
+    Step();
+    ASSERT_TRUE(water->RefractionCamera());
+    EXPECT_FALSE(water->RefractionCamera()->targetTexture) << precision;
+    EXPECT_THAT(TakeErrors(), testing::Contains(testing::HasSubstr("a refraction picture cannot be"))) << precision;
+    water->Object().DestroyNow();
+  }
+}
+
 TEST_F(WaterSurface, RefractionCamerasAreFoundByNameAndAStaleOneIsReplaced) {
   MainCamera();
   SceneObject::Create("Lake______pemra_refraction_camera");
