@@ -97,6 +97,32 @@ TEST_F(WaterSurface, RefractionCamerasAreFoundByNameAndAStaleOneIsReplaced) {
   EXPECT_NE(first->RefractionCamera(), other->RefractionCamera());
 }
 
+TEST_F(WaterSurface, DeepWaterHidesTheGroundMoreThanShallowWater) {
+  const Ref<Camera> camera = MainCamera();
+  const auto floor = [](const Vector3& place) {
+    const Ref<SceneObject> object = SceneObject::Create("Floor");
+    object->AddComponent<MeshFilter>()->sharedMesh = Mesh::Primitive("Quad");
+    object->AddComponent<MeshRenderer>()->SetSharedMaterial(Material::Create("Kiln/Unlit"));
+    object->GetComponent<MeshRenderer>()->SharedMaterial()->SetMainColor({0.9f, 0.3f, 0.2f, 1});
+    object->GetTransform().SetPosition(place);
+    object->GetTransform().SetEulerAngles({90, 0, 0});
+    object->GetTransform().SetLocalScale(Vector3(4));
+  };
+  const Vector3 shallow{-2.5f, -0.3f, 0}, deep{2.5f, -4, 0};
+  floor(shallow);
+  floor(deep);
+  const Ref<Water> water = Pond("Pond", [](Water& w) { w.WaveAmplitude = 0.2f; });
+  water->ResetWave();
+  Advance(0.2);
+  test::KeepScreenshot("water-depth");
+  const Pixels shot = Screen::Capture();
+  const auto seen = [&](const Vector3& place) {
+    const Vector3 screen = camera->WorldToScreenPoint(place);
+    return shot.At(static_cast<int>(screen.x), static_cast<int>(screen.y));
+  };
+  EXPECT_GT(seen(shallow).r, seen(deep).r + 60) << "the same red ground, under a little and under a lot of water";
+}
+
 TEST_F(WaterSurface, TheSceneShowsThroughTheWavingWater) {
   MainCamera();
   const Ref<SceneObject> floor = SceneObject::Create("Floor");
