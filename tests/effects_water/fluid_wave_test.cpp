@@ -107,6 +107,24 @@ TEST_F(FluidWave, HeightsUseTheAgeBeforeTheFrameAndRipplesThatEndTogetherLeaveLa
   EXPECT_EQ(fluid->Waves()[0].Position.x, 3);
 }
 
+TEST_F(FluidWave, DebugDrawsEachNormalInRedAndLogsTheRipples) {
+  const Ref<Camera> camera = SceneObject::Create("Camera")->AddComponent<Camera>([](Camera& c) {
+    c.Object().tag = Camera::kMainTag;
+    c.GetTransform().SetPosition({0, 7, -6});
+    c.GetTransform().LookAt({0, 0, 0});
+  });
+  const Ref<PMFluidWave> fluid = Tub();
+  const Vector3 middle = camera->WorldToScreenPoint({0, 1.5f, 0});
+  const auto seen = [&] { return Screen::Capture().At(static_cast<int>(middle.x), static_cast<int>(middle.y)); };
+  EXPECT_NE(seen(), (Color32{255, 0, 0, 255}));
+  fluid->IsDebug = true;
+  fluid->AddWaveInLocalPosition({2, 0});
+  Step();
+  test::KeepScreenshot("fluid-debug");
+  EXPECT_EQ(seen(), (Color32{255, 0, 0, 255})) << "half way up the centre's normal";
+  EXPECT_THAT(Logged(), testing::Contains(testing::HasSubstr("Wave Count: 1")));
+}
+
 TEST_F(FluidWave, APressOnTheSurfaceStartsARippleThere) {
   const Ref<Camera> camera = SceneObject::Create("Camera")->AddComponent<Camera>([](Camera& c) {
     c.Object().tag = Camera::kMainTag;
