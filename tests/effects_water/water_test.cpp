@@ -98,7 +98,8 @@ TEST_F(WaterSurface, RefractionCamerasAreFoundByNameAndAStaleOneIsReplaced) {
 }
 
 TEST_F(WaterSurface, DeepWaterHidesTheGroundMoreThanShallowWater) {
-  const Ref<Camera> camera = MainCamera();
+  const Ref<Water> water = Pond("Pond", [](Water& w) { w.WaveAmplitude = 0.2f; });
+  const Ref<Camera> camera = MainCamera();  // after the water, as a scene may list them
   const auto floor = [](const Vector3& place) {
     const Ref<SceneObject> object = SceneObject::Create("Floor");
     object->AddComponent<MeshFilter>()->sharedMesh = Mesh::Primitive("Quad");
@@ -111,7 +112,6 @@ TEST_F(WaterSurface, DeepWaterHidesTheGroundMoreThanShallowWater) {
   const Vector3 shallow{-2.5f, -0.3f, 0}, deep{2.5f, -4, 0};
   floor(shallow);
   floor(deep);
-  const Ref<Water> water = Pond("Pond", [](Water& w) { w.WaveAmplitude = 0.2f; });
   water->ResetWave();
   Advance(0.2);
   test::KeepScreenshot("water-depth");

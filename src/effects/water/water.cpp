@@ -119,6 +119,7 @@ void Water::BeforeRender() {
   if (!mRefractionCamera) return;
   if (!mRefractionCamera->targetTexture) ResetRefractionTexture();
   if (main) {
+    main->makesDepthTexture = true;  // a main camera that came after the water in its scene has not been asked yet
     mRefractionCamera->GetTransform().SetPosition(main->GetTransform().Position());
     mRefractionCamera->GetTransform().SetRotation(main->GetTransform().Rotation());
   }
