@@ -13,8 +13,9 @@ using plumwick::PMCuttingTool;
 class CuttingTool : public test::EngineTest {
  protected:
   /// A cube one unit across at the origin, with a body of mass 1 unless `withBody` is false.
-  Ref<PMCuttingTool> Cube(bool withBody = true) {
+  Ref<PMCuttingTool> Cube(bool withBody = true, const std::function<void(Transform&)>& place = {}) {
     const Ref<SceneObject> object = SceneObject::Create("Cube");
+    if (place) place(object->GetTransform());
     object->AddComponent<MeshFilter>()->SetOwnMesh(Mesh::Primitive("Cube")->Clone());
     object->AddComponent<MeshRenderer>();
     object->AddComponent<MeshCollider>([](MeshCollider& c) {
@@ -59,16 +60,44 @@ TEST_F(CuttingTool, ACutThroughTheMiddleGivesTwoHalvesPushedApart) {
   EXPECT_THAT(TakeErrors(), testing::Each(testing::HasSubstr("a plane needs a normal")));
 }
 
+TEST_F(CuttingTool, EachPieceLiesOnItsSideOfTheWorldPlaneWhereverTheObjectStands) {
+  const Ref<PMCuttingTool> tool = Cube(false, [](Transform& t) {
+    t.SetPosition({2, 1, -1});
+    t.SetEulerAngles({30, 45, 10});
+    t.SetLocalScale({2, 0.5f, 1.5f});
+  });
+  const Plane plane = Plane::Through({2.2f, 1.1f, -1}, glm::normalize(Vector3(1, 2, -0.5f)));
+  Ref<SceneObject> pieces[2];
+  tool->Cut(plane, pieces[0], pieces[1]);
+  for (int side = 0; side < 2; ++side) {
+    ASSERT_TRUE(pieces[side]);
+    const Transform& place = pieces[side]->GetTransform();
+    float nearest = 1;
+    for (const Vector3& corner : pieces[side]->GetComponent<MeshFilter>()->sharedMesh->Positions()) {
+      const float distance = plane.DistanceTo(place.TransformPoint(corner));
+      EXPECT_TRUE(side == 0 ? distance <= 1e-4f : distance >= -1e-4f) << side << ": " << distance;
+      nearest = std::min(nearest, std::abs(distance));
+    }
+    EXPECT_LT(nearest, 1e-4f) << "the cap of side " << side << " lies on the plane";
+  }
+}
+
 TEST_F(CuttingTool, AThinSliceIsThrownAsideAndDestroyed) {
-  const Ref<PMCuttingTool> tool = Cube();
+  const Ref<PMCuttingTool> tool = Cube(true, [](Transform& t) { t.SetPosition({5, 0, 0}); });
   Ref<SceneObject> rest, slice;
-  tool->Cut(Plane{kRight, -0.45f}, rest, slice);
+  tool->Cut(Plane{kRight, -5.45f}, rest, slice);
   Step();
   EXPECT_NEAR(MassOf(slice), 0.05f, 1e-4f);
   EXPECT_TRUE(slice->GetComponent<MeshCollider>()->isTrigger);
   EXPECT_FALSE(rest->GetComponent<MeshCollider>()->isTrigger);
   EXPECT_TRUE(slice->GetComponent<PMCuttingTool>()->IsLocked());
-  Advance(2.1);
+  Advance(0.1);
+  // Its cut direction (1, 0, 0) is taken as a point of the slice, so the throw leans away from the world's origin.
+  const Vector3 thrown = slice->GetComponent<PhysicsBody>()->Velocity();
+  EXPECT_GT(glm::dot(glm::normalize(thrown), glm::normalize(Vector3(7, 1, 1))), 0.999f)
+      << thrown.x << " " << thrown.y << " " << thrown.z;
+  EXPECT_LT(glm::length(thrown), glm::length(Vector3(7, 1, 1))) << "a force for one step, not an impulse";
+  Advance(2);
   EXPECT_FALSE(slice);
   EXPECT_TRUE(rest);
 }

@@ -38,9 +38,15 @@ TEST_F(FluidWave, TheMeshFollowsTheWallAtItsHeight) {
   EXPECT_NEAR(glm::length(Vector2(rim.x, rim.z)), 3, 0.01f) << "on the wall";
   EXPECT_NEAR(rim.y, 1, 1e-5f);
   EXPECT_EQ(mesh.Positions().back(), Vector3(0));
+  EXPECT_EQ(std::vector<int>(mesh.Triangles().begin(), mesh.Triangles().begin() + 3), (std::vector<int>{0, 2, 1}));
+  for (const int flat : {0, 1, 1 + 7 * 12}) EXPECT_NEAR(mesh.Normals()[flat].y, 1, 1e-5f) << flat;
   fluid->SetBaseHeight(0.5f);
   Step();
-  EXPECT_NEAR(fluid->GetMesh()->Positions()[1 + 14 * 12].y, 0.5f, 1e-5f);
+  const Vector3 lower = fluid->GetMesh()->Positions()[1 + 14 * 12];
+  EXPECT_NEAR(lower.y, 0.5f, 1e-5f);
+  EXPECT_NEAR(glm::length(Vector2(lower.x, lower.z)), 3, 0.01f) << "still on the wall, not on its own touch box";
+  EXPECT_LT(glm::distance(fluid->GetMesh()->Positions()[1 + 15 * 12], Vector3(rim.x, 0, rim.z)), 1e-4f)
+      << "the bottom stays as it was built";
   EXPECT_NEAR(fluid->Object().GetComponent<BoxCollider>()->Center().y, 0.5f, 1e-5f);
 }
 
@@ -79,6 +85,44 @@ TEST_F(FluidWave, ARippleRisesSpreadsFadesAndGoes) {
   Advance(7);
   EXPECT_TRUE(fluid->Waves().empty());
   for (const Vector3& n : fluid->GetMesh()->Normals()) EXPECT_TRUE(std::isfinite(n.x));
+}
+
+TEST_F(FluidWave, HeightsUseTheAgeBeforeTheFrameAndRipplesThatEndTogetherLeaveLatestFirst) {
+  const Ref<PMFluidWave> fluid = Tub();
+  fluid->AddWaveInLocalPosition({0, 0});
+  Step(30);
+  const float age = fluid->Waves()[0].Time - static_cast<float>(Engine::kFixedFrame);
+  EXPECT_NEAR(fluid->GetMesh()->Positions()[0].y, 1 + std::sin(3 * age), 1e-4f);
+  fluid->AddWaveInLocalPosition({1, 0}, 5, 1, 3, 0.1f, 0, 0.5f, 0.1f);
+  fluid->AddWaveInLocalPosition({2, 0}, 5, 1, 3, 0.1f, 0, 0.5f, 0.1f);
+  fluid->AddWaveInLocalPosition({3, 0}, 5, 1, 3, 0.1f, -1, 0.5f, 0.1f);
+  for (int frame = 0; frame < 60 && fluid->Waves().size() == 4; ++frame) Step();
+  ASSERT_EQ(fluid->Waves().size(), 3u);
+  EXPECT_EQ(fluid->Waves()[1].Position.x, 1) << "the later of the two went first";
+  Step();
+  ASSERT_EQ(fluid->Waves().size(), 2u);
+  EXPECT_EQ(fluid->Waves()[1].Position.x, 3);
+  Advance(10);
+  ASSERT_EQ(fluid->Waves().size(), 1u) << "one without a duration stays";
+  EXPECT_EQ(fluid->Waves()[0].Position.x, 3);
+}
+
+TEST_F(FluidWave, DebugDrawsEachNormalInRedAndLogsTheRipples) {
+  const Ref<Camera> camera = SceneObject::Create("Camera")->AddComponent<Camera>([](Camera& c) {
+    c.Object().tag = Camera::kMainTag;
+    c.GetTransform().SetPosition({0, 7, -6});
+    c.GetTransform().LookAt({0, 0, 0});
+  });
+  const Ref<PMFluidWave> fluid = Tub();
+  const Vector3 middle = camera->WorldToScreenPoint({0, 1.5f, 0});
+  const auto seen = [&] { return Screen::Capture().At(static_cast<int>(middle.x), static_cast<int>(middle.y)); };
+  EXPECT_NE(seen(), (Color32{255, 0, 0, 255}));
+  fluid->IsDebug = true;
+  fluid->AddWaveInLocalPosition({2, 0});
+  Step();
+  test::KeepScreenshot("fluid-debug");
+  EXPECT_EQ(seen(), (Color32{255, 0, 0, 255})) << "half way up the centre's normal";
+  EXPECT_THAT(Logged(), testing::Contains(testing::HasSubstr("Wave Count: 1")));
 }
 
 TEST_F(FluidWave, APressOnTheSurfaceStartsARippleThere) {

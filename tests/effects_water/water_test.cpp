@@ -73,6 +73,18 @@ TEST_F(WaterSurface, WavesGoToTheMaterialAndTheRefractionCameraFollowsTheMainOne
   EXPECT_FALSE(refraction->cullingMask & (1 << Water::kWaterLayer));
 }
 
+TEST_F(WaterSurface, ARefractionSizeThatIsNoPictureSizeMakesNoPicture) {
+  MainCamera();
+  for (const float precision : {0.0f, -1.0f, 1e9f, std::numeric_limits<float>::quiet_NaN()}) {
+    const Ref<Water> water = Pond("Pond", [&](Water& w) { w.RenderTexturePrecision = precision; });
+    Step();
+    ASSERT_TRUE(water->RefractionCamera());
+    EXPECT_FALSE(water->RefractionCamera()->targetTexture) << precision;
+    EXPECT_THAT(TakeErrors(), testing::Contains(testing::HasSubstr("a refraction picture cannot be"))) << precision;
+    water->Object().DestroyNow();
+  }
+}
+
 TEST_F(WaterSurface, RefractionCamerasAreFoundByNameAndAStaleOneIsReplaced) {
   MainCamera();
   SceneObject::Create("Lake______pemra_refraction_camera");
@@ -83,6 +95,32 @@ TEST_F(WaterSurface, RefractionCamerasAreFoundByNameAndAStaleOneIsReplaced) {
   ASSERT_TRUE(first->RefractionCamera());
   EXPECT_EQ(first->RefractionCamera(), second->RefractionCamera());
   EXPECT_NE(first->RefractionCamera(), other->RefractionCamera());
+}
+
+TEST_F(WaterSurface, DeepWaterHidesTheGroundMoreThanShallowWater) {
+  const Ref<Water> water = Pond("Pond", [](Water& w) { w.WaveAmplitude = 0.2f; });
+  const Ref<Camera> camera = MainCamera();  // after the water, as a scene may list them
+  const auto floor = [](const Vector3& place) {
+    const Ref<SceneObject> object = SceneObject::Create("Floor");
+    object->AddComponent<MeshFilter>()->sharedMesh = Mesh::Primitive("Quad");
+    object->AddComponent<MeshRenderer>()->SetSharedMaterial(Material::Create("Kiln/Unlit"));
+    object->GetComponent<MeshRenderer>()->SharedMaterial()->SetMainColor({0.9f, 0.3f, 0.2f, 1});
+    object->GetTransform().SetPosition(place);
+    object->GetTransform().SetEulerAngles({90, 0, 0});
+    object->GetTransform().SetLocalScale(Vector3(4));
+  };
+  const Vector3 shallow{-2.5f, -0.3f, 0}, deep{2.5f, -4, 0};
+  floor(shallow);
+  floor(deep);
+  water->ResetWave();
+  Advance(0.2);
+  test::KeepScreenshot("water-depth");
+  const Pixels shot = Screen::Capture();
+  const auto seen = [&](const Vector3& place) {
+    const Vector3 screen = camera->WorldToScreenPoint(place);
+    return shot.At(static_cast<int>(screen.x), static_cast<int>(screen.y));
+  };
+  EXPECT_GT(seen(shallow).r, seen(deep).r + 60) << "the same red ground, under a little and under a lot of water";
 }
 
 TEST_F(WaterSurface, TheSceneShowsThroughTheWavingWater) {

@@ -1,6 +1,6 @@
 #include "effects/water/fluid_wave.h"
 
-#include "kiln/graphics/camera.h"
+#include "kiln/graphics/draw.h"
 #include "kiln/input/input.h"
 #include "kiln/physics/3d/physics.h"
 
@@ -12,6 +12,10 @@ namespace {
 
 /// The turn that the spokes share out: a little short of a whole one, so the last gap is a little wider.
 constexpr float kSpokeTurn = 6.28f;
+
+/// Half the width of a debug line, as a share of its distance from the camera: about two pixels across.
+constexpr float kDebugHalfWidth = 0.0015f;
+constexpr Color32 kDebugRed{255, 0, 0, 255};
 
 }  // namespace
 
@@ -152,7 +156,32 @@ void PMFluidWave::OnUpdate() {
   }
   UpdateNormals();
   mMesh->CopyNormals(mNormals);
-  if (IsDebug) LogInfo("Wave Count: {}", mWaves.size());
+  if (IsDebug) ShowDebug();
+}
+
+void PMFluidWave::ShowDebug() {
+  // The lines are drawn over the main camera's picture of this frame, from the normals just made.
+  if (const Ref<Camera> main = Camera::Main(); main && main != mDebugCamera) {
+    mDebugCamera = main;
+    main->onAfterRender.Add(this, [this] { DrawNormals(); });
+  }
+  LogInfo("Wave Count: {}", mWaves.size());
+}
+
+void PMFluidWave::DrawNormals() {
+  if (!IsDebug || Camera::Current() != mDebugCamera) return;
+  const Transform& transform = GetTransform();
+  const Vector3 eye = mDebugCamera->GetTransform().Position();
+  mDebugLines.clear();
+  for (size_t i = 0; i < mVertices.size(); ++i) {
+    const Vector3 from = transform.TransformPoint(mVertices[i]);
+    const Vector3 to = transform.TransformPoint(mVertices[i] + mNormals[i]);
+    const Vector3 side = Normalized(glm::cross(to - from, from - eye)) * glm::distance(from, eye) * kDebugHalfWidth;
+    for (const Vector3& corner : {from - side, from + side, to + side, to - side}) {
+      mDebugLines.push_back({corner, Vector2(0), kDebugRed});
+    }
+  }
+  Draw::Quads(DrawStyle{}, mDebugLines);
 }
 
 void PMFluidWave::UpdateNormals() {

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "effects/water/wave_info.h"
+#include "kiln/graphics/camera.h"
+#include "kiln/graphics/draw_queue.h"
 #include "kiln/graphics/renderers/mesh_renderer.h"
 #include "kiln/kiln.h"
 #include "kiln/physics/3d/collider.h"
@@ -29,6 +31,8 @@ class PMFluidWave : public kiln::Component {
   /// Spokes (at least 3) and rings (at least 1).
   int Precision = 12;
   int PrecisionCircle = 15;
+  /// Each frame, a red line along each vertex's normal in the main camera's picture, and the number of ripples in the
+  /// log.
   bool IsDebug = false;
   int MaxWaveCount = 10;
   int EdgeLayerMask = -1;
@@ -64,6 +68,8 @@ class PMFluidWave : public kiln::Component {
   void LayOutSurface();
   void UpdateNormals();
   void BuildIndices();
+  void ShowDebug();
+  void DrawNormals();
   int Ring(int k, int j) const { return 1 + k * mSpokes + (j % mSpokes + mSpokes) % mSpokes; }
   int Bottom(int j) const { return mSpokes * mRings + 1 + (j % mSpokes + mSpokes) % mSpokes; }
 
@@ -81,6 +87,8 @@ class PMFluidWave : public kiln::Component {
   std::vector<PMWaveInfo> mWaves;
   bool mBaseHeightDirty = false;
   kiln::Ref<kiln::BoxCollider> mCollider;
+  kiln::Ref<kiln::Camera> mDebugCamera;
+  std::vector<kiln::Vertex> mDebugLines;
   int mSpokes = 12;
   int mRings = 15;
 };

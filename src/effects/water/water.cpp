@@ -80,13 +80,15 @@ void Water::ResetWave() {
 void Water::ResetRefractionTexture() {
   const Ref<Camera> main = Camera::Main();
   if (!mRefractionCamera || !main) return;
-  const int width = static_cast<int>(std::floor(static_cast<float>(main->PixelWidth()) * RenderTexturePrecision));
-  const int height = static_cast<int>(std::floor(static_cast<float>(main->PixelHeight()) * RenderTexturePrecision));
-  if (width < 1 || height < 1 || width > kLongestTextureSide || height > kLongestTextureSide) {
+  // Measured before it becomes a count, since a size that is no number or too large has no count.
+  const float width = std::floor(static_cast<float>(main->PixelWidth()) * RenderTexturePrecision);
+  const float height = std::floor(static_cast<float>(main->PixelHeight()) * RenderTexturePrecision);
+  const auto fits = [](float side) { return side >= 1 && side <= static_cast<float>(kLongestTextureSide); };
+  if (!fits(width) || !fits(height)) {
     LogError("Water on \"{}\": a refraction picture cannot be {} x {}", Object().Name(), width, height);
     return;
   }
-  auto texture = std::make_shared<RenderTexture>(width, height, kDepthBits);
+  auto texture = std::make_shared<RenderTexture>(static_cast<int>(width), static_cast<int>(height), kDepthBits);
   texture->name = Object().Name() + " refraction";
   mRefractionCamera->targetTexture = texture;
   mRefractionCamera->Render();
@@ -94,13 +96,13 @@ void Water::ResetRefractionTexture() {
 
 void Water::BeforeRender() {
   const Ref<Camera> main = Camera::Main();
-  if (!mRefractionCamera && main) {
+  if (!mRefractionCamera) {
     const std::string name = Object().Name() + std::string(kCameraSuffix);
     if (const Ref<SceneObject> found = SceneObject::Find(name)) {
       mRefractionCamera = found->GetComponent<Camera>();
       if (!mRefractionCamera) found->DestroyNow();
     }
-    if (!mRefractionCamera) {
+    if (!mRefractionCamera && main) {
       mRefractionCamera = SceneObject::Create(name)->AddComponent<Camera>([&](Camera& camera) {
         camera.clearFlags = main->clearFlags;
         camera.backgroundColor = main->backgroundColor;
@@ -117,6 +119,7 @@ void Water::BeforeRender() {
   if (!mRefractionCamera) return;
   if (!mRefractionCamera->targetTexture) ResetRefractionTexture();
   if (main) {
+    main->makesDepthTexture = true;  // a main camera that came after the water in its scene has not been asked yet
     mRefractionCamera->GetTransform().SetPosition(main->GetTransform().Position());
     mRefractionCamera->GetTransform().SetRotation(main->GetTransform().Rotation());
   }

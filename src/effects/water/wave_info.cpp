@@ -7,7 +7,7 @@ using namespace kiln;
 float PMWaveInfo::DepthAt(const Vector2& point) const {
   const float r = glm::length(point - Position);
   // A front that does not move has reached only the centre.
-  const float sincePassed = MoveSpeed > 0 ? std::max(Time - r / MoveSpeed, 0.0f) : (r == 0 ? Time : 0.0f);
+  const float sincePassed = MoveSpeed != 0 ? std::max(Time - r / MoveSpeed, 0.0f) : (r == 0 ? Time : 0.0f);
   float amplitude = MaxRange;
   if (Duration >= 0 && sincePassed > Duration) amplitude -= (sincePassed - Duration) * DestoryDamping;
   const float depth = std::max(0.0f, amplitude - r * Damping) * std::sin(sincePassed * Frequency);

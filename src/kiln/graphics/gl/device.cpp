@@ -162,6 +162,7 @@ void ApplyUniforms(const Program& program, const Material& material, const DrawS
     const Matrix4 viewProjection = target.projection * target.view;
     glUniformMatrix4fv(program.viewProjection, 1, GL_FALSE, &viewProjection[0][0]);
   }
+  if (program.projection >= 0) glUniformMatrix4fv(program.projection, 1, GL_FALSE, &target.projection[0][0]);
   if (program.tint >= 0) glUniform4f(program.tint, style.tint.r, style.tint.g, style.tint.b, style.tint.a);
   if (program.mainTextureTransform >= 0) {
     glUniform4f(program.mainTextureTransform, material.mainTextureScale.x, material.mainTextureScale.y,

@@ -16,6 +16,7 @@ std::string Defines(const std::vector<std::string>& keywords) {
 constexpr std::string_view kCommon =
     "uniform highp mat4 kiln_Model;\n"
     "uniform highp mat4 kiln_ViewProjection;\n"
+    "uniform highp mat4 kiln_Projection;\n"
     "uniform highp vec4 kiln_Time;\n"
     "uniform mediump vec4 kiln_Tint;\n"
     "uniform highp vec4 _MainTex_ST;\n";
@@ -91,6 +92,8 @@ Program::Program(const std::string& vertexText, const std::string& fragmentText)
       model = location;
     } else if (named == "kiln_ViewProjection") {
       viewProjection = location;
+    } else if (named == "kiln_Projection") {
+      projection = location;
     } else if (named == "kiln_Tint") {
       tint = location;
     } else if (named == "_MainTex_ST") {

@@ -35,6 +35,7 @@ class Program {
 
   GLint model = -1;
   GLint viewProjection = -1;
+  GLint projection = -1;
   GLint tint = -1;
   GLint mainTextureTransform = -1;
   GLint time = -1;
