@@ -19,6 +19,7 @@ using namespace plumwick;
 
 constexpr int kWarmUp = 120;
 constexpr int kMeasured = 60;
+constexpr int kSettled = 600;
 
 size_t FrameAllocations(bench::App& app) {
   return bench::AllocationsOf([&] {
@@ -27,7 +28,8 @@ size_t FrameAllocations(bench::App& app) {
 }
 
 /// Steps the scene that `scenery` makes, then again once `effect` has been added to it.
-void Measure(benchmark::State& state, const std::function<void()>& scenery, const std::function<void()>& effect) {
+void Measure(benchmark::State& state, const std::function<void()>& scenery, const std::function<void()>& effect,
+             int warmUp = kWarmUp) {
   bench::App app;
   Screen::SetSize(640, 360);
   SceneObject::Create("Camera")->AddComponent<Camera>()->Object().tag = Camera::kMainTag;
@@ -35,7 +37,7 @@ void Measure(benchmark::State& state, const std::function<void()>& scenery, cons
   for (int i = 0; i < kWarmUp; ++i) app.engine.Step();
   const size_t without = FrameAllocations(app);
   effect();
-  for (int i = 0; i < kWarmUp; ++i) app.engine.Step();
+  for (int i = 0; i < warmUp; ++i) app.engine.Step();
   double extra = 0;
   for (auto _ : state) extra = static_cast<double>(FrameAllocations(app)) - static_cast<double>(without);
   state.counters["allocations_per_frame"] = std::max(0.0, extra) / kMeasured;
@@ -87,7 +89,8 @@ void Jelly(benchmark::State& state) {
       });
 }
 
-/// A jelly resting on a floor: its points' contacts are reported by the physics each step as well.
+/// A jelly resting on a floor: its points' contacts are reported by the physics each step as well. It is measured
+/// once it has landed and stopped wobbling (10 s), since until then each new high of its contacts grows their buffers.
 void JellyOnAFloor(benchmark::State& state) {
   Measure(
       state,
@@ -96,7 +99,7 @@ void JellyOnAFloor(benchmark::State& state) {
         floor->AddComponent<BoxCollider>()->SetSize({20, 1, 20});
         floor->GetTransform().SetPosition({0, -0.5f, 0});
       },
-      AddJelly);
+      AddJelly, kSettled);
 }
 
 void SpringBones(benchmark::State& state) {
