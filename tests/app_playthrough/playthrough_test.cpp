@@ -108,9 +108,7 @@ class PlayThrough : public Test {
   static kiln::Path Build() { return kiln::ShareFolder() + "/../.."; }
   static kiln::Path Shipped() { return kiln::ShareFolder() + "/sample/AssetBundle"; }
   static kiln::Path DressPack() { return Build() / "sample_downloads/dress"; }
-  kiln::Path Installed(const std::string& pack = {}) const {
-    return pack.empty() ? folder / "data/persistent/AssetBundle" : folder / "data/persistent/AssetBundle" / pack;
-  }
+  kiln::Path Installed(const kiln::Path& path) const { return folder / "data/persistent/AssetBundle" / path; }
 
   /// Every file below `pack` by its path from there, with a hash of its bytes.
   static std::map<std::string, std::string> FilesOf(const kiln::Path& pack) {
@@ -290,7 +288,9 @@ class PlayThrough : public Test {
   }
 };
 
-/// A tap on the painting game's icon; the easel shows for a while and leads back to the catalogue by itself.
+/// A tap on the painting game's icon; the easel shows for a while and leads back to the catalogue by itself. Left
+/// alone there, the catalogue would start the game after a pause of a second; the step ends 20 frames after the
+/// catalogue is back, so that the next step's tap comes well within that pause.
 Step PlayPaint(std::string what) {
   return {.what = std::move(what),
           .touches = {Tap(0, kPaintIcon)},
@@ -347,8 +347,9 @@ std::vector<Step> Steps() {
 
       PlayPaint("the painting game, started by a tap, and back"),
 
-      // The jelly game ships with the app: its row goes here, a tap on its icon, a little play, and back to the
-      // catalogue, where the next step's tap comes before the catalogue's pause runs out.
+      // >>> The jelly game, which ships with the app: its row goes here, like the painting game's: a tap on its icon,
+      // a little play, the way back to the catalogue, and 20 frames more, so that the next step's tap comes before the
+      // catalogue's pause runs out. <<<
 
       Start("restart, with a server that offers the dress-up game",
             [](PlayThrough& test) {
@@ -365,6 +366,7 @@ std::vector<Step> Steps() {
              EXPECT_THAT(test.Asked("/summary"), SizeIs(1));
              EXPECT_THAT(test.Asked("/game/dress/1/AssetBundle/"), Contains(kArtPath));
              EXPECT_THAT(run.Printed(), Not(Contains("dress started")));
+             EXPECT_TRUE(fs::exists(test.Installed("dress/.incoming/dress/art.download"))) << "what came is kept";
              EXPECT_THAT(run.Printed(), Not(Contains("the catalogue tells the child that there is no internet")));
              // The bar, which only the screen shows, has come part of the way.
              const double filled = PlayThrough::BarFilled(kiln::Pixels::Decode(kiln::ReadFile(run.screenshot)));
@@ -418,7 +420,11 @@ std::vector<Step> Steps() {
 
       Start("restart: the hot fix is in effect, and the installed packs are kept", {},
             [](PlayThrough& test, const Outcome& run) {
-              EXPECT_EQ(kiln::TryReadFile(test.Installed("mainapp/hotfix/note.txt")), "mended");
+              std::map<std::string, std::string> mended = PlayThrough::FilesOf(PlayThrough::Shipped() / "mainapp");
+              mended["hotfix/note.txt"] = kiln::Hash128("mended");
+              EXPECT_EQ(PlayThrough::FilesOf(test.Installed("mainapp")), mended);
+              EXPECT_THAT(kiln::TryReadFile(test.Installed("background/task_info.json")).value_or(""),
+                          HasSubstr("\"_state\":4"));
               EXPECT_THAT(run.out, Not(HasSubstr("mainapp  Start => CopyAllInitialFiles")));
             },
             {"the hot fix is in effect"}),
@@ -434,6 +440,11 @@ std::vector<Step> Steps() {
              EXPECT_THAT(test.Asked("/game/"), Not(Contains(HasSubstr("/AssetBundle/dress/"))));
              EXPECT_THAT(test.Asked("/hotfix/"), IsEmpty());
            }},
+
+      Start("restart once more: the hot fix, done, is not run again", {},
+            [](PlayThrough&, const Outcome& run) {
+              EXPECT_THAT(run.Printed(), Not(Contains("the hot fix is in effect")));
+            }),
   };
 }
 
