@@ -1,6 +1,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <functional>
 #include <optional>
 #include <span>
@@ -105,9 +106,9 @@ struct Step {
 
 class PlayThrough : public Test {
  public:
-  static kiln::Path Build() { return kiln::ShareFolder() + "/../.."; }
+  static kiln::Path BuildFolder() { return kiln::ShareFolder() + "/../.."; }
   static kiln::Path Shipped() { return kiln::ShareFolder() + "/sample/AssetBundle"; }
-  static kiln::Path DressPack() { return Build() / "sample_downloads/dress"; }
+  static kiln::Path DressPack() { return BuildFolder() / "sample_downloads/dress"; }
   kiln::Path Installed(const kiln::Path& path) const { return folder / "data/persistent/AssetBundle" / path; }
 
   /// Every file below `pack` by its path from there, with a hash of its bytes.
@@ -156,10 +157,10 @@ class PlayThrough : public Test {
 
   /// Packs the dress-up game again as version 2, its scripts changed by one line and the rest as it was.
   void PackDressVersion2() {
-    fs::copy(Build() / "sample_project", folder / "project", fs::copy_options::recursive);
+    fs::copy(BuildFolder() / "sample_project", folder / "project", fs::copy_options::recursive);
     const kiln::Path main = folder / "project/Assets/Game/dress/LuaScripts/GameMain.lua.txt";
     kiln::ReplaceFile(main, kiln::ReadFile(main) + "\nprint(\"dress 2 is here\")\n");
-    ASSERT_EQ(Execute({(Build() / "bin/plumwick-pack").string(), "--name", "dress", "--version", "2", "--project",
+    ASSERT_EQ(Execute({(BuildFolder() / "bin/plumwick-pack").string(), "--name", "dress", "--version", "2", "--project",
                        (folder / "project").string(), "--out", (folder / "dress2").string()}),
               0);
     server.ServeFolder("/game/dress/2/AssetBundle/", (folder / "dress2").string());
@@ -177,7 +178,7 @@ class PlayThrough : public Test {
   size_t requestsBefore = 0;
 
   /// While set, the dress-up game's pictures stop halfway, as on a network that gives out.
-  bool isArtCutOff = false;
+  std::atomic<bool> isArtCutOff = false;
 
  protected:
   PlayThrough() {
@@ -241,7 +242,7 @@ class PlayThrough : public Test {
       frames += step.frames;
     }
     const kiln::Path screenshot = folder / fmt::format("run{}.png", number);
-    std::vector<std::string> arguments = {(Build() / "bin/plumwick").string(),
+    std::vector<std::string> arguments = {(BuildFolder() / "bin/plumwick").string(),
                                           "--data",
                                           (folder / "data").string(),
                                           "--settings",
@@ -267,13 +268,15 @@ class PlayThrough : public Test {
 
     const std::vector<std::string> printed = run.Printed();
     auto cursor = printed.begin();
+    bool isLogShown = false;
     for (const Step& step : steps) {
       SCOPED_TRACE(step.what);
       for (const std::string& line : step.says) {
         const auto found = std::find(cursor, printed.end(), line);
-        EXPECT_NE(found, printed.end()) << "\"" << line << "\" after \""
-                                        << (cursor == printed.begin() ? "" : cursor[-1]) << "\"\n"
-                                        << run.out;
+        EXPECT_TRUE(found != printed.end())
+            << "\"" << line << "\" after \"" << (cursor == printed.begin() ? "" : cursor[-1]) << "\"\n"
+            << (isLogShown ? "" : run.out);
+        isLogShown = isLogShown || found == printed.end();
         if (found != printed.end()) cursor = found + 1;
       }
       if (step.check) step.check(*this, run);
