@@ -6,6 +6,7 @@
 #include <optional>
 #include <span>
 
+#include "content_downloads/nginx.h"
 #include "core/files/zip_helper.h"
 #include "kiln/assets/checksum.h"
 #include "kiln/graphics/textures/pixels.h"
@@ -121,13 +122,20 @@ class PlayThrough : public Test {
     return files;
   }
 
-  /// The requests of the run under way or just ended whose path begins with `prefix`, by path.
+  /// The paths asked for in the run under way or just ended, of either server, that begin with `prefix`.
   std::vector<std::string> Asked(const std::string& prefix) const {
     std::vector<std::string> paths;
     const std::vector<test::HttpServer::Request> all = server.Requests();
-    for (size_t i = requestsBefore; i < all.size(); ++i) {
-      if (all[i].path.starts_with(prefix)) paths.push_back(all[i].path);
+    for (size_t i = requestsBefore; i < all.size(); ++i) paths.push_back(all[i].path);
+    // nginx logs each request as "GET /path?query HTTP/1.1" between quotes.
+    const std::string log = nginx ? nginx->AccessLog() : "";
+    for (const std::string& line : kiln::Split(log.substr(std::min(accessLogBefore, log.size())), "\n")) {
+      const size_t begin = line.find("\"GET ");
+      if (begin == std::string::npos) continue;
+      const std::string target = line.substr(begin + 5, line.find(' ', begin + 5) - begin - 5);
+      paths.push_back(target.substr(0, target.find('?')));
     }
+    std::erase_if(paths, [&](const std::string& path) { return !path.starts_with(prefix); });
     return paths;
   }
 
@@ -143,16 +151,22 @@ class PlayThrough : public Test {
     return static_cast<double>(filled) / kBarWidth;
   }
 
-  /// The summary that the server gives, naming the dress-up game's version and, when there is one, a hot fix.
-  void OfferSummary(int dressVersion, bool hasHotFix) {
-    std::string hotFix;
-    if (hasHotFix) {
-      hotFix = fmt::format(R"x(, "hotfixInfo": {{"url": "{}", "luaCmd": "print('the hot fix is in effect')"}})x",
-                           server.Url("/hotfix/1/fix.zip"));
-    }
-    server.On("/summary", {.body = fmt::format(R"({{"gamelist": ["dress"], "gameconfig": {{"dress": {{"version": {}}}}},
-                                                  "mainapp": {{"version": 1}}{}}})",
-                                               dressVersion, hotFix)});
+  /// The app summary, naming the dress-up game's version and, at `hotFix`, a hot fix.
+  static std::string Summary(int dressVersion, const std::string& hotFix = {}) {
+    const std::string hotFixInfo =
+        hotFix.empty()
+            ? ""
+            : fmt::format(R"x(, "hotfixInfo": {{"url": "{}", "luaCmd": "print('the hot fix is in effect')"}})x",
+                          hotFix);
+    return fmt::format(R"({{"gamelist": ["dress"], "gameconfig": {{"dress": {{"version": {}}}}},
+                           "mainapp": {{"version": 1}}{}}})",
+                       dressVersion, hotFixInfo);
+  }
+
+  /// Makes the app's next starts ask the server at `url` for the summary and the packs.
+  void UseServer(const std::string& url) {
+    folder.Write("settings.json",
+                 fmt::format(R"({{"SummaryServer": "{0}", "TestSummaryServer": "{0}", "IsUsingServer": true}})", url));
   }
 
   /// Packs the dress-up game again as version 2, its scripts changed by one line and the rest as it was.
@@ -163,28 +177,35 @@ class PlayThrough : public Test {
     ASSERT_EQ(Execute({(BuildFolder() / "bin/plumwick-pack").string(), "--name", "dress", "--version", "2", "--project",
                        (folder / "project").string(), "--out", (folder / "dress2").string()}),
               0);
-    server.ServeFolder("/game/dress/2/AssetBundle/", (folder / "dress2").string());
   }
 
-  void ServeHotFix() {
+  /// nginx, with the site laid out as scripts/serve lays it out: each version of the dress-up game, the summary that
+  /// names version 2, and a hot fix that adds a file to the main app's pack.
+  void ServeWithNginx() {
+    const kiln::Path site = folder / "site";
+    for (const auto& [version, pack] : {std::pair("1", DressPack()), std::pair("2", folder / "dress2")}) {
+      fs::create_directories(site / "game/dress" / version);
+      fs::create_directory_symlink(pack, site / "game/dress" / version / "AssetBundle");
+    }
     folder.Write("fix/mainapp/hotfix/note.txt", "mended");
-    plumwick::ZipHelper::CreateZip(folder / "fix", folder / "fix.zip");
-    server.On("/hotfix/1/fix.zip", {.body = kiln::ReadFile(folder / "fix.zip"),
-                                    .headers = {{"Last-Modified", kiln::FormatHttpDate(1'700'000'000)}}});
+    fs::create_directories(site / "hotfix/1");
+    plumwick::ZipHelper::CreateZip(folder / "fix", site / "hotfix/1/fix.zip");
+    nginx.emplace(site);
+    kiln::ReplaceFile(site / "summary", Summary(2, nginx->Url("/hotfix/1/fix.zip")));
+    UseServer(nginx->Url());
   }
 
   test::TempFolder folder;
   test::HttpServer server;
-  size_t requestsBefore = 0;
+  std::optional<test::Nginx> nginx;
+  size_t requestsBefore = 0, accessLogBefore = 0;
 
   /// While set, the dress-up game's pictures stop halfway, as on a network that gives out.
   std::atomic<bool> isArtCutOff = false;
 
  protected:
   PlayThrough() {
-    folder.Write("settings.json", fmt::format(R"({{"SummaryServer": "{0}", "TestSummaryServer": "{0}",
-                                                   "IsUsingServer": true}})",
-                                              server.Url()));
+    UseServer(server.Url());
     server.ServeFolder("/game/dress/1/AssetBundle/", DressPack().string());
     server.Handle(kArtPath, [this](const test::HttpServer::Request& request) {
       test::HttpServer::Reply reply = test::HttpServer::FileReply(request, kiln::ReadFile(DressPack() / "dress/art"));
@@ -260,6 +281,7 @@ class PlayThrough : public Test {
       arguments.insert(arguments.end(), {"--input", (folder / "input.json").string()});
     }
     requestsBefore = server.Requests().size();
+    accessLogBefore = nginx ? nginx->AccessLog().size() : 0;
     Outcome run{.exitCode = Execute(arguments)};
     run.out = kiln::TryReadFile(folder / "out").value_or("");
     run.err = kiln::TryReadFile(folder / "err").value_or("");
@@ -356,7 +378,7 @@ std::vector<Step> Steps() {
 
       Start("restart, with a server that offers the dress-up game",
             [](PlayThrough& test) {
-              test.OfferSummary(1, false);
+              test.server.On("/summary", {.body = PlayThrough::Summary(1)});
               test.isArtCutOff = true;
             }),
 
@@ -397,11 +419,10 @@ std::vector<Step> Steps() {
              EXPECT_EQ(PlayThrough::FilesOf(test.Installed("dress")), PlayThrough::FilesOf(PlayThrough::DressPack()));
            }},
 
-      Start("restart, with version 2 of the dress-up game and a hot fix on the server",
+      Start("restart, with version 2 of the dress-up game and a hot fix, on nginx as scripts/serve lays it out",
             [](PlayThrough& test) {
               test.PackDressVersion2();
-              test.ServeHotFix();
-              test.OfferSummary(2, true);
+              test.ServeWithNginx();
             }),
 
       {.what = "update: a tap fetches what changed and starts the new version",
