@@ -32,6 +32,10 @@ function ScriptEvent:Add(handler) end
 
 ---@param handler function
 function ScriptEvent:Remove(handler) end
+
+---In the script of a LuaBehaviour or a LuaBehaviourMain: the component that runs it.
+---@type LuaBehaviourBase
+this = nil
 )";
 
 bool IsIdentifier(std::string_view name) {
@@ -106,6 +110,14 @@ std::string Annotation(const Type& type) {
       break;
   }
   return "any";
+}
+
+/// What an event's handlers are called with, as the description of its field.
+std::string HandlersOf(const Type& type) {
+  if (type.kind != Kind::kEvent) return {};
+  std::vector<std::string> parameters;
+  for (const Type* parameter : type.parameters) parameters.push_back(Annotation(*parameter));
+  return parameters.empty() ? " Handlers get no arguments." : " Handlers get (" + Join(parameters, ", ") + ").";
 }
 
 bool MayBeNil(const Type& type) {
@@ -218,7 +230,8 @@ void WriteClass(const ClassInfo& type, std::string& out) {
       }
     }
     if (member.form == Member::Form::kMethod) continue;
-    out += fmt::format("---@field {} {}\n", FieldName(member.name), member.type ? Nilable(*member.type) : "any");
+    out += fmt::format("---@field {} {}{}\n", FieldName(member.name), member.type ? Nilable(*member.type) : "any",
+                       member.type ? HandlersOf(*member.type) : "");
   }
   for (const Function& make : type.constructor.overloads) {
     Signature signature = SignatureOf(make);

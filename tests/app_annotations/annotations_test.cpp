@@ -63,7 +63,8 @@ TEST_F(LuaAnnotationsTest, DeclareEachKindOfMember) {
       // A constructor whose arguments have defaults.
       "---@overload fun(arg1?: number, arg2?: number): Vector2\nVector2 = {}\n",
       // An event, and the one question that a destroyed entity answers.
-      "---@field OnInterstitialStart ScriptEvent\n",
+      "---@field OnInterstitialStart ScriptEvent Handlers get no arguments.\n",
+      "---@field OnError ScriptEvent Handlers get (GameDownloader, emErrorCode, string).\n",
       "---@class Entity\n---@field isAlive boolean",
       // Enumerations, also one held by a class's table.
       "---@enum emErrorCode\nemErrorCode = {\n  None = 0,\n",
