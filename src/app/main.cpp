@@ -2,6 +2,7 @@
 #include <limits>
 #include <regex>
 
+#include "app/lua_annotations.h"
 #include "app/player.h"
 #include "kiln/object/engine.h"
 #include "kiln/system/error.h"
@@ -32,7 +33,7 @@ int main(int argc, char** argv) {
   plumwick::PlayerOptions options{.content = kiln::ShareFolder() + "/sample",
                                   .persistent = XdgFolder("XDG_DATA_HOME", ".local/share"),
                                   .cache = XdgFolder("XDG_CACHE_HOME", ".cache")};
-  std::string data, size, settings, device, input, screenshot;
+  std::string data, size, settings, device, input, screenshot, annotations;
   int frames = 0;
 
   CLI::App command("Plays the app: its main app, and the sub-games that it starts.", "plumwick");
@@ -49,9 +50,15 @@ int main(int argc, char** argv) {
   command.add_option("--screenshot", screenshot, "Writes the last frame to this PNG file");
   command.add_flag("--fixed-step", options.isFixedStep, "Makes every frame 1/60 s long, and none wait");
   command.add_option("--input", input, "Touches and messages by frame, as JSON")->check(CLI::ExistingFile);
+  command.add_option("--lua-annotations", annotations,
+                     "Writes what scripts can call to this file, for a Lua language server, and plays nothing");
 
   try {
     command.parse(argc, argv);
+    if (!annotations.empty()) {
+      kiln::ReplaceFile(annotations, plumwick::LuaAnnotations());
+      return 0;
+    }
     if (!data.empty()) {
       options.persistent = kiln::Path(data) / "persistent";
       options.cache = kiln::Path(data) / "cache";

@@ -1,0 +1,263 @@
+#include "app/lua_annotations.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <set>
+
+#include "kiln/reflect/class_info.h"
+#include "kiln/script/lua_environment.h"
+#include "kiln/system/text.h"
+
+namespace plumwick {
+
+using namespace kiln;
+
+namespace {
+
+/// The annotation class that stands for every event, since the bindings give them all the same two methods.
+constexpr char kEventClass[] = "ScriptEvent";
+
+constexpr char kPreamble[] = R"(---@meta
+-- What Plumwick gives its scripts: every exported class, enumeration and table, made from the class descriptions by
+-- `plumwick --lua-annotations FILE`. A language server reads it for completion and checks; nothing loads it at run
+-- time. Parameters are numbered, as the descriptions give their types but not their names.
+
+---An event of the host. A handler is called with the event's arguments; one added twice is called twice.
+---@class ScriptEvent
+local ScriptEvent = {}
+
+---@param handler function
+function ScriptEvent:Add(handler) end
+
+---@param handler function
+function ScriptEvent:Remove(handler) end
+
+---In the script of a LuaBehaviour or a LuaBehaviourMain: the component that runs it.
+---@type LuaBehaviourBase
+this = nil
+)";
+
+bool IsIdentifier(std::string_view name) {
+  static const std::set<std::string_view> kKeywords = {
+      "and", "break", "do",  "else", "elseif", "end",    "false",  "for",  "function", "goto",  "if",
+      "in",  "local", "nil", "not",  "or",     "repeat", "return", "then", "true",     "until", "while"};
+  if (name.empty() || std::isdigit(static_cast<unsigned char>(name[0])) || kKeywords.contains(name)) return false;
+  return std::all_of(name.begin(), name.end(),
+                     [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; });
+}
+
+/// The expression that names a global class table: `Outer.Inner` where the outer table holds it, else the global.
+std::string TablePath(const ClassInfo& type) {
+  const size_t dot = type.name.rfind('.');
+  const ClassInfo* outer = dot == std::string::npos ? nullptr : FindClass(type.name.substr(0, dot));
+  if (outer && outer->isExported) return TablePath(*outer) + "." + type.name.substr(dot + 1);
+  return IsIdentifier(type.name) ? type.name : "_ENV[" + LuaEnvironment::Quote(type.name) + "]";
+}
+
+std::string ClassName(const Type& type) {
+  return type.classSlot && *type.classSlot ? (*type.classSlot)->name : std::string("any");
+}
+
+/// Wraps a function type before something is put after it.
+std::string Grouped(const std::string& annotation) {
+  return annotation.starts_with("fun(") ? "(" + annotation + ")" : annotation;
+}
+
+std::string Annotation(const Type& type);
+
+std::string FunctionType(std::span<const Type* const> parameters, const Type* result) {
+  std::string text = "fun(";
+  for (size_t i = 0; i < parameters.size(); ++i) {
+    text += fmt::format("{}arg{}: {}", i ? ", " : "", i + 1, Annotation(*parameters[i]));
+  }
+  text += ")";
+  if (result) text += ": " + Annotation(*result);
+  return text;
+}
+
+/// The type as a language server writes it.
+std::string Annotation(const Type& type) {
+  switch (type.kind) {
+    case Kind::kBool:
+      return "boolean";
+    case Kind::kInteger:
+      return "integer";
+    case Kind::kFloat:
+      return "number";
+    case Kind::kString:
+      return "string";
+    case Kind::kEnum:
+    case Kind::kStruct:
+    case Kind::kRef:
+    case Kind::kShared:
+      return ClassName(type);
+    case Kind::kList:
+      return Grouped(Annotation(*type.element)) + "[]";
+    case Kind::kMap:
+      return "table<" + Annotation(*type.key) + ", " + Annotation(*type.element) + ">";
+    case Kind::kOptional:
+      return Annotation(*type.element);
+    case Kind::kCallback:
+      return FunctionType(type.parameters, type.element);
+    case Kind::kEvent:
+      return kEventClass;
+    case Kind::kRoutine:
+      return "Routine";
+    case Kind::kClass:
+      return "table";
+    case Kind::kValue:
+      break;
+  }
+  return "any";
+}
+
+/// What an event's handlers are called with, as the description of its field.
+std::string HandlersOf(const Type& type) {
+  if (type.kind != Kind::kEvent) return {};
+  std::vector<std::string> parameters;
+  for (const Type* parameter : type.parameters) parameters.push_back(Annotation(*parameter));
+  return parameters.empty() ? " Handlers get no arguments." : " Handlers get (" + Join(parameters, ", ") + ").";
+}
+
+bool MayBeNil(const Type& type) {
+  return type.kind == Kind::kRef || type.kind == Kind::kShared || type.kind == Kind::kOptional ||
+         type.kind == Kind::kCallback;
+}
+
+std::string Nilable(const Type& type) {
+  const std::string annotation = Annotation(type);
+  return MayBeNil(type) ? Grouped(annotation) + "?" : annotation;
+}
+
+/// The parameters that a script passes, and the values that it gets back.
+struct Signature {
+  std::vector<std::pair<std::string, std::string>> inputs;  ///< Name ("arg1?" when it may be left out), type.
+  std::vector<std::string> results;
+};
+
+Signature SignatureOf(const Function& function) {
+  Signature signature;
+  if (function.result) signature.results.push_back(Nilable(*function.result));
+  for (size_t i = 0; i < function.parameters.size(); ++i) {
+    const Parameter& parameter = function.parameters[i];
+    if (parameter.isOutput) signature.results.push_back(Annotation(*parameter.type));
+    if (!parameter.isInput) continue;
+    const bool hasDefault = i < function.defaults.size() && function.defaults[i].has_value();
+    const std::string type = parameter.isRequired ? Annotation(*parameter.type) : Nilable(*parameter.type);
+    signature.inputs.emplace_back(fmt::format("arg{}{}", signature.inputs.size() + 1, hasDefault ? "?" : ""), type);
+  }
+  return signature;
+}
+
+std::string OverloadType(const Signature& signature, const std::string& self) {
+  std::vector<std::string> parameters;
+  if (!self.empty()) parameters.push_back("self: " + self);
+  for (const auto& [name, type] : signature.inputs) parameters.push_back(name + ": " + type);
+  std::string text = "fun(" + Join(parameters, ", ") + ")";
+  if (!signature.results.empty()) text += ": " + Join(signature.results, ", ");
+  return text;
+}
+
+/// A constant's value as a Lua literal, when it is a plain one.
+std::optional<std::string> Literal(const Value& value) {
+  const Type* type = value.GetType();
+  if (!type) return "nil";
+  switch (type->kind) {
+    case Kind::kBool:
+      return *static_cast<const bool*>(value.Data()) ? "true" : "false";
+    case Kind::kInteger:
+    case Kind::kEnum:
+      return std::to_string(type->ReadInteger(value.Data()));
+    case Kind::kFloat: {
+      const double number = type->ReadFloat(value.Data());
+      if (!std::isfinite(number)) return std::nullopt;
+      return fmt::format("{}", number);
+    }
+    case Kind::kString:
+      return LuaEnvironment::Quote(*static_cast<const std::string*>(value.Data()));
+    default:
+      return std::nullopt;
+  }
+}
+
+std::string FieldName(const std::string& name) {
+  return IsIdentifier(name) ? name : "[" + LuaEnvironment::Quote(name) + "]";
+}
+
+void WriteEnum(const ClassInfo& type, std::string& out) {
+  out += fmt::format("\n---@enum {}\n{} = {{\n", type.name, TablePath(type));
+  for (const Member& member : type.members) {
+    out += fmt::format("  {} = {},\n", FieldName(member.name), Literal(member.constant).value_or("nil"));
+  }
+  out += "}\n";
+}
+
+void WriteFunction(const ClassInfo& type, const Member& member, std::string& out) {
+  if (!IsIdentifier(member.name)) return;  // Operators ("__add") and names a script could only index.
+  const std::string self = member.isStatic ? "" : type.name;
+  const Signature first = SignatureOf(member.overloads.front());
+  out += "\n";
+  for (size_t i = 1; i < member.overloads.size(); ++i) {
+    out += "---@overload " + OverloadType(SignatureOf(member.overloads[i]), self) + "\n";
+  }
+  std::vector<std::string> names;
+  for (const auto& [name, annotation] : first.inputs) {
+    out += fmt::format("---@param {} {}\n", name, annotation);
+    names.push_back(name.substr(0, name.find('?')));
+  }
+  for (const std::string& result : first.results) out += "---@return " + result + "\n";
+  out += fmt::format("function {}{}{}({}) end\n", TablePath(type), member.isStatic ? "." : ":", member.name,
+                     Join(names, ", "));
+}
+
+bool IsExported(const Member& member) { return (member.flags & kScript) != 0; }
+
+void WriteClass(const ClassInfo& type, std::string& out) {
+  out += "\n---@class " + type.name;
+  if (type.base) out += ": " + type.base->name;
+  out += "\n";
+  if (!type.base && type.category == ClassInfo::Category::kEntity) {
+    out += "---@field isAlive boolean Whether it still exists: the one thing that may be asked of a destroyed one.\n";
+  }
+  std::vector<std::string> constants;
+  for (const Member& member : type.members) {
+    if (!IsExported(member)) continue;
+    if (member.form == Member::Form::kConstant) {
+      if (std::optional<std::string> literal = Literal(member.constant)) {
+        constants.push_back(fmt::format("  {} = {},\n", FieldName(member.name), *literal));
+        continue;
+      }
+    }
+    if (member.form == Member::Form::kMethod) continue;
+    out += fmt::format("---@field {} {}{}\n", FieldName(member.name), member.type ? Nilable(*member.type) : "any",
+                       member.type ? HandlersOf(*member.type) : "");
+  }
+  for (const Function& make : type.constructor.overloads) {
+    Signature signature = SignatureOf(make);
+    signature.results = {type.name};
+    out += "---@overload " + OverloadType(signature, "") + "\n";
+  }
+  if (!type.isExported) return;  // Scripts meet its instances, but no global of that name.
+  out += TablePath(type) + " = {" + (constants.empty() ? "" : "\n") + Join(constants, "") + "}\n";
+  for (const Member& member : type.members) {
+    if (IsExported(member) && member.form == Member::Form::kMethod) WriteFunction(type, member, out);
+  }
+}
+
+}  // namespace
+
+std::string LuaAnnotations() {
+  std::string out = kPreamble;
+  // By name, so an outer table always comes before the classes that it holds.
+  for (const ClassInfo* type : AllClasses()) {
+    if (type->category == ClassInfo::Category::kEnum || type->category == ClassInfo::Category::kOpenEnum) {
+      WriteEnum(*type, out);
+    } else {
+      WriteClass(*type, out);
+    }
+  }
+  return out;
+}
+
+}  // namespace plumwick

@@ -1,0 +1,77 @@
+#include "app/lua_annotations.h"
+#include "support/engine_test.h"
+
+namespace {
+
+using namespace kiln;
+using namespace testing;
+
+class LuaAnnotationsTest : public test::EngineTest {};
+
+// Run in a table of their own, the annotations must build a stand-in for exactly the globals that the bindings make,
+// with the enumerations' and constants' real values: so they are valid Lua, in an order that works, and say no more
+// and no less than scripts get.
+TEST_F(LuaAnnotationsTest, BuildAStandInForEachGlobalWithItsRealValues) {
+  const LuaValue standIns = Lua().NewTable();
+  Lua().Run(plumwick::LuaAnnotations(), "plumwick.lua", standIns);
+  Lua().Globals().Set("standIns", standIns);
+
+  EXPECT_EQ(Eval(R"(
+    local faults = {}
+    local function isClass(name, value) return type(value) == "table" and getmetatable(value) == name end
+    for name, value in pairs(_G) do
+      if isClass(name, value) and standIns[name] == nil then faults[#faults + 1] = "missing " .. name end
+    end
+    local function compare(path, standIn, real)
+      for key, value in pairs(standIn) do
+        local name = path .. "." .. key
+        if type(value) == "table" then
+          compare(name, value, real[key])
+        elseif type(value) ~= "function" and real[key] ~= value then
+          faults[#faults + 1] = name .. " is " .. tostring(real[key]) .. ", not " .. tostring(value)
+        end
+      end
+    end
+    for name, standIn in pairs(standIns) do
+      if name ~= "ScriptEvent" then
+        if not isClass(name, _G[name]) then faults[#faults + 1] = "no global " .. name
+        else compare(name, standIn, _G[name]) end
+      end
+    end
+    table.sort(faults)
+    return #faults == 0 and "" or table.concat(faults, "; ")
+  )"),
+            "");
+  EXPECT_EQ(Eval("return standIns.emErrorCode.None, standIns.RuntimeDebug.CommandPosEnum.Top"), "0,1");
+}
+
+// What a language server makes of the annotations, for each kind of member that a description lists.
+TEST_F(LuaAnnotationsTest, DeclareEachKindOfMember) {
+  const std::string annotations = plumwick::LuaAnnotations();
+  const std::vector<std::string> declarations = {
+      // A static function of a table.
+      "---@param arg1 string\n---@return string\nfunction ZNUtils.Md5(arg1) end\n",
+      // Outputs follow the result.
+      "---@param arg3 Vector2\n---@return boolean\n---@return Vector2\n---@return number\n"
+      "function ZNUtils.ClosestPointOnLine(arg1, arg2, arg3) end\n",
+      // A method, on a class that derives from another.
+      "---@class GameManager: SingletonBase\n",
+      "---@param arg1 string\nfunction GameManager:StartGame(arg1) end\n",
+      // An entity's handle may be nil, and a callback field may be left empty.
+      "---@field onTouchBegan (fun(arg1: SceneObject, arg2: TouchEventData))?\n",
+      "---@return TouchEventTrigger?\nfunction TouchEventTrigger.Get(arg1) end\n",
+      // A constructor whose arguments have defaults.
+      "---@overload fun(arg1?: number, arg2?: number): Vector2\nVector2 = {}\n",
+      // An event, and the one question that a destroyed entity answers.
+      "---@field OnInterstitialStart ScriptEvent Handlers get no arguments.\n",
+      "---@field OnError ScriptEvent Handlers get (GameDownloader, emErrorCode, string).\n",
+      "---@class Entity\n---@field isAlive boolean",
+      // Enumerations, also one held by a class's table.
+      "---@enum emErrorCode\nemErrorCode = {\n  None = 0,\n",
+      "---@enum RuntimeDebug.CommandPosEnum\nRuntimeDebug.CommandPosEnum = {\n  LeftTop = 0,\n",
+  };
+  for (const std::string& declaration : declarations) EXPECT_THAT(annotations, HasSubstr(declaration));
+  EXPECT_TRUE(annotations.starts_with("---@meta\n"));
+}
+
+}  // namespace

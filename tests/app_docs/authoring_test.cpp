@@ -1,0 +1,117 @@
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <chrono>
+#include <regex>
+#include <thread>
+
+#include "kiln/object/engine.h"
+#include "kiln/system/files.h"
+#include "kiln/system/text.h"
+#include "support/http_server.h"
+#include "support/temp_folder.h"
+
+namespace {
+
+using namespace testing;
+namespace fs = std::filesystem;
+
+/// A program of the build, started with its output in a file.
+class Program {
+ public:
+  Program(const std::string& name, std::vector<std::string> arguments, const fs::path& output) {
+    arguments.insert(arguments.begin(), kiln::ShareFolder() + "/../../bin/" + name);
+    std::vector<char*> argv;
+    for (std::string& word : arguments) argv.push_back(word.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
+    // Mesa's drivers leave their allocations at exit; the app's own leaks are for the tests that run it in-process.
+    std::vector<std::string> environment = {"ASAN_OPTIONS=detect_leaks=0"};
+    for (char** variable = environ; *variable; ++variable) environment.emplace_back(*variable);
+    std::vector<char*> envp;
+    for (std::string& variable : environment) envp.push_back(variable.data());
+    envp.push_back(nullptr);
+    if (posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), envp.data()) != 0) pid_ = -1;
+    posix_spawn_file_actions_destroy(&actions);
+  }
+
+  /// The exit code, or -1 when it did not exit by itself.
+  int Wait() {
+    int status = 0;
+    if (pid_ > 0) waitpid(std::exchange(pid_, -1), &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+
+  /// Whether it has ended.
+  bool HasEnded() {
+    int status = 0;
+    return pid_ <= 0 || waitpid(pid_, &status, WNOHANG) != 0;
+  }
+
+  ~Program() {
+    if (pid_ > 0 && !HasEnded()) kill(pid_, SIGKILL);
+    Wait();
+  }
+
+ private:
+  pid_t pid_ = -1;
+};
+
+// The guide's example, as a reader would copy it from docs/authoring.md: each file that it shows, packed with its
+// commands, served from loopback and played by the player, which downloads the game and starts it.
+TEST(AuthoringGuide, ItsExampleGamePacksDownloadsAndStarts) {
+  const test::TempFolder folder;
+  const std::string guide = kiln::ReadFile(std::string(DOCS) + "/authoring.md");
+  static const std::regex kFile("`([^`\n]+)`:\n\n```[a-z]*\n([^`]*)```");
+  int files = 0;
+  for (auto file = std::sregex_iterator(guide.begin(), guide.end(), kFile); file != std::sregex_iterator(); ++file) {
+    folder.Write((*file)[1].str(), (*file)[2].str());
+    ++files;
+  }
+  ASSERT_EQ(files, 11) << "the guide shows another number of files";
+  fs::copy_file(kiln::ShareFolder() + "/resources/Art/Icons/heart.png",
+                folder.Write("hello/Assets/Game/hello/Art/heart.png", ""), fs::copy_options::overwrite_existing);
+
+  for (const auto& [pack, out] :
+       {std::pair{"hello", "site/game/hello/1/AssetBundle"}, std::pair{"mainapp", "content/AssetBundle/mainapp"}}) {
+    Program packing(
+        "plumwick-pack",
+        {"--name", pack, "--version", "1", "--project", (folder / "hello").string(), "--out", (folder / out).string()},
+        folder / "pack.log");
+    ASSERT_EQ(packing.Wait(), 0) << kiln::ReadFile(folder / "pack.log");
+  }
+
+  // The guide's server and settings, on a free port.
+  test::HttpServer server;
+  server.On("/summary", {.body = kiln::ReadFile(folder / "site/summary")});
+  server.ServeFolder("/game/hello/1/AssetBundle/", (folder / "site/game/hello/1/AssetBundle").string());
+  folder.Write("settings.json",
+               kiln::ReplaceAll(kiln::ReadFile(folder / "settings.json"), "http://127.0.0.1:8765", server.Url()));
+
+  const fs::path log = folder / "play.log";
+  Program player("plumwick",
+                 {"--content", (folder / "content").string(), "--data", (folder / "data").string(), "--settings",
+                  (folder / "settings.json").string(), "--headless", "--fixed-step"},
+                 log);
+  // It plays until a tap; what matters is that the heart comes up, or that a script fails on the way.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+  const auto isSettled = [&log] {
+    const std::string played = kiln::TryReadFile(log).value_or("");
+    return kiln::Contains(played, "LUA: hello: the heart is up") || kiln::Contains(played, "Exception: ");
+  };
+  while (!isSettled() && !player.HasEnded() && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  const std::string played = kiln::TryReadFile(log).value_or("");
+  EXPECT_THAT(played, HasSubstr("LUA: main app: starts hello\n"));
+  EXPECT_THAT(played, HasSubstr("LUA: hello: the heart is up\n"));
+  EXPECT_THAT(played, Not(HasSubstr("Exception: ")));
+  EXPECT_FALSE(server.Requests("/game/hello/1/AssetBundle/hello/scenes").empty());
+}
+
+}  // namespace
