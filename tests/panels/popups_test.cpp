@@ -1,5 +1,6 @@
 #include "bridge/ads.h"
 #include "core/g.h"
+#include "core/settings/setting_reader.h"
 #include "host/app/zn_application.h"
 #include "kiln/assets/resources.h"
 #include "kiln/audio/sound.h"
@@ -136,12 +137,21 @@ TEST_F(PopupTest, TheSettingsPanelIsChosenByItsButtonsAndSwitchesTheSound) {
   Tap(panel->rateUsBtn);
   Advance(0.5);
   EXPECT_THAT(DesktopSide::Get().TakeActions(), ElementsAre("23 ,,rate,0"));
+  SettingReader::ScriptableObject()->AwardServer = "https://awards.test";
   Tap(panel->showBtn);
   Advance(1);
   EXPECT_EQ(homes, 1);
   EXPECT_THAT(pressed, ElementsAre("music", "music", "home", "rateus", "show"));
-  EXPECT_THAT(DesktopSide::Get().TakeActions(), ElementsAre(HasSubstr("29 ")));
+  EXPECT_THAT(DesktopSide::Get().TakeActions(), ElementsAre("29 app|https://awards.test/award/award_show.action"));
   EXPECT_FALSE(panel) << "the award page closes the panel";
+
+  SettingReader::ScriptableObject()->AwardServer = "";
+  const Ref<GameSettingPanelScript> again = GameSettingManager::Show(
+      "privacy", "terms", "parents", [] {}, canvas, "app", "rate");
+  Advance(1);
+  Tap(again->showBtn);
+  Advance(1);
+  EXPECT_THAT(DesktopSide::Get().TakeActions(), IsEmpty()) << "an empty address sends nothing";
 }
 
 TEST_F(PopupTest, TheNoticeAlbumAndViewerHandTheirButtonsToTheCaller) {

@@ -58,7 +58,12 @@ void GameSettingPanelScript::OnCreate() {
       {"userterms", &P::usertermsBtn, "TERMS_USE", [](P& p) { ZNUtils::OpenURL(p.mUserTermsUrl, true); }},
       {"privacy", &P::privacyBtn, "PRIVACY_POLICE", [](P& p) { ZNUtils::OpenURL(p.mPrivacyUrl, true); }},
       {"show", &P::showBtn, "SHOW_NAME",
-       [](P& p) { ZNUtils::ShowAwardDialog(p.mAppId, SettingReader::ScriptableObject()->AwardServer + kAwardPath); }},
+       [](P& p) {
+         // An empty address sends nothing, as every server address of the app.
+         const std::string& server = SettingReader::ScriptableObject()->AwardServer;
+         if (server.empty()) return kiln::LogWarning("no award page: the setting AwardServer is empty");
+         ZNUtils::ShowAwardDialog(p.mAppId, server + kAwardPath);
+       }},
   };
   kiln::Transform& root = GetTransform();
   if (root.ChildCount() > 2) {
