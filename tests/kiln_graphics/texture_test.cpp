@@ -1,6 +1,7 @@
 #include "kiln/assets/checksum.h"
 #include "kiln/assets/resources.h"
 #include "kiln/graphics/draw.h"
+#include "kiln/graphics/gl/context.h"
 #include "kiln_graphics/graphics_test.h"
 #include "support/ffmpeg.h"
 
@@ -190,6 +191,21 @@ TEST_F(Textures, BlitsCopyAndBorrowedTexturesComeBack) {
     return back:GetPixel(1, 1) == Color(0, 0, 1, 1), back:GetPixel(0, 0) == Color(0, 0, 0, 0), #target:EncodeToPNG() > 0
   )"),
             "true,true,true");
+}
+
+TEST_F(Textures, TheContextCountsThoseAliveOnTheGraphicsSide) {
+  const auto alive = [] { return gl::Context::Get().Alive(gl::GpuKind::kTexture); };
+  const int before = alive();
+  auto shown = std::make_shared<Texture>(Quarters());
+  const auto destroyed = std::make_shared<Texture>(Quarters());
+  EXPECT_EQ(alive(), before) << "a texture reaches the graphics side when first drawn";
+  shown->Bind();
+  destroyed->Bind();
+  EXPECT_EQ(alive(), before + 2);
+  destroyed->Destroy();
+  EXPECT_EQ(alive(), before + 1);
+  shown.reset();
+  EXPECT_EQ(alive(), before);
 }
 
 TEST_F(Textures, APictureFileGivesASpriteWithTheSettingsOfItsMetaFile) {
