@@ -208,6 +208,29 @@ TEST_F(Textures, TheContextCountsThoseAliveOnTheGraphicsSide) {
   EXPECT_EQ(alive(), before);
 }
 
+TEST_F(Textures, ADecodedPictureShownSmallShowsTheMeanOfItsPixels) {
+  // Columns of red and blue, shown eight times smaller than they are.
+  Pixels stripes(64, 64);
+  for (int y = 0; y < 64; ++y) {
+    for (int x = 0; x < 64; ++x) stripes.At(x, y) = x % 2 ? Color32{255, 0, 0, 255} : Color32{0, 0, 255, 255};
+  }
+  PixelCamera();
+  const Ref<SpriteRenderer> shown = Square({1, 1, 1, 1}, {0, 0, 0}, 1);
+  shown->sprite = std::make_shared<Sprite>(Texture::Decode(stripes.EncodePng()), Rect{0, 0, 64, 64}, Vector2(0.5f), 8);
+  Step();
+  const Pixels screen = Screen::Capture();
+  for (const auto& [x, y] : {std::pair{-3, -3}, std::pair{0, 0}, std::pair{3, 2}}) {
+    EXPECT_TRUE(Near(At(screen, x, y), {128, 0, 128, 255}, 8)) << x << ", " << y;
+  }
+
+  // Pictures whose sides halve to one pixel unevenly, or are one pixel already.
+  for (const auto& [width, height] : {std::pair{1, 1}, std::pair{3, 5}, std::pair{7, 1}}) {
+    const Pixels plain(width, height, {10, 200, 30, 255});
+    const auto texture = Texture::Decode(plain.EncodePng());
+    EXPECT_EQ(texture->Snapshot().data, plain.data) << width << " x " << height;
+  }
+}
+
 TEST_F(Textures, APictureFileGivesASpriteWithTheSettingsOfItsMetaFile) {
   folder.Write("resources/Art/tile.png", Quarters().EncodePng());
   folder.Write("resources/Art/tile.png.meta", R"({"border": [1, 0, 0, 1], "pivot": [0, 0], "readable": true})");

@@ -55,6 +55,37 @@ int MipmapLevels(int width, int height) {
   return levels;
 }
 
+/// The next level of a chain of mipmaps: each pixel is the mean of the two by two block that it stands for, where an
+/// odd side's last row or column counts twice.
+Pixels HalfSize(const Pixels& pixels) {
+  Pixels half(std::max(1, pixels.width / 2), std::max(1, pixels.height / 2));
+  for (int y = 0; y < half.height; ++y) {
+    const int low = std::min(2 * y, pixels.height - 1), high = std::min(2 * y + 1, pixels.height - 1);
+    for (int x = 0; x < half.width; ++x) {
+      const int left = std::min(2 * x, pixels.width - 1), right = std::min(2 * x + 1, pixels.width - 1);
+      const Color32 a = pixels.At(left, low), b = pixels.At(right, low), c = pixels.At(left, high),
+                    d = pixels.At(right, high);
+      const auto mean = [](int p, int q, int r, int s) { return static_cast<uint8_t>((p + q + r + s + 2) / 4); };
+      half.At(x, y) = {mean(a.r, b.r, c.r, d.r), mean(a.g, b.g, c.g, d.g), mean(a.b, b.b, c.b, d.b),
+                       mean(a.a, b.a, c.a, d.a)};
+    }
+  }
+  return half;
+}
+
+/// Sends every level below the first, made here: a software renderer would draw each of them, at many times the cost
+/// of this box filter, which is what a driver's own generation amounts to.
+void UploadMipmaps(const Pixels& first) {
+  const Pixels* above = &first;
+  Pixels level;
+  for (int index = 1; above->width > 1 || above->height > 1; ++index) {
+    level = HalfSize(*above);
+    glTexSubImage2D(GL_TEXTURE_2D, index, 0, 0, level.width, level.height, GL_RGBA, GL_UNSIGNED_BYTE,
+                    level.data.data());
+    above = &level;
+  }
+}
+
 std::shared_ptr<Texture> Plain(Color32 color) {
   auto texture = std::make_shared<Texture>(Pixels(1, 1, color));
   texture->name = "Plain";
@@ -253,7 +284,11 @@ void Texture::Upload(bool isNew) const {
     glTexSubImage2D(GL_TEXTURE_2D, 0, 0, firstStaleRow_, width_, rows, GL_RGBA, GL_UNSIGNED_BYTE,
                     &source->At(0, firstStaleRow_));
   }
-  if (hasMipmaps_) glGenerateMipmap(GL_TEXTURE_2D);
+  if (isNew && hasMipmaps_) {
+    UploadMipmaps(*source);
+  } else if (hasMipmaps_) {
+    glGenerateMipmap(GL_TEXTURE_2D);
+  }
   firstStaleRow_ = endOfStaleRows_ = 0;
   if (!isReadable_) pixels_ = {};
 }
