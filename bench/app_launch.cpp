@@ -99,7 +99,9 @@ class Launches {
     Figures figures;
     try {
       const Run first = Player(kFramesOfAFirstStart);
-      if (first.exitCode != 0) throw Error("the first start of the player failed");
+      if (first.exitCode != 0 || !std::filesystem::exists(folder_ / "data/persistent/AssetBundle/mainapp")) {
+        throw Error("the first start of the player did not install the main app's pack");
+      }
       figures.frames = FramesToCatalogue();
       std::vector<double> seconds, baselineSeconds, peaks, baselinePeaks;
       for (int i = 0; i < kRuns; ++i) {
@@ -155,11 +157,11 @@ class Launches {
 void ReportTime(benchmark::State& state, const Figures& figures) {
   for (auto _ : state) state.SetIterationTime(figures.seconds);
   if (!figures.failure.empty()) return state.SkipWithError(figures.failure.c_str());
+  const double ratio = figures.seconds / figures.baselineSeconds;
   state.counters["seconds"] = figures.seconds;
   state.counters["baseline_seconds"] = figures.baselineSeconds;
-  state.counters["ratio"] = figures.seconds / figures.baselineSeconds;
+  state.counters["ratio"] = ratio;
   state.counters["frames"] = figures.frames;
-  const double ratio = figures.seconds / figures.baselineSeconds;
   state.SetLabel(fmt::format("{} the target of {}", ratio <= kMostTime ? "meets" : "MISSES", kMostTime));
 }
 
@@ -181,7 +183,6 @@ void ReportMemory(benchmark::State& state, const Figures& figures) {
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  Log::SetEchoed(false);
 
   const Figures headless = Launches(std::nullopt).Measure();
   // In a window on the display there is, or else on an X server of its own.

@@ -36,7 +36,11 @@ constexpr int kFramesOnAScene = 30;
 /// A scene that takes longer than this to come is a failure of the run, not a figure.
 constexpr int kMostFramesToLoad = 600;
 
-constexpr char kMainScene[] = "MainApp_MainScene";
+/// Small, so that drawing on the processor keeps the soak short.
+constexpr int kScreenWidth = 640;
+constexpr int kScreenHeight = 360;
+
+constexpr const char* kMainScene = GameCommonManager::kMainScene;
 
 /// What the process holds at one moment.
 struct Footprint {
@@ -104,7 +108,7 @@ class App {
     });
     Scenes::OnLoaded().Add(Owner(),
                            [this](const std::shared_ptr<Scene>& scene, LoadSceneMode) { lastLoaded = scene->Name(); });
-    Screen::SetSize(640, 360);
+    Screen::SetSize(kScreenWidth, kScreenHeight);
     StartApp();
   }
 
@@ -136,14 +140,16 @@ class App {
     StepFrames(kFramesOnAScene);
   }
 
+  // Before the Engine, whose end may still log and so reach them.
+  std::string lastLoaded;
+  std::vector<std::string> errors;
+
   test::TempFolder folder;
   Engine engine{{.shippedData = ShareFolder() + "/sample",
                  .persistentData = folder / "persistent",
                  .temporaryCache = folder / "cache",
                  .resourceFolders = {ShareFolder() + "/resources"},
                  .isFixedStep = true}};
-  std::string lastLoaded;
-  std::vector<std::string> errors;
 };
 
 Soak RunSoak() {
