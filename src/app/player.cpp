@@ -41,13 +41,6 @@ void StartInput(const Path& file) try {
   throw Error("{}: {}", file.string(), mistake.what());
 }
 
-/// The first scene: the app object and the start-up task.
-void CreateLaunchScene() {
-  const Ref<SceneObject> launch = SceneObject::Create("GameLaunch");
-  launch->AddComponent<ZNApplication>();
-  launch->AddComponent<GameLaunch>();
-}
-
 /// Keeps a frame rate on the wall's clock. Frames of a fixed step never wait.
 class Pacer {
  public:
@@ -66,6 +59,13 @@ class Pacer {
 
 }  // namespace
 
+void StartApp() {
+  JoinFloors();
+  const Ref<SceneObject> launch = SceneObject::Create("GameLaunch");
+  launch->AddComponent<ZNApplication>();
+  launch->AddComponent<GameLaunch>();
+}
+
 int RunPlayer(const PlayerOptions& options) {
   Engine engine({.shippedData = options.content,
                  .persistentData = options.persistent,
@@ -82,8 +82,7 @@ int RunPlayer(const PlayerOptions& options) {
   if (options.input) StartInput(*options.input);
   if (!options.isHeadless) Screen::OpenWindow("Plumwick");
 
-  JoinFloors();
-  CreateLaunchScene();
+  StartApp();
 
   Pacer pacer;
   std::optional<int> exitCode;

@@ -25,6 +25,10 @@ struct PlayerOptions {
   std::optional<int> frames;
 };
 
+/// Joins the floors and creates the first scene, of the app object and the start-up task, in the Engine of the run. The
+/// app comes up in the frames that follow.
+void StartApp();
+
 /// Brings the app up from its launch scene and runs its frames. Gives the exit code that the app asked for. Throws an
 /// Error, which names the file, for a settings, device or input file at fault.
 int RunPlayer(const PlayerOptions& options);

@@ -118,6 +118,18 @@ TEST_F(Objects, StaleHandlesNeverNameANewcomer) {
   EXPECT_THROW(old->Name(), Error);
 }
 
+TEST_F(Objects, AreCountedAliveUntilTheyAreDestroyed) {
+  const size_t before = Entity::CountAlive();
+  const auto parent = SceneObject::Create();
+  SceneObject::Create("Child", &parent->GetTransform());
+  const size_t withBoth = Entity::CountAlive();
+  EXPECT_GT(withBoth, before + 1) << "each object and each of its components counts";
+  parent->Destroy();
+  EXPECT_EQ(Entity::CountAlive(), withBoth) << "until the frame ends";
+  Step();
+  EXPECT_EQ(Entity::CountAlive(), before) << "the child goes with its parent";
+}
+
 TEST_F(Objects, AFailingStepIsLoggedAndTheFrameGoesOn) {
   const auto failing = SceneObject::Create()->AddComponent<Probe>();
   SceneObject::Create()->AddComponent<Probe>();

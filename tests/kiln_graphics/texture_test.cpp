@@ -1,6 +1,7 @@
 #include "kiln/assets/checksum.h"
 #include "kiln/assets/resources.h"
 #include "kiln/graphics/draw.h"
+#include "kiln/graphics/gl/context.h"
 #include "kiln_graphics/graphics_test.h"
 #include "support/ffmpeg.h"
 
@@ -190,6 +191,44 @@ TEST_F(Textures, BlitsCopyAndBorrowedTexturesComeBack) {
     return back:GetPixel(1, 1) == Color(0, 0, 1, 1), back:GetPixel(0, 0) == Color(0, 0, 0, 0), #target:EncodeToPNG() > 0
   )"),
             "true,true,true");
+}
+
+TEST_F(Textures, TheContextCountsThoseAliveOnTheGraphicsSide) {
+  const auto alive = [] { return gl::Context::Get().Alive(gl::GpuKind::kTexture); };
+  const int before = alive();
+  auto shown = std::make_shared<Texture>(Quarters());
+  const auto destroyed = std::make_shared<Texture>(Quarters());
+  EXPECT_EQ(alive(), before) << "a texture reaches the graphics side when first drawn";
+  shown->Bind();
+  destroyed->Bind();
+  EXPECT_EQ(alive(), before + 2);
+  destroyed->Destroy();
+  EXPECT_EQ(alive(), before + 1);
+  shown.reset();
+  EXPECT_EQ(alive(), before);
+}
+
+TEST_F(Textures, ADecodedPictureShownSmallShowsTheMeanOfItsPixels) {
+  // Columns of red and blue, shown eight times smaller than they are.
+  Pixels stripes(64, 64);
+  for (int y = 0; y < 64; ++y) {
+    for (int x = 0; x < 64; ++x) stripes.At(x, y) = x % 2 ? Color32{255, 0, 0, 255} : Color32{0, 0, 255, 255};
+  }
+  PixelCamera();
+  const Ref<SpriteRenderer> shown = Square({1, 1, 1, 1}, {0, 0, 0}, 1);
+  shown->sprite = std::make_shared<Sprite>(Texture::Decode(stripes.EncodePng()), Rect{0, 0, 64, 64}, Vector2(0.5f), 8);
+  Step();
+  const Pixels screen = Screen::Capture();
+  for (const auto& [x, y] : {std::pair{-3, -3}, std::pair{0, 0}, std::pair{3, 2}}) {
+    EXPECT_TRUE(Near(At(screen, x, y), {128, 0, 128, 255}, 8)) << x << ", " << y;
+  }
+
+  // Pictures whose sides halve to one pixel unevenly, or are one pixel already.
+  for (const auto& [width, height] : {std::pair{1, 1}, std::pair{3, 5}, std::pair{7, 1}}) {
+    const Pixels plain(width, height, {10, 200, 30, 255});
+    const auto texture = Texture::Decode(plain.EncodePng());
+    EXPECT_EQ(texture->Snapshot().data, plain.data) << width << " x " << height;
+  }
 }
 
 TEST_F(Textures, APictureFileGivesASpriteWithTheSettingsOfItsMetaFile) {

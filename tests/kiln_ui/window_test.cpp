@@ -1,7 +1,3 @@
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-
 #include <chrono>
 #include <thread>
 
@@ -9,9 +5,8 @@
 #include "kiln/system/text.h"
 #include "kiln/ui/controls/button.h"
 #include "kiln/ui/image.h"
+#include "support/virtual_display.h"
 #include "ui_test.h"
-
-extern char** environ;
 
 namespace {
 
@@ -32,34 +27,6 @@ std::string RunProgram(const std::vector<std::string>& command) {
 }
 
 bool HasProgram(const std::string& name) { return !RunProgram({"command", "-v", name}).empty(); }
-
-/// An X server of its own, with no screen, for as long as it lives.
-class VirtualDisplay {
- public:
-  VirtualDisplay() {
-    // A display number that this process alone is likely to want.
-    name_ = ":" + std::to_string(100 + getpid() % 800);
-    std::vector<std::string> words = {"Xvfb", name_, "-screen", "0", "1600x1200x24", "-nolisten", "tcp"};
-    std::vector<char*> argv;
-    for (std::string& word : words) argv.push_back(word.data());
-    argv.push_back(nullptr);
-    if (posix_spawnp(&pid_, "Xvfb", nullptr, nullptr, argv.data(), environ) != 0) pid_ = 0;
-    for (int i = 0; i < 100 && pid_ && !IsUp(); ++i) std::this_thread::sleep_for(50ms);
-  }
-
-  ~VirtualDisplay() {
-    if (pid_ == 0) return;
-    kill(pid_, SIGTERM);
-    waitpid(pid_, nullptr, 0);
-  }
-
-  bool IsUp() const { return pid_ && std::filesystem::exists("/tmp/.X11-unix/X" + name_.substr(1)); }
-  const std::string& Name() const { return name_; }
-
- private:
-  pid_t pid_ = 0;
-  std::string name_;
-};
 
 class Window : public test::UiTest {
  protected:
@@ -83,7 +50,7 @@ class Window : public test::UiTest {
     return isDone();
   }
 
-  VirtualDisplay display;
+  test::VirtualDisplay display;
 };
 
 TEST_F(Window, OpensUnderXvfbWhereAClickPressesAButtonAndAResizeRelaysTheUi) {

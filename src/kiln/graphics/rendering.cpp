@@ -12,9 +12,6 @@ namespace {
 
 constexpr std::string_view kDefaultLayer = "Default";
 
-void DeleteFramebuffer(unsigned name) { glDeleteFramebuffers(1, &name); }
-void DeleteTexture(unsigned name) { glDeleteTextures(1, &name); }
-
 }  // namespace
 
 Pipeline& Pipeline::Get() { return Service<Pipeline>(); }
@@ -148,7 +145,7 @@ unsigned Pipeline::CopyDepth() {
   if (!depthTexture_ || depthWidth_ != target.width || depthHeight_ != target.height) {
     GLuint names[2] = {};
     glGenTextures(1, &names[0]);
-    depthTexture_ = gl::GpuObject(names[0], &DeleteTexture);
+    depthTexture_ = gl::GpuObject(names[0], gl::GpuKind::kTexture);
     glBindTexture(GL_TEXTURE_2D, names[0]);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH24_STENCIL8, target.width, target.height, 0, GL_DEPTH_STENCIL,
                  GL_UNSIGNED_INT_24_8, nullptr);
@@ -157,7 +154,7 @@ unsigned Pipeline::CopyDepth() {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glGenFramebuffers(1, &names[1]);
-    depthFramebuffer_ = gl::GpuObject(names[1], &DeleteFramebuffer);
+    depthFramebuffer_ = gl::GpuObject(names[1], gl::GpuKind::kFramebuffer);
     glBindFramebuffer(GL_FRAMEBUFFER, names[1]);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_TEXTURE_2D, names[0], 0);
     depthWidth_ = target.width;

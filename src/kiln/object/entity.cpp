@@ -51,6 +51,8 @@ void Entity::Retire() {
   Service<detail::World>().Bury(this);
 }
 
+size_t Entity::CountAlive() { return slots.empty() ? 0 : slots.size() - 1 - freeSlots.size(); }
+
 void Entity::Destroy(float seconds) { Service<detail::World>().Doom(handle_, seconds); }
 
 void Entity::Describe(Class<Entity>& c) {

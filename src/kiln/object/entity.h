@@ -30,6 +30,9 @@ class Entity {
   /// Destroys it before returning. Harmless when that has happened already, or is under way.
   virtual void DestroyNow() = 0;
 
+  /// How many scene objects and components there are that have not been destroyed, of every Engine.
+  static size_t CountAlive();
+
   static void Describe(Class<Entity>& c);
 
  protected:

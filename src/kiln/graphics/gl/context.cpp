@@ -135,7 +135,12 @@ void Context::FitScreen() {
 }
 
 void Context::Present() {
-  if (!HasWindow()) return;
+  if (!HasWindow()) {
+    // Nothing swaps a surface that nobody sees, so the frame goes to the driver here. Until it does, the driver holds
+    // on to the commands of every frame and to the storage that they drew from, without end.
+    glFlush();
+    return;
+  }
   int width = 0, height = 0;
   SDL_GL_GetDrawableSize(window_, &width, &height);
   glBindFramebuffer(GL_READ_FRAMEBUFFER, ScreenFramebuffer());

@@ -2,8 +2,11 @@
 
 #include <GLES3/gl3.h>
 
+#include <array>
 #include <memory>
 #include <string>
+
+#include "kiln/graphics/gl/gpu_object.h"
 
 struct SDL_Window;
 
@@ -32,13 +35,18 @@ class Context {
   /// Tested by GpuObject: it expires with the context.
   std::weak_ptr<void> Life() const { return life_; }
 
+  /// How many objects of a kind are alive on the graphics side, of those made through GpuObject.
+  int Alive(GpuKind kind) const { return alive_[static_cast<int>(kind)]; }
+  void CountCreated(GpuKind kind) { ++alive_[static_cast<int>(kind)]; }
+  void CountDeleted(GpuKind kind) { --alive_[static_cast<int>(kind)]; }
+
   /// The framebuffer that stands for the screen, of the screen's size. It is transparent again after a change of size.
   GLuint ScreenFramebuffer();
 
   /// How often the screen's framebuffer has been made anew, so that a picture of an older one counts for nothing.
   int ScreenGeneration() const { return screenGeneration_; }
 
-  /// Shows the screen's framebuffer in the window, if there is one.
+  /// Ends the frame: shows the screen's framebuffer in the window, if there is one, and hands the frame to the driver.
   void Present();
 
  private:
@@ -55,6 +63,7 @@ class Context {
   int screenWidth_ = 0;
   int screenHeight_ = 0;
   int screenGeneration_ = 0;
+  std::array<int, kGpuKindCount> alive_{};
 };
 
 }  // namespace kiln::gl

@@ -15,14 +15,10 @@ namespace {
 /// Quads in one draw call at most, so that 16-bit indices reach every corner.
 constexpr size_t kMostQuadsADraw = 16384;
 
-void DeleteBuffer(unsigned name) { glDeleteBuffers(1, &name); }
-void DeleteVertexArray(unsigned name) { glDeleteVertexArrays(1, &name); }
-void DeleteFramebuffer(unsigned name) { glDeleteFramebuffers(1, &name); }
-
 GpuObject NewBuffer() {
   GLuint name = 0;
   glGenBuffers(1, &name);
-  return {name, &DeleteBuffer};
+  return {name, GpuKind::kBuffer};
 }
 
 struct Device {
@@ -44,7 +40,7 @@ struct Device {
     if (layout) return;
     GLuint name = 0;
     glGenVertexArrays(1, &name);
-    layout = GpuObject(name, &DeleteVertexArray);
+    layout = GpuObject(name, GpuKind::kVertexArray);
     vertices = NewBuffer();
     indices = NewBuffer();
     quadIndices = NewBuffer();
@@ -357,7 +353,7 @@ Pixels ReadTexture(const Texture& texture) {
   glGetIntegerv(GL_TEXTURE_BINDING_2D, &name);
   GLuint framebuffer = 0;
   glGenFramebuffers(1, &framebuffer);
-  const GpuObject owner(framebuffer, &DeleteFramebuffer);
+  const GpuObject owner(framebuffer, GpuKind::kFramebuffer);
   glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
   glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, static_cast<GLuint>(name), 0);
   Pixels pixels(texture.Width(), texture.Height());

@@ -37,8 +37,6 @@ GLuint CompileStage(GLenum stage, const std::string& text) {
   return shader;
 }
 
-void DeleteProgram(unsigned name) { glDeleteProgram(name); }
-
 }  // namespace
 
 std::string Program::VertexPrelude(const std::vector<std::string>& keywords) {
@@ -62,7 +60,7 @@ Program::Program(const std::string& vertexText, const std::string& fragmentText)
     throw;
   }
   const GLuint program = glCreateProgram();
-  program_ = GpuObject(program, &DeleteProgram);
+  program_ = GpuObject(program, GpuKind::kProgram);
   glAttachShader(program, vertex);
   glAttachShader(program, fragment);
   for (GLuint i = 0; i < kAttributeCount; ++i) glBindAttribLocation(program, i, kAttributeNames[i].data());

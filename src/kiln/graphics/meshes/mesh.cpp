@@ -10,9 +10,6 @@ namespace {
 constexpr int kSphereSegments = 24;
 constexpr int kSphereRings = 16;
 
-void DeleteBuffer(unsigned name) { glDeleteBuffers(1, &name); }
-void DeleteVertexArray(unsigned name) { glDeleteVertexArrays(1, &name); }
-
 /// Turns each triangle so that it is clockwise as seen from the side its corners' normals point to.
 void FaceOutwards(std::vector<int>& indices, const std::vector<Vector3>& positions,
                   const std::vector<Vector3>& normals) {
@@ -267,9 +264,9 @@ void Mesh::Upload() const {
     GLuint layout = 0;
     glGenVertexArrays(1, &layout);
     glGenBuffers(2, names);
-    layout_ = gl::GpuObject(layout, &DeleteVertexArray);
-    vertexBuffer_ = gl::GpuObject(names[0], &DeleteBuffer);
-    indexBuffer_ = gl::GpuObject(names[1], &DeleteBuffer);
+    layout_ = gl::GpuObject(layout, gl::GpuKind::kVertexArray);
+    vertexBuffer_ = gl::GpuObject(names[0], gl::GpuKind::kBuffer);
+    indexBuffer_ = gl::GpuObject(names[1], gl::GpuKind::kBuffer);
   }
   const size_t count = content_.positions.size();
   glBindVertexArray(layout_.Name());

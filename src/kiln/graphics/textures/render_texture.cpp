@@ -11,9 +11,6 @@ namespace {
 /// A pooled texture that nobody has borrowed for this many frames is freed.
 constexpr int kIdleFramesBeforeFreeing = 30;
 
-void DeleteFramebuffer(unsigned name) { glDeleteFramebuffers(1, &name); }
-void DeleteRenderbuffer(unsigned name) { glDeleteRenderbuffers(1, &name); }
-
 struct Pool {
   struct Entry {
     std::shared_ptr<RenderTexture> texture;
@@ -103,12 +100,12 @@ unsigned RenderTexture::Framebuffer() const {
   Bind();
   GLuint names[2] = {};
   glGenFramebuffers(1, &names[0]);
-  framebuffer_ = gl::GpuObject(names[0], &DeleteFramebuffer);
+  framebuffer_ = gl::GpuObject(names[0], gl::GpuKind::kFramebuffer);
   glBindFramebuffer(GL_FRAMEBUFFER, names[0]);
   glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, gpu_.Name(), 0);
   if (hasDepth_) {
     glGenRenderbuffers(1, &names[1]);
-    depthBuffer_ = gl::GpuObject(names[1], &DeleteRenderbuffer);
+    depthBuffer_ = gl::GpuObject(names[1], gl::GpuKind::kRenderbuffer);
     glBindRenderbuffer(GL_RENDERBUFFER, names[1]);
     glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, Width(), Height());
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, names[1]);

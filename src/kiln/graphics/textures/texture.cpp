@@ -10,8 +10,6 @@
 namespace kiln {
 namespace {
 
-void DeleteTexture(unsigned name) { glDeleteTextures(1, &name); }
-
 GLint WrapOf(TextureWrap wrap) {
   static constexpr GLint kModes[] = {GL_CLAMP_TO_EDGE, GL_REPEAT, GL_MIRRORED_REPEAT};
   return kModes[static_cast<int>(wrap)];
@@ -32,8 +30,9 @@ int Wrapped(int place, int size, TextureWrap wrap) {
 }
 
 /// Gives each invisible pixel the colour of a visible neighbour, so that smooth sampling shows no dark fringe.
-Pixels BledEdges(const Pixels& pixels) {
-  Pixels bled = pixels;
+/// Gives each invisible pixel next to a visible one that pixel's colour. It changes no alpha, and takes colours only
+/// from visible pixels, which it leaves alone, so it works in place.
+void BleedEdges(Pixels& pixels) {
   static constexpr int kSteps[4][2] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}};
   for (int y = 0; y < pixels.height; ++y) {
     for (int x = 0; x < pixels.width; ++x) {
@@ -42,12 +41,49 @@ Pixels BledEdges(const Pixels& pixels) {
         const int nx = x + step[0], ny = y + step[1];
         if (nx < 0 || ny < 0 || nx >= pixels.width || ny >= pixels.height || pixels.At(nx, ny).a == 0) continue;
         const Color32 near = pixels.At(nx, ny);
-        bled.At(x, y) = {near.r, near.g, near.b, 0};
+        pixels.At(x, y) = {near.r, near.g, near.b, 0};
         break;
       }
     }
   }
-  return bled;
+}
+
+/// How many levels a full chain of mipmaps has, down to one pixel.
+int MipmapLevels(int width, int height) {
+  int levels = 1;
+  for (int side = std::max(width, height); side > 1; side /= 2) ++levels;
+  return levels;
+}
+
+/// The next level of a chain of mipmaps: each pixel is the mean of the two by two block that it stands for, where an
+/// odd side's last row or column counts twice.
+Pixels HalfSize(const Pixels& pixels) {
+  Pixels half(std::max(1, pixels.width / 2), std::max(1, pixels.height / 2));
+  for (int y = 0; y < half.height; ++y) {
+    const int low = std::min(2 * y, pixels.height - 1), high = std::min(2 * y + 1, pixels.height - 1);
+    for (int x = 0; x < half.width; ++x) {
+      const int left = std::min(2 * x, pixels.width - 1), right = std::min(2 * x + 1, pixels.width - 1);
+      const Color32 a = pixels.At(left, low), b = pixels.At(right, low), c = pixels.At(left, high),
+                    d = pixels.At(right, high);
+      const auto mean = [](int p, int q, int r, int s) { return static_cast<uint8_t>((p + q + r + s + 2) / 4); };
+      half.At(x, y) = {mean(a.r, b.r, c.r, d.r), mean(a.g, b.g, c.g, d.g), mean(a.b, b.b, c.b, d.b),
+                       mean(a.a, b.a, c.a, d.a)};
+    }
+  }
+  return half;
+}
+
+/// Sends every level below the first, made here: a software renderer would draw each of them, at many times the cost
+/// of this box filter, which is what a driver's own generation amounts to.
+void UploadMipmaps(const Pixels& first) {
+  const Pixels* above = &first;
+  Pixels level;
+  for (int index = 1; above->width > 1 || above->height > 1; ++index) {
+    level = HalfSize(*above);
+    glTexSubImage2D(GL_TEXTURE_2D, index, 0, 0, level.width, level.height, GL_RGBA, GL_UNSIGNED_BYTE,
+                    level.data.data());
+    above = &level;
+  }
 }
 
 std::shared_ptr<Texture> Plain(Color32 color) {
@@ -203,7 +239,7 @@ void Texture::Bind() const {
   if (isNew) {
     GLuint name = 0;
     glGenTextures(1, &name);
-    gpu_ = gl::GpuObject(name, &DeleteTexture);
+    gpu_ = gl::GpuObject(name, gl::GpuKind::kTexture);
     sampling_.reset();
   }
   glBindTexture(GL_TEXTURE_2D, gpu_.Name());
@@ -227,20 +263,32 @@ void Texture::Upload(bool isNew) const {
     firstStaleRow_ = endOfStaleRows_ = 0;
     return;
   }
+  // The pixels of a texture that is not readable go once they are sent, so they may be bled where they lie.
   Pixels bled;
-  const Pixels* source = &pixels_;
+  Pixels* source = &pixels_;
   if (bleedsEdges && format_ == TextureFormat::kRgba) {
-    bled = BledEdges(pixels_);
-    source = &bled;
+    if (isReadable_) {
+      bled = pixels_;
+      source = &bled;
+    }
+    BleedEdges(*source);
   }
-  if (isNew) {
+  if (isNew && hasMipmaps_) {
+    // Storage for every level at once, since the driver would otherwise make the whole chain anew beside the first.
+    glTexStorage2D(GL_TEXTURE_2D, MipmapLevels(width_, height_), GL_RGBA8, width_, height_);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, source->data.data());
+  } else if (isNew) {
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width_, height_, 0, GL_RGBA, GL_UNSIGNED_BYTE, source->data.data());
   } else {
     const int rows = endOfStaleRows_ - firstStaleRow_;
     glTexSubImage2D(GL_TEXTURE_2D, 0, 0, firstStaleRow_, width_, rows, GL_RGBA, GL_UNSIGNED_BYTE,
                     &source->At(0, firstStaleRow_));
   }
-  if (hasMipmaps_) glGenerateMipmap(GL_TEXTURE_2D);
+  if (isNew && hasMipmaps_) {
+    UploadMipmaps(*source);
+  } else if (hasMipmaps_) {
+    glGenerateMipmap(GL_TEXTURE_2D);
+  }
   firstStaleRow_ = endOfStaleRows_ = 0;
   if (!isReadable_) pixels_ = {};
 }
