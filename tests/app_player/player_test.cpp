@@ -40,6 +40,49 @@ struct Outcome {
   }
 };
 
+/// A point of the screen, counted from its bottom left as the touches are.
+struct Point {
+  int x, y;
+};
+
+/// Where the catalogue's parts and panels answer touches on a screen of this size.
+struct CatalogueScreen {
+  const char* size;
+  Point todaysGift, giftClose, bonus, settings, settingsClose, moreGames, paint, dress;
+};
+
+constexpr CatalogueScreen kWide{"1280x720",  {248, 330},  {1130, 580}, {120, 124}, {1192, 642},
+                                {1120, 552}, {1160, 124}, {440, 400},  {840, 400}};
+constexpr CatalogueScreen kTall{"720x1280", {170, 810}, {610, 1060}, {120, 124}, {632, 1202},
+                                {640, 895}, {600, 124}, {360, 935},  {360, 425}};
+
+/// A first start opens the daily gift. Today's cell answers once the cells are in, the close button once the gift has
+/// landed, and the catalogue once the panel has gone.
+constexpr int kGiftTapFrame = 110, kGiftCloseFrame = 400, kGiftGoneFrame = 640;
+
+std::string Tap(int frame, Point at) {
+  return fmt::format(R"({{"frame": {0}, "touch": "down", "x": {2}, "y": {3}}}, )"
+                     R"({{"frame": {1}, "touch": "up", "x": {2}, "y": {3}}})",
+                     frame, frame + 1, at.x, at.y);
+}
+
+/// Claims the first day's gift and closes the daily gift, by touches.
+std::string ClaimTheDailyGift(const CatalogueScreen& screen) {
+  return Tap(kGiftTapFrame, screen.todaysGift) + ", " + Tap(kGiftCloseFrame, screen.giftClose);
+}
+
+/// Whether the lines hold the wanted ones in their order, with any others between them.
+AssertionResult InOrder(const std::vector<std::string>& lines, const std::vector<std::string>& wanted) {
+  auto from = lines.begin();
+  for (const std::string& line : wanted) {
+    from = std::find(from, lines.end(), line);
+    if (from == lines.end())
+      return AssertionFailure() << "no \"" << line << "\" in its place among " << PrintToString(lines);
+    ++from;
+  }
+  return AssertionSuccess();
+}
+
 class Player : public Test {
  protected:
   static std::string Program() { return kiln::ShareFolder() + "/../../bin/plumwick"; }
@@ -120,10 +163,14 @@ TEST_F(Player, AFirstStartKilledAtAnyMomentLeavesAWholePackForTheNext) {
 }
 
 TEST_F(Player, TheLastFrameIsSavedAndScriptedInputReachesTheApp) {
-  // A tap on the paint icon plays the game at once; then the Android side asks the app to quit.
-  folder.Write("input.json", R"([{"frame": 20, "touch": "down", "x": 220, "y": 180},
-                                  {"frame": 21, "touch": "up", "x": 220, "y": 180},
-                                  {"frame": 40, "message": "Native_Callback", "text": "0#$#quit#$#16"}])");
+  // Once the daily gift is claimed, a tap on the paint icon plays the game at once; then the Android side asks the app
+  // to quit. The screen is half the wide one, and so are its points.
+  const auto half = [](Point at) { return Point{at.x / 2, at.y / 2}; };
+  const std::string quit =
+      fmt::format(R"({{"frame": {}, "message": "Native_Callback", "text": "0#$#quit#$#16"}})", kGiftGoneFrame + 20);
+  folder.Write("input.json", "[" + Tap(kGiftTapFrame, half(kWide.todaysGift)) + ", " +
+                                 Tap(kGiftCloseFrame, half(kWide.giftClose)) + ", " +
+                                 Tap(kGiftGoneFrame, half(kWide.paint)) + ", " + quit + "]");
   const Outcome run = Play({"--headless", "--fixed-step", "--size", "640x360", "--screenshot",
                             (folder / "shot.png").string(), "--input", (folder / "input.json").string()});
   ASSERT_EQ(run.exitCode, 0) << run.err;
@@ -134,15 +181,56 @@ TEST_F(Player, TheLastFrameIsSavedAndScriptedInputReachesTheApp) {
 }
 
 TEST_F(Player, WithoutAServerATapOnTheDownloadedGameSaysSoKindlyAndLogsNoError) {
-  folder.Write("input.json", R"([{"frame": 20, "touch": "down", "x": 900, "y": 380},
-                                  {"frame": 21, "touch": "up", "x": 900, "y": 380}])");
-  const Outcome run =
-      Play({"--headless", "--fixed-step", "--frames", "150", "--input", (folder / "input.json").string()});
+  folder.Write("input.json", "[" + ClaimTheDailyGift(kWide) + ", " + Tap(kGiftGoneFrame, kWide.dress) + "]");
+  const Outcome run = Play({"--headless", "--fixed-step", "--frames", std::to_string(kGiftGoneFrame + 130), "--input",
+                            (folder / "input.json").string()});
   ASSERT_EQ(run.exitCode, 0) << run.err;
   EXPECT_THAT(run.Printed(), Contains("the catalogue tells the child that there is no internet"));
   EXPECT_THAT(run.Printed(), Not(Contains(HasSubstr("main app starts"))));
   EXPECT_THAT(run.Failures(), ElementsAre(kLogSwitchNotice));
   EXPECT_FALSE(fs::exists(folder / "data/persistent/AssetBundle/dress"));
+}
+
+TEST_F(Player, TheCatalogueGivesTheDailyGiftOnceADayAndOpensTheSettingsAndTheMoreGamesEntryByTouches) {
+  struct Case {
+    const CatalogueScreen& screen;
+    const char* language;
+  };
+  for (const Case& c : {Case{kWide, "english"}, Case{kTall, "chinese"}}) {
+    SCOPED_TRACE(fmt::format("{} in {}", c.screen.size, c.language));
+    fs::remove_all(folder / "data");
+    folder.Write("device.json", fmt::format(R"({{"replies": {{"1402": "{}"}}}})", c.language));
+    // Past the daily gift, its button again, once the notice that it says has gone the settings and their close, and
+    // the more-games entry.
+    constexpr int kBonusAgain = kGiftGoneFrame + 20, kSettings = kBonusAgain + 220, kMoreGames = kSettings + 160;
+    folder.Write("input.json", "[" + ClaimTheDailyGift(c.screen) + ", " + Tap(kBonusAgain, c.screen.bonus) + ", " +
+                                   Tap(kSettings, c.screen.settings) + ", " +
+                                   Tap(kSettings + 80, c.screen.settingsClose) + ", " +
+                                   Tap(kMoreGames, c.screen.moreGames) + "]");
+    const std::vector<std::string> options = {"--headless",  "--fixed-step", "--size",
+                                              c.screen.size, "--device",     (folder / "device.json").string()};
+    std::vector<std::string> first = options;
+    first.insert(first.end(),
+                 {"--frames", std::to_string(kMoreGames + 40), "--input", (folder / "input.json").string()});
+    const Outcome run = Play(first);
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_TRUE(
+        InOrder(run.Printed(), {"the child has 0 coins", "the catalogue is up", "the catalogue opens the daily gift",
+                                "the child has 10 coins", "the daily gift is closed",
+                                "the catalogue says that today's gift is taken", "the catalogue opens the settings"}));
+    EXPECT_THAT(run.out, HasSubstr("ACTION 25 "));
+    EXPECT_THAT(run.Printed(), Not(Contains(HasSubstr("main app starts"))));
+    EXPECT_THAT(run.Failures(), ElementsAre(kLogSwitchNotice));
+
+    // The same day, the catalogue keeps the coins and leaves the taken gift closed.
+    std::vector<std::string> again = options;
+    again.insert(again.end(), {"--frames", "60"});
+    const Outcome next = Play(again);
+    ASSERT_EQ(next.exitCode, 0) << next.err;
+    EXPECT_THAT(next.Printed(), Contains("the child has 10 coins"));
+    EXPECT_THAT(next.Printed(), Not(Contains("the catalogue opens the daily gift")));
+    EXPECT_THAT(next.Failures(), ElementsAre(kLogSwitchNotice));
+  }
 }
 
 TEST_F(Player, ATapOnTheDownloadedGameFetchesItFromTheServerAndTheChildDressesTheBear) {
@@ -155,10 +243,9 @@ TEST_F(Player, ATapOnTheDownloadedGameFetchesItFromTheServerAndTheChildDressesTh
   folder.Write(
       "server.json",
       fmt::format(R"({{"SummaryServer": "{0}", "TestSummaryServer": "{0}", "IsUsingServer": true}})", server.Url()));
-  // A tap on the dress-up icon; once the game is up, three clothes go onto the bear and one onto the floor. Screen y
-  // counts up from the bottom of the 1280x720 window, at 100 pixels a world unit.
-  std::string input = R"([{"frame": 20, "touch": "down", "x": 900, "y": 380},
-                          {"frame": 21, "touch": "up", "x": 900, "y": 380})";
+  // Past the daily gift, a tap on the dress-up icon; once the game is up, three clothes go onto the bear and one onto
+  // the floor. Screen y counts up from the bottom of the 1280x720 window, at 100 pixels a world unit.
+  std::string input = "[" + ClaimTheDailyGift(kWide) + ", " + Tap(kGiftGoneFrame, kWide.dress);
   const auto drag = [&input](int frame, int fromX, int fromY, int toX, int toY) {
     input += fmt::format(R"(, {{"frame": {}, "touch": "down", "x": {}, "y": {}}})", frame, fromX, fromY);
     for (int step = 1; step <= 20; ++step) {
@@ -168,13 +255,14 @@ TEST_F(Player, ATapOnTheDownloadedGameFetchesItFromTheServerAndTheChildDressesTh
     }
     input += fmt::format(R"(, {{"frame": {}, "touch": "up", "x": {}, "y": {}}})", frame + 21, toX, toY);
   };
-  drag(600, 120, 600, 640, 590);   // the party hat onto the head
-  drag(640, 1160, 430, 640, 230);  // the heart shirt onto the body
-  drag(680, 1160, 100, 640, 442);  // the heart glasses onto the eyes
-  drag(720, 120, 100, 300, 150);   // the round glasses onto the floor, from where they go back
+  constexpr int kWardrobeOpen = kGiftGoneFrame + 580;
+  drag(kWardrobeOpen, 120, 600, 640, 590);        // the party hat onto the head
+  drag(kWardrobeOpen + 40, 1160, 430, 640, 230);  // the heart shirt onto the body
+  drag(kWardrobeOpen + 80, 1160, 100, 640, 442);  // the heart glasses onto the eyes
+  drag(kWardrobeOpen + 120, 120, 100, 300, 150);  // the round glasses onto the floor, from where they go back
   folder.Write("input.json", input + "]");
 
-  const Outcome run = Play({"--headless", "--fixed-step", "--frames", "780", "--settings",
+  const Outcome run = Play({"--headless", "--fixed-step", "--frames", std::to_string(kWardrobeOpen + 180), "--settings",
                             (folder / "server.json").string(), "--input", (folder / "input.json").string()});
   ASSERT_EQ(run.exitCode, 0) << run.err;
   EXPECT_THAT(run.Printed(), IsSupersetOf({"dress started", "the wardrobe is open", "the bear wears hat_party",
