@@ -1,0 +1,137 @@
+#include "support/engine_test.h"
+
+namespace {
+
+using ReachTest = test::EngineTest;
+
+struct Case {
+  std::string_view type;
+  std::string_view chunk;
+  std::string_view answer;
+  std::string_view error = {};  ///< What the call logs, as it should with what the script gave it.
+};
+
+/// A sample of the members of each class that sub-game scripts use, called as a script would, on objects that the
+/// script makes itself: the class is a global, its members have the names that scripts are written against, and they
+/// work through the real engine.
+TEST_F(ReachTest, ScriptsMakeAndDriveEachClass) {
+  const Case kCases[] = {
+      {"LuaBehaviour", R"(
+        local b = SceneObject('Scripted'):AddComponent(LuaBehaviour)
+        b:SetScript('LuaScripts/NoSuch.lua.txt')
+        return b.luaScript == nil, b:GetTable() == nil, b.sceneObject:GetComponent(LuaBehaviourBase) == b)",
+       "true,true,true", "your script path is error"},
+      {"MeshRenderer", R"(
+        local o = SceneObject('Mesh')
+        o:AddComponent(MeshFilter)
+        local r = o:AddComponent(MeshRenderer)
+        return o:GetComponent(MeshRenderer) == r, r.enabled)",
+       "true,true"},
+      {"PhysicsRaycaster", R"(
+        local o = SceneObject('Eye')
+        return type(o:AddComponent(PhysicsRaycaster).eventMask), type(o:AddComponent(PhysicsRaycaster2D).eventMask))",
+       "number,number"},
+      {"GameDownloader", R"(
+        local d = SceneObject('Down'):AddComponent(GameDownloader)
+        d.GamePackName = 'castle'
+        return d.GamePackName, d.IsDone, d.IsDownload, d.IsFailed, d.CurrentProgress, d.TotalSize)",
+       "castle,false,false,false,0.0,0"},
+      {"PackageDownloader", R"(
+        local d = SceneObject('Pack'):AddComponent(PackageDownloader)
+        return d.IsDone, d.IsFailed, d.ErrorCode)",
+       "false,false,0"},
+      {"BackgroundResManager", "return BackgroundResManager.HasTaskToRun()", "false"},
+      {"ZNApplication", "return ZNApplication.AppInstance == nil", "true"},
+      {"MultiFingerGesture", R"(
+        local g = SceneObject('Hand'):AddComponent(MultiFingerGesture)
+        g.minScale = Vector3(0.5, 0.5, 0.5)
+        g.zoomEnabled = false
+        g:Break()
+        return g.minScale, g.zoomEnabled, g.maxScale)",
+       "(0.5, 0.5, 0.5),false,(10, 10, 10)"},
+      {"PMCameraMoveZoom", R"(
+        local o = SceneObject('Rig')
+        o:AddComponent(Camera)
+        local c = o:AddComponent(PMCameraMoveZoom)
+        c.CanZoom = false
+        c:Pause()
+        c:Play(false)
+        return c.CanZoom, c.MinCameraDis <= c.MaxCameraDis)",
+       "false,true"},
+      {"PMDragRigidBody", R"(
+        local d = SceneObject('Crate'):AddComponent(PMDragRigidBody)
+        d.Spring = 50
+        return d.Spring, d.isDragging)",
+       "50.0,false"},
+      {"SpriteDrag", R"(
+        local s = SceneObject('Sticker'):AddComponent(SpriteDrag)
+        s:SetDefaultPosition()
+        return s.canDrag, s.isDragging)",
+       "true,false"},
+      {"CloneObject", R"(
+        local c = SceneObject('Cloner'):AddComponent(CloneObject)
+        return c.clone == nil, c.cloneDuration)",
+       "true,0.20000000298023"},
+      {"SortLayerHelperScript", R"(
+        local s = SceneObject('Layers'):AddComponent(SortLayerHelperScript)
+        s.LayerName = 'Default'
+        s.LayerValue = 3
+        s:ResetValue()
+        return s.LayerName, s.LayerValue)",
+       "Default,3"},
+      {"UiEventDelegate", R"(
+        local u = SceneObject('Relay'):AddComponent(UiEventDelegate)
+        local clicks = 0
+        u.OnSingleClick:Add(function() clicks = clicks + 1 end)
+        u:OnClick()
+        return clicks)",
+       "1"},
+      {"IKAnim", R"(
+        local ik = SceneObject('Arm'):AddComponent(IKAnim)
+        ik.Weight = 0.5
+        return ik.Weight, ik.IterationNum)",
+       "0.5,1"},
+      {"PMJellyObject", R"(
+        local j = SceneObject('Jelly'):AddComponent(PMJellyObject)
+        j.Mass = 2
+        return j.Mass, PMJellyObject.s_main_point_name)",
+       "2.0,MainPoint"},
+      {"Water", R"(
+        local w = SceneObject('Pond'):AddComponent(Water)
+        w.TileWidth = 2
+        return w.TileWidth)",
+       "2", "needs a MeshRenderer"},
+      {"HotfixInfo", "local h = HotfixInfo() h.url = 'http://x/fix.zip' return h.url, h.luaCmd", "http://x/fix.zip,"},
+      {"SceneInjections", "return #SceneObject('Vars'):AddComponent(SceneInjections).variables", "0"},
+      {"UiTools", "return UiTools.UICamera() == nil", "true"},
+      {"GameResourceManager", "return GameResourceManager.CheckIsSceneReady('NoSuchScene')", "false"},
+      {"CamDeviceController", R"(
+        local c = SceneObject('Cam'):AddComponent(CamDeviceController)
+        c:HideWebCamera()
+        return c.webcamTexture == nil)",
+       "true"},
+      {"ColliderEventTriggerListener", R"(
+        local o = SceneObject('Box')
+        local l = ColliderEventTriggerListener.Get(o)
+        return l == ColliderEventTriggerListener.Get(o))",
+       "true"},
+      {"GeneralScrollView", "return SceneObject('List'):AddComponent(GeneralScrollView).cellCount", "0",
+       "no cell template"},
+      {"LaunchSceneScript", "return SceneObject('Launch'):AddComponent(LaunchSceneScript).HealthText == nil", "true"},
+  };
+  for (const Case& c : kCases) {
+    try {
+      EXPECT_EQ(Eval(c.chunk), c.answer) << c.type;
+    } catch (const kiln::Error& error) {
+      ADD_FAILURE() << c.type << ": " << error.what();
+    }
+    const std::vector<std::string> errors = TakeErrors();
+    if (c.error.empty()) {
+      EXPECT_THAT(errors, testing::IsEmpty()) << c.type;
+    } else {
+      EXPECT_THAT(errors, testing::Contains(testing::HasSubstr(std::string(c.error)))) << c.type;
+    }
+  }
+}
+
+}  // namespace
