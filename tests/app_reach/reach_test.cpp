@@ -134,4 +134,32 @@ TEST_F(ReachTest, ScriptsMakeAndDriveEachClass) {
   }
 }
 
+/// What the host keeps to itself is no global, and no member of the class that scripts see.
+TEST_F(ReachTest, WhatTheHostKeepsToItselfStaysOutOfReach) {
+  const char* const kHiddenClasses[] = {"ImageDownloader",      "CameraSnapshot",
+                                        "EventTriggerListener", "BasePanel",
+                                        "IconTextButton",       "ParentControlManager",
+                                        "ParentControlScript",  "AbTest",
+                                        "AppsFlyerEventHelper", "InitSDK",
+                                        "FacebookEventHelper"};
+  for (const char* name : kHiddenClasses) EXPECT_EQ(Eval(fmt::format("return {} == nil", name)), "true") << name;
+  const std::pair<std::string_view, std::string_view> kHiddenMembers[] = {
+      {"PromoteUIScript", "OpenP2"},
+      {"PromoteUIScript", "CreateBanner"},
+      {"PromoteUIScript", "CreateTable"},
+      {"PromoteUIScript", "Refresh"},
+      {"PromoteUIScript", "GetSafeArea"},
+      {"PromoteUIScript", "ApplySafeArea"},
+      {"DynamicAsset", "CreateSprite"},
+      {"DynamicAsset", "LoadImage"},
+      {"DynamicAssetManager", "Init"},
+      {"OtterbyCSUtils", "IsOldUser"},
+      {"CamDeviceController", "CallWebCamera"},
+      {"DailyBonusMainScript", "OnVideoPlayed"},
+  };
+  for (const auto& [type, member] : kHiddenMembers) {
+    EXPECT_EQ(Eval(fmt::format("return {}.{} == nil", type, member)), "true") << type << "." << member;
+  }
+}
+
 }  // namespace
