@@ -118,6 +118,47 @@ TEST_F(ReachTest, ScriptsMakeAndDriveEachClass) {
       {"GeneralScrollView", "return SceneObject('List'):AddComponent(GeneralScrollView).cellCount", "0",
        "no cell template"},
       {"LaunchSceneScript", "return SceneObject('Launch'):AddComponent(LaunchSceneScript).HealthText == nil", "true"},
+      {"ConsoleLogWindow", R"(
+        local w = SceneObject('Log'):AddComponent(ConsoleLogWindow)
+        w:SetVisible(false)
+        return w.m_IsVisible)",
+       "false"},
+      {"LuaBehaviourMain", "return SceneObject('Main'):AddComponent(LuaBehaviourMain):Native_Callback('x')", ""},
+      {"FiveStarRateScript", R"(
+        local f = SceneObject('Rate'):AddComponent(FiveStarRateScript)
+        f.url = 'market://details?id=x'
+        return f.url)",
+       "market://details?id=x"},
+      {"EmbededMoreGameScript", "return #EmbededMoreGameScript.GetAllVisibleScripts()", "0"},
+      {"ScrollPositionController", R"(
+        local s = SceneObject('Scroller'):AddComponent(ScrollPositionController)
+        s.dataCount = 5
+        s:JumpTo(2)
+        return s.position)",
+       "2.0"},
+      {"ForwardEvent", R"(
+        local target = SceneObject('Target')
+        local heard = 0
+        target:AddComponent(Button).onClick:Add(function() heard = heard + 1 end)
+        local f = SceneObject('Forward'):AddComponent(ForwardEvent)
+        f.target = target
+        f.onPointerClick = true
+        f:OnPointerClick(PointerEvent())
+        return heard)",
+       "1"},
+      {"SpringBone", "local b = SpringBone() b.Stiffness = 0.5 return b.Stiffness, SpringCollider().Radius", "0.5,0.5"},
+      {"AppResInfo", "local a = AppResInfo() a.version = 3 return a.version, MoreGameEntryData().roundAngle", "3,0"},
+      {"GameStateInfo", R"(
+        local g = GameStateInfo()
+        g.gameName = 'castle'
+        local heard = ''
+        g.OnGameStateChangeCallback:Add(function(name) heard = name end)
+        g:SetGameState(2)
+        return g:GetGameState(), heard)",
+       "2,castle"},
+      {"GameViewAnchor", "return SceneObject('Anchor'):AddComponent(GameViewAnchor).ConformX", "true"},
+      {"SkeletonAttachmentChange2",
+       "return SceneObject('Doll'):AddComponent(SkeletonAttachmentChange2).skeleton == nil", "true"},
   };
   for (const Case& c : kCases) {
     try {
