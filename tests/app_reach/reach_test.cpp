@@ -1,3 +1,4 @@
+#include "kiln/reflect/class_info.h"
 #include "support/engine_test.h"
 
 namespace {
@@ -172,6 +173,37 @@ TEST_F(ReachTest, ScriptsMakeAndDriveEachClass) {
     } else {
       EXPECT_THAT(errors, testing::Contains(testing::HasSubstr(std::string(c.error)))) << c.type;
     }
+  }
+}
+
+/// Every exported component can be added by a script under its global name, and every exported record that has a
+/// constructor of no arguments can be made by one; a component added so is found on its object.
+TEST_F(ReachTest, ScriptsAddEachComponentAndMakeEachRecord) {
+  const auto TakesNothing = [](const kiln::Function& f) {
+    return f.parameters.empty() || (f.defaults.size() == f.parameters.size() &&
+                                    std::ranges::all_of(f.defaults, [](const auto& d) { return d.has_value(); }));
+  };
+  const kiln::ClassInfo& component = kiln::ClassOf<kiln::Component>();
+  for (const kiln::ClassInfo* type : kiln::AllClasses()) {
+    if (!type->isExported) continue;
+    std::string chunk;
+    if (type->createEntity && type->IsA(component)) {
+      chunk = fmt::format(
+          "local c = SceneObject('Added'):AddComponent({0}) return c.isAlive and c.sceneObject:GetComponent({0}) == c",
+          type->name);
+    } else if (type->category == kiln::ClassInfo::Category::kRecord &&
+               std::ranges::any_of(type->constructor.overloads, TakesNothing)) {
+      chunk = fmt::format("return {}() ~= nil", type->name);
+    } else {
+      continue;
+    }
+    try {
+      EXPECT_EQ(Eval(chunk), "true") << type->name;
+    } catch (const kiln::Error& error) {
+      ADD_FAILURE() << type->name << ": " << error.what();
+    }
+    TakeErrors();  // what a component lacks on a bare object, it says
+    Step();
   }
 }
 
