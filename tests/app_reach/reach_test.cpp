@@ -209,12 +209,9 @@ TEST_F(ReachTest, ScriptsAddEachComponentAndMakeEachRecord) {
 
 /// What the host keeps to itself is no global, and no member of the class that scripts see.
 TEST_F(ReachTest, WhatTheHostKeepsToItselfStaysOutOfReach) {
-  const char* const kHiddenClasses[] = {"ImageDownloader",      "CameraSnapshot",
-                                        "EventTriggerListener", "BasePanel",
-                                        "IconTextButton",       "ParentControlManager",
-                                        "ParentControlScript",  "AbTest",
-                                        "AppsFlyerEventHelper", "InitSDK",
-                                        "FacebookEventHelper"};
+  const char* const kHiddenClasses[] = {
+      "ImageDownloader",     "CameraSnapshot", "EventTriggerListener", "IconTextButton", "ParentControlManager",
+      "ParentControlScript", "AbTest",         "AppsFlyerEventHelper", "InitSDK",        "FacebookEventHelper"};
   for (const char* name : kHiddenClasses) EXPECT_EQ(Eval(fmt::format("return {} == nil", name)), "true") << name;
   const std::pair<std::string_view, std::string_view> kHiddenMembers[] = {
       {"PromoteUIScript", "OpenP2"},

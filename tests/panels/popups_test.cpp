@@ -210,13 +210,13 @@ TEST_F(PopupTest, ScriptsOpenThePanelsButNotTheParentGate) {
       local function Hidden(member) return not pcall(function() panel[member] = panel[member] end) end
       return panel.LayerName, #panel.days, panel.isLandscape, Hidden('OnVideoPlayed'), Hidden('BoxOpenIndex'))"),
             "Default,5,true,true,true");
-  // What the panels keep to themselves, closing included, stays out of a script's reach.
+  // A script closes a panel it opened; what the panels keep to themselves stays out of its reach.
   EXPECT_EQ(Eval(R"(
       local album = LoadFromAlbumManager.Show(function() end, function() end, nil)
       local function Hidden(member) return not pcall(function() album[member] = album[member] end) end
-      return Hidden('loadText'), Hidden('OnClosed'), Hidden('mOrigin'),
-             album.Close == nil, BasePanel == nil)"),
-            "true,true,true,true,true");
+      album:Close()
+      return Hidden('loadText'), Hidden('OnClosed'), Hidden('mOrigin'))"),
+            "true,true,true");
 }
 
 }  // namespace

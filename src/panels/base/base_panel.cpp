@@ -103,7 +103,7 @@ void BasePanel::Describe(kiln::Class<BasePanel>& c) {
       .Field("OnOpened", &BasePanel::OnOpened, 0)
       .Field("OnClosed", &BasePanel::OnClosed, 0)
       .Field("mOrigin", &BasePanel::mOrigin, 0)
-      .Method("Close", &BasePanel::Close, 0);
+      .Method("Close", &BasePanel::Close, kScript);
 }
 
 KILN_CLASS(BasePanel);
