@@ -160,6 +160,12 @@ TEST_F(ReachTest, ScriptsMakeAndDriveEachClass) {
       {"GameViewAnchor", "return SceneObject('Anchor'):AddComponent(GameViewAnchor).ConformX", "true"},
       {"SkeletonAttachmentChange2",
        "return SceneObject('Doll'):AddComponent(SkeletonAttachmentChange2).skeleton == nil", "true"},
+      {"enumerations of a class", R"(
+        return Paint.Mode.Scratch, IKProcessor.IKTailType.Position, GameDownloader.emState.Completed,
+               PackageDownloader.emState.Failed, ExtendResInfo.UpdateType.Delete, SpriteDrag.TriggerType.Circle,
+               SpriteDrag.DragBackEffect.TweenPosition, UiAnchor.Side.Top, GameViewAnchor.GameViewAnchorPos.Center,
+               ZNApplication.MoreGameEvent.Selected, PaintMode == nil)",
+       "2,1,6,4,1,1,2,3,8,2,true"},
   };
   for (const Case& c : kCases) {
     try {
