@@ -213,6 +213,15 @@ TEST_F(ReachTest, ScriptsAddEachComponentAndMakeEachRecord) {
   }
 }
 
+/// Every exported class, enumeration and namespace is a table that scripts reach by its name: a global, or for a
+/// name such as "Paint.Mode" a member of its class's table.
+TEST_F(ReachTest, EachExportedNameIsReachable) {
+  for (const kiln::ClassInfo* type : kiln::AllClasses()) {
+    if (!type->isExported) continue;
+    EXPECT_EQ(Eval(fmt::format("return type({})", type->name)), "table") << type->name;
+  }
+}
+
 /// What the host keeps to itself is no global, and no member of the class that scripts see.
 TEST_F(ReachTest, WhatTheHostKeepsToItselfStaysOutOfReach) {
   const char* const kHiddenClasses[] = {
