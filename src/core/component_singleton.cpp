@@ -38,9 +38,8 @@ void SingletonBase::PlaceUnderBoot(SceneObject& object, Registration& registrati
 }
 
 void SingletonBase::Describe(Class<SingletonBase>& c) {
-  c.Method("Init", &SingletonBase::Init)
-      .Method("Dispose", &SingletonBase::Dispose)
-      .Method("DestroySelf", &SingletonBase::DestroySelf);
+  // Init is the manager's start-up, which its creation runs once; a script that ran it again would start it twice.
+  c.Method("Dispose", &SingletonBase::Dispose).Method("DestroySelf", &SingletonBase::DestroySelf);
 }
 
 KILN_CLASS(SingletonBase);

@@ -43,7 +43,7 @@ TEST_F(ExtendResManagerTest, TheDownloadersAreThereForScripts) {
   EXPECT_EQ(Eval(R"(return Compress.IsCompressFile("a.7z"), Compress.IsCompressFile("a.7z.bak"),
                            Compress.GetDefaultFileName("a.7z"), GameDownloaderManager.Instance:GetDownloader("x") == nil,
                            GameDownloaderManager.MAX_WORKER, ErrorCodeEnum.UnmatchedLength,
-                           GameDownloaderState.Completed, emErrorCode.DownloadAssetBundleFailed)"),
+                           GameDownloader.emState.Completed, emErrorCode.DownloadAssetBundleFailed)"),
             "true,false,a,true,5,9,6,1005");
   EXPECT_EQ(Eval(R"(local list = AssetBundleDownloader("http://127.0.0.1:1/", 1)
                     return list:Start("installed", "one/bundle", nil), list.IsDone, list.ErrorCode)"),

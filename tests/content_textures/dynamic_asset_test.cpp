@@ -2,6 +2,7 @@
 
 #include "content/loading/resources_manager.h"
 #include "content/textures/dynamic_asset_manager.h"
+#include "content/textures/set_texture_script.h"
 #include "kiln/graphics/renderers/mesh_renderer.h"
 #include "kiln/graphics/renderers/sprite_renderer.h"
 #include "support/engine_test.h"
@@ -146,6 +147,27 @@ TEST_F(DynamicAssets, ScriptsDriveTheComponentAndTheSheet) {
                  "asset.spriteName = 'red'\n"
                  "return asset.mainTexture.width, asset.rect.width, sheet.Count, asset.IsSkeleton"),
             "256,128.0,1,false");
+}
+
+/// A scene's own kind of SetTextureScript, with one material.
+class OneMaterial : public SetTextureScript {
+ public:
+  std::shared_ptr<Material> material = Material::Create("Kiln/Unlit");
+
+  std::shared_ptr<Material> GetMaterial(int index) override { return index == 0 ? material : nullptr; }
+};
+
+TEST_F(DynamicAssets, ATextureScriptTakesTheTextureOnTheMaterialOfItsIndexOnly) {
+  const Ref<OneMaterial> script = SceneObject::Create("Own")->AddComponent<OneMaterial>();
+  const auto picture = std::make_shared<Texture>(4, 4);
+  script->SetTexture(picture, 1);
+  EXPECT_NE(script->material->GetTexture(Material::kMainTexture), picture) << "no material under 1";
+  script->SetTexture(picture, 0);
+  EXPECT_EQ(script->material->GetTexture(Material::kMainTexture), picture);
+  EXPECT_EQ(Eval("local s = SceneObject('Base'):AddComponent(SetTextureScript) s:SetTexture(nil, 0) "
+                 "return s:GetMaterial(0) == nil"),
+            "true")
+      << "the base has no material, and takes nothing";
 }
 
 }  // namespace

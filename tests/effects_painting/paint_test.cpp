@@ -194,7 +194,7 @@ TEST_F(Painting, EveryModeShowsOnTheScreen) {
 
 TEST_F(Painting, ScriptsDriveTheCanvas) {
   EXPECT_EQ(Eval("local paint = SceneObject('Canvas'):AddComponent(Paint)\n"
-                 "paint:SetMode(PaintMode.Scratch)\n"
+                 "paint:SetMode(Paint.Mode.Scratch)\n"
                  "paint:DrawLine(Vector3(0, 0, 0)); paint:RenderTempToCanvas(); paint:Clear(Color(1, 0, 0, 1))\n"
                  "return paint.mode, paint.brushColor.r, paint:GetCanvasRenderTexture().width, paint.sortingOrder"),
             "2,1.0,512,0");

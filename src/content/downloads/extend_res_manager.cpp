@@ -59,7 +59,7 @@ void ExtendResManager::Describe(Class<ExtendResManager>& c) {
       .Method("MergeInfo", &ExtendResManager::MergeInfo);
 }
 
-KILN_ENUM_AS("ExtendResUpdateType", ExtendResInfo::UpdateType, None, Delete, Update);
+KILN_ENUM_AS("ExtendResInfo.UpdateType", ExtendResInfo::UpdateType, None, Delete, Update);
 KILN_CLASS(ExtendResInfo);
 KILN_CLASS(ExtendResManager);
 

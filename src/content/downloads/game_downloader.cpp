@@ -454,7 +454,7 @@ void GameDownloader::Describe(Class<GameDownloader>& c) {
       .Property("CurrentProgress", &GameDownloader::CurrentProgress);
 }
 
-KILN_ENUM_AS("GameDownloaderState", GameDownloader::emState, None, VerifyURL, DownloadManifeset, DownloadAssetBundle,
+KILN_ENUM_AS("GameDownloader.emState", GameDownloader::emState, None, VerifyURL, DownloadManifeset, DownloadAssetBundle,
              CopyCacheFile, Dispose, Completed, Failed, Cancel, Abort, Max);
 KILN_CLASS(GameDownloader);
 

@@ -140,7 +140,7 @@ void PackageDownloader::Describe(Class<PackageDownloader>& c) {
       .Event("OnDone", &PackageDownloader::OnDone);
 }
 
-KILN_ENUM_AS("PackageDownloaderState", PackageDownloader::emState, None, VerifyURL, DownloadAssetBundle, Completed,
+KILN_ENUM_AS("PackageDownloader.emState", PackageDownloader::emState, None, VerifyURL, DownloadAssetBundle, Completed,
              Failed, Cancel, Abort, Max);
 KILN_CLASS(PackageDownloader);
 

@@ -6,7 +6,13 @@ using namespace kiln;
 
 std::shared_ptr<Material> SetTextureScript::GetMaterial(int /*index*/) { return nullptr; }
 
-void SetTextureScript::Describe(Class<SetTextureScript>& c) { c.Method("GetMaterial", &SetTextureScript::GetMaterial); }
+void SetTextureScript::SetTexture(std::shared_ptr<Texture> texture, int index) {
+  if (const std::shared_ptr<Material> material = GetMaterial(index)) material->SetMainTexture(std::move(texture));
+}
+
+void SetTextureScript::Describe(Class<SetTextureScript>& c) {
+  c.Method("GetMaterial", &SetTextureScript::GetMaterial).Method("SetTexture", &SetTextureScript::SetTexture);
+}
 
 KILN_CLASS(SetTextureScript);
 

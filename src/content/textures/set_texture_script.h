@@ -12,6 +12,9 @@ class SetTextureScript : public kiln::Component {
   /// The material that takes a new texture under that index, or null.
   virtual std::shared_ptr<kiln::Material> GetMaterial(int index);
 
+  /// Makes `texture` the main texture of the material under that index; nothing when there is none.
+  virtual void SetTexture(std::shared_ptr<kiln::Texture> texture, int index);
+
   static void Describe(kiln::Class<SetTextureScript>& c);
 };
 

@@ -12,6 +12,8 @@ void JobWatcher::Watch(Job job, std::string answerOnFailure, CryptUtils::Complet
 }
 
 void JobWatcher::OnFirstFrame() {
+  // One that a scene placed was given no job, and watches nothing.
+  if (!outcome_) return;
   kiln::StartWorker([job = std::move(job_), outcome = outcome_](std::stop_token) {
     kiln::Guarded([&] { outcome->answer = job(); });
     outcome->hasEnded = true;

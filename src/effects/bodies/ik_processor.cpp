@@ -41,7 +41,7 @@ void IKProcessor::Describe(Class<IKProcessor>& c) {
 
 void IKCCD::Describe(Class<IKCCD>& c) { c.Base<IKProcessor>().Export(); }
 
-KILN_ENUM_AS("IKTailType", IKProcessor::IKTailType, Transform, Position);
+KILN_ENUM_AS("IKProcessor.IKTailType", IKProcessor::IKTailType, Transform, Position);
 KILN_CLASS(IKProcessor);
 KILN_CLASS(IKCCD);
 

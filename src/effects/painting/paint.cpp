@@ -324,7 +324,7 @@ void Paint::Describe(Class<Paint>& c) {
       .Method("SetMode", &Paint::SetMode);
 }
 
-KILN_ENUM_AS("PaintMode", Paint::Mode, Color, Erase, Scratch, ScratchCover, Pattern);
+KILN_ENUM_AS("Paint.Mode", Paint::Mode, Color, Erase, Scratch, ScratchCover, Pattern);
 KILN_CLASS(Paint);
 
 }  // namespace plumwick

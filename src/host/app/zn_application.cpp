@@ -57,7 +57,7 @@ void ZNApplication::Describe(Class<ZNApplication>& c) {
       .Event("onMoreGameEventCallback", &ZNApplication::onMoreGameEventCallback);
 }
 
-KILN_ENUM_AS("MoreGameEvent", ZNApplication::MoreGameEvent, Show, Close, Selected);
+KILN_ENUM_AS("ZNApplication.MoreGameEvent", ZNApplication::MoreGameEvent, Show, Close, Selected);
 KILN_CLASS(ZNApplication);
 
 }  // namespace plumwick

@@ -157,7 +157,7 @@ void LuaBehaviourBase::Describe(Class<LuaBehaviourBase>& c) {
       .Method("ApplicationWillEnterForeground", &LuaBehaviourBase::ApplicationWillEnterForeground, kScript | kMessage);
 }
 
-void LuaBehaviour::Describe(Class<LuaBehaviour>& c) { c.Base<LuaBehaviourBase>(); }
+void LuaBehaviour::Describe(Class<LuaBehaviour>& c) { c.Base<LuaBehaviourBase>().Export(); }
 
 void LuaBehaviourMain::Describe(Class<LuaBehaviourMain>& c) {
   c.Base<LuaBehaviourBase>().Method("Native_Callback", &LuaBehaviourMain::Native_Callback, kScript | kMessage);

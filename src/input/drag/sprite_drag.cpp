@@ -316,9 +316,9 @@ void SpriteDrag::Describe(kiln::Class<SpriteDrag>& c) {
       .Method("BackPosition", &SpriteDrag::BackPosition);
 }
 
-KILN_ENUM_AS("DragBackEffect", SpriteDrag::DragBackEffect, None, Immediately, TweenPosition, TweenScale, ScaleDestroy,
-             FadeOutDestroy, Destroy);
-KILN_ENUM_AS("TriggerType", SpriteDrag::TriggerType, Point, Circle, Range);
+KILN_ENUM_AS("SpriteDrag.DragBackEffect", SpriteDrag::DragBackEffect, None, Immediately, TweenPosition, TweenScale,
+             ScaleDestroy, FadeOutDestroy, Destroy);
+KILN_ENUM_AS("SpriteDrag.TriggerType", SpriteDrag::TriggerType, Point, Circle, Range);
 KILN_CLASS(SpriteDrag);
 
 }  // namespace plumwick

@@ -75,8 +75,8 @@ void GameViewAnchor::Describe(kiln::Class<GameViewAnchor>& c) {
       .Static("IsIphoneXSeries", &GameViewAnchor::IsIphoneXSeries);
 }
 
-KILN_ENUM_AS("GameViewAnchorPos", GameViewAnchor::GameViewAnchorPos, Top_Left, Top_Right, Top, Left, Right, Bottom,
-             Bottom_Left, Bottom_Right, Center);
+KILN_ENUM_AS("GameViewAnchor.GameViewAnchorPos", GameViewAnchor::GameViewAnchorPos, Top_Left, Top_Right, Top, Left,
+             Right, Bottom, Bottom_Left, Bottom_Right, Center);
 KILN_CLASS(GameViewAnchor);
 
 }  // namespace plumwick

@@ -32,7 +32,7 @@ void UiAnchor::Describe(kiln::Class<UiAnchor>& c) {
   c.Field("side", &UiAnchor::side, kSaved | kScript).Method("SetSide", &UiAnchor::SetSide);
 }
 
-KILN_ENUM_AS("UiAnchorSide", UiAnchor::Side, BottomLeft, Left, TopLeft, Top, TopRight, Right, BottomRight, Bottom,
+KILN_ENUM_AS("UiAnchor.Side", UiAnchor::Side, BottomLeft, Left, TopLeft, Top, TopRight, Right, BottomRight, Bottom,
              Center);
 KILN_CLASS(UiAnchor);
 

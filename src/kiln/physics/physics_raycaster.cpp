@@ -39,7 +39,7 @@ std::vector<PointerHit> PhysicsRaycaster::Cast(const Ray& ray, float distance, i
   return hits;
 }
 
-void PhysicsRaycaster::Describe(Class<PhysicsRaycaster>& c) { c.Base<ColliderRaycaster>(); }
+void PhysicsRaycaster::Describe(Class<PhysicsRaycaster>& c) { c.Base<ColliderRaycaster>().Export(); }
 
 std::vector<PointerHit> PhysicsRaycaster2D::Cast(const Ray& ray, float distance, int layers) const {
   std::vector<PointerHit> hits;
@@ -57,7 +57,7 @@ std::vector<PointerHit> PhysicsRaycaster2D::Cast(const Ray& ray, float distance,
   return hits;
 }
 
-void PhysicsRaycaster2D::Describe(Class<PhysicsRaycaster2D>& c) { c.Base<ColliderRaycaster>(); }
+void PhysicsRaycaster2D::Describe(Class<PhysicsRaycaster2D>& c) { c.Base<ColliderRaycaster>().Export(); }
 
 KILN_CLASS(ColliderRaycaster);
 KILN_CLASS(PhysicsRaycaster);

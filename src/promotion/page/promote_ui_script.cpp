@@ -258,12 +258,6 @@ void PromoteUIScript::Describe(Class<PromoteUIScript>& c) {
       .Method("CloseAll", &S::CloseAll)
       .Method("IsDataValid", &S::IsDataValid)
       .Method("Close", &S::Close)
-      .Method("OpenP2", &S::OpenP2)
-      .Method("CreateBanner", &S::CreateBanner)
-      .Method("CreateTable", &S::CreateTable)
-      .Method("Refresh", &S::Refresh)
-      .Method("GetSafeArea", &S::GetSafeArea)
-      .Method("ApplySafeArea", &S::ApplySafeArea)
       .Method("OpenInterstitial", &S::OpenInterstitial)
       .Property("MoreGameButton", &S::MoreGameButton)
       .Property("MoreGameButtonPrefab", &S::MoreGameButtonPrefab);

@@ -30,7 +30,7 @@ void MeshRenderer::Submit(DrawQueue& queue, const DrawOrder& order) {
 
 std::shared_ptr<Material> MeshRenderer::DefaultMaterial() const { return LitMaterial(); }
 
-void MeshRenderer::Describe(Class<MeshRenderer>& c) { c.Base<Renderer>(); }
+void MeshRenderer::Describe(Class<MeshRenderer>& c) { c.Base<Renderer>().Export(); }
 
 KILN_CLASS(MeshRenderer);
 
