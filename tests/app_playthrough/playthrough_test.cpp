@@ -28,18 +28,17 @@ namespace fs = std::filesystem;
 /// What the sample's settings make the start-up say, the one error line a run may have.
 constexpr char kLogSwitchNotice[] = "Error: SettingAsset中日志已开启，上线包请关闭！！";
 
-/// The sample's catalogue keeps its listeners on the downloader when its scene goes, so a quit during a download, which
-/// cancels it, has the listener show the bar on a destroyed object. The catalogue would let go of them in its Delete.
-constexpr char kQuitDuringDownload[] =
-    "Exception: Catalogue.lua:82: SceneObject.SetActive: the SceneObject has been destroyed";
-
 /// A point of the 1280x720 screen, in pixels from its bottom left; the catalogue's camera shows 100 to a world unit.
 struct Point {
   int x = 0, y = 0;
 };
 
-constexpr Point kPaintIcon{440, 320};
-constexpr Point kDressIcon{840, 320};
+constexpr Point kPaintIcon{440, 400};
+constexpr Point kDressIcon{840, 400};
+
+/// The daily gift's cell of the first day, and its close button.
+constexpr Point kFirstDay{248, 330};
+constexpr Point kGiftClose{1130, 580};
 
 /// The download's bar: 600 pixels wide, centred, 50 below the middle, filled from the left in kBarFill.
 constexpr int kBarLeft = 340, kBarWidth = 600, kBarRow = 310;
@@ -98,7 +97,7 @@ struct Step {
   /// Printed by the scripts in this order, after what the step before printed.
   std::vector<std::string> says;
 
-  /// Error lines beyond kLogSwitchNotice that its run may log, each with the reason.
+  /// The beginnings of error lines beyond kLogSwitchNotice that its run may log, each with the reason.
   std::vector<std::string> mayLog;
 
   /// What else the step leaves, looked at once its run has ended.
@@ -307,7 +306,9 @@ class PlayThrough : public Test {
     EXPECT_THAT(printed, Not(Contains(HasSubstr("main app starts"))));
     std::vector<std::string> failures = run.Failures();
     for (const Step& step : steps) {
-      for (const std::string& allowed : step.mayLog) std::erase(failures, allowed);
+      for (const std::string& allowed : step.mayLog) {
+        std::erase_if(failures, [&](const std::string& line) { return line.starts_with(allowed); });
+      }
     }
     EXPECT_THAT(failures, ElementsAre(kLogSwitchNotice)) << run.out;
   }
@@ -367,8 +368,10 @@ std::vector<Step> Steps() {
               EXPECT_THAT(test.Asked("/"), IsEmpty()) << "the shipped games need no server";
             }),
 
-      // The daily bonus: the sample's catalogue has no entry that opens it, so no touch reaches it yet. Its row goes
-      // here once the catalogue has one.
+      {.what = "the daily gift, which opens by itself at the day's first visit: a tap claims the first day's coins",
+       .touches = {Tap(110, kFirstDay), Tap(400, kGiftClose)},
+       .frames = 640,
+       .says = {"the catalogue opens the daily gift", "the child has 10 coins", "the daily gift is closed"}},
 
       PlayPaint("the painting game, started by a tap, and back"),
 
@@ -385,7 +388,6 @@ std::vector<Step> Steps() {
       {.what = "the downloadable game: a tap fetches it with a bar, until the network gives out halfway",
        .touches = {Tap(0, kDressIcon)},
        .frames = 300,
-       .mayLog = {kQuitDuringDownload},
        .check =
            [](PlayThrough& test, const Outcome& run) {
              EXPECT_THAT(test.Asked("/summary"), SizeIs(1));
@@ -465,10 +467,25 @@ std::vector<Step> Steps() {
              EXPECT_THAT(test.Asked("/hotfix/"), IsEmpty());
            }},
 
-      Start("restart once more: the hot fix, done, is not run again", {},
-            [](PlayThrough&, const Outcome& run) {
-              EXPECT_THAT(run.Printed(), Not(Contains("the hot fix is in effect")));
-            }),
+      Start(
+          "restart once more: the hot fix, done, is not run again, and the day's gift is not offered again",
+          [](PlayThrough& test) { test.UseServer("http://127.0.0.1:9"); },
+          [](PlayThrough&, const Outcome& run) {
+            EXPECT_THAT(run.Printed(), Not(Contains("the hot fix is in effect")));
+            EXPECT_THAT(run.Printed(), Not(Contains("the catalogue opens the daily gift")));
+            EXPECT_THAT(run.Printed(), Contains("the child has 10 coins"));
+          }),
+
+      {.what = "with no network, the downloaded game plays as it is installed",
+       .touches = {Tap(0, kDressIcon)},
+       .frames = 300,
+       .says = {"dress 2 is here", "dress started", "the wardrobe is open"},
+       // What the summary's request and the pack's download log when they fail, before the catalogue falls back on
+       // the installed pack.
+       .mayLog = {"Error: Failed to connect to 127.0.0.1 port 9",
+                  "Error: WebRequestDownload - \"ResourcesManifest.cfg\"", "Error: OnFailed: DownloadError",
+                  "Error: http://127.0.0.1:9/game/dress/", "Error: DownloadMainConfigFileFailed - http://127.0.0.1:9/",
+                  "Error: Cache content as Download Errors Happened:DownloadMainConfigFileFailed"}},
   };
 }
 
