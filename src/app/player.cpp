@@ -12,8 +12,10 @@
 #include "host/launch/game_launch.h"
 #include "kiln/graphics/screen.h"
 #include "kiln/input/input_replay.h"
+#include "kiln/assets/resources.h"
 #include "kiln/native/native.h"
 #include "kiln/object/engine.h"
+#include "kiln/object/instantiate.h"
 #include "kiln/reflect/json.h"
 #include "kiln/system/application.h"
 
@@ -42,6 +44,8 @@ void StartInput(const Path& file) try {
 }
 
 /// Keeps a frame rate on the wall's clock. Frames of a fixed step never wait.
+constexpr char kLaunchScreen[] = "LaunchScreen";
+
 class Pacer {
  public:
   void Wait() {
@@ -64,6 +68,8 @@ void StartApp() {
   const Ref<SceneObject> launch = SceneObject::Create("GameLaunch");
   launch->AddComponent<ZNApplication>();
   launch->AddComponent<GameLaunch>();
+  // The launch scene's screen, shown while the packs are installed and loaded; the main app's scene replaces it.
+  Instantiate(*Resources::Load<SceneObject>(kLaunchScreen));
 }
 
 int RunPlayer(const PlayerOptions& options) {
