@@ -121,8 +121,8 @@ TEST_F(Player, AFirstStartKilledAtAnyMomentLeavesAWholePackForTheNext) {
 
 TEST_F(Player, TheLastFrameIsSavedAndScriptedInputReachesTheApp) {
   // A tap on the paint icon plays the game at once; then the Android side asks the app to quit.
-  folder.Write("input.json", R"([{"frame": 20, "touch": "down", "x": 220, "y": 180},
-                                  {"frame": 21, "touch": "up", "x": 220, "y": 180},
+  folder.Write("input.json", R"([{"frame": 20, "touch": "down", "x": 120, "y": 160},
+                                  {"frame": 21, "touch": "up", "x": 120, "y": 160},
                                   {"frame": 40, "message": "Native_Callback", "text": "0#$#quit#$#16"}])");
   const Outcome run = Play({"--headless", "--fixed-step", "--size", "640x360", "--screenshot",
                             (folder / "shot.png").string(), "--input", (folder / "input.json").string()});
@@ -134,8 +134,8 @@ TEST_F(Player, TheLastFrameIsSavedAndScriptedInputReachesTheApp) {
 }
 
 TEST_F(Player, WithoutAServerATapOnTheDownloadedGameSaysSoKindlyAndLogsNoError) {
-  folder.Write("input.json", R"([{"frame": 20, "touch": "down", "x": 900, "y": 380},
-                                  {"frame": 21, "touch": "up", "x": 900, "y": 380}])");
+  folder.Write("input.json", R"([{"frame": 20, "touch": "down", "x": 1040, "y": 320},
+                                  {"frame": 21, "touch": "up", "x": 1040, "y": 320}])");
   const Outcome run =
       Play({"--headless", "--fixed-step", "--frames", "150", "--input", (folder / "input.json").string()});
   ASSERT_EQ(run.exitCode, 0) << run.err;
@@ -157,8 +157,8 @@ TEST_F(Player, ATapOnTheDownloadedGameFetchesItFromTheServerAndTheChildDressesTh
       fmt::format(R"({{"SummaryServer": "{0}", "TestSummaryServer": "{0}", "IsUsingServer": true}})", server.Url()));
   // A tap on the dress-up icon; once the game is up, three clothes go onto the bear and one onto the floor. Screen y
   // counts up from the bottom of the 1280x720 window, at 100 pixels a world unit.
-  std::string input = R"([{"frame": 20, "touch": "down", "x": 900, "y": 380},
-                          {"frame": 21, "touch": "up", "x": 900, "y": 380})";
+  std::string input = R"([{"frame": 20, "touch": "down", "x": 1040, "y": 320},
+                          {"frame": 21, "touch": "up", "x": 1040, "y": 320})";
   const auto drag = [&input](int frame, int fromX, int fromY, int toX, int toY) {
     input += fmt::format(R"(, {{"frame": {}, "touch": "down", "x": {}, "y": {}}})", frame, fromX, fromY);
     for (int step = 1; step <= 20; ++step) {
@@ -185,6 +185,67 @@ TEST_F(Player, ATapOnTheDownloadedGameFetchesItFromTheServerAndTheChildDressesTh
   EXPECT_THAT(run.Failures(), ElementsAre(kLogSwitchNotice));
   EXPECT_FALSE(server.Requests("/summary").empty());
   EXPECT_EQ(FilesOf(folder / "data/persistent/AssetBundle/dress"), FilesOf(pack));
+}
+
+/// Touches for the player's --input file, a frame each unless said otherwise.
+class Touches {
+ public:
+  void Tap(int frame, int x, int y) { Stroke(frame, x, y, x, y, 0); }
+
+  /// Presses at the first point, moves to the second in `steps` frames, and lets go.
+  void Stroke(int frame, int fromX, int fromY, int toX, int toY, int steps = 10) {
+    Add(frame, "down", fromX, fromY);
+    for (int step = 1; step <= steps; ++step) {
+      Add(frame + step, "move", fromX + (toX - fromX) * step / steps, fromY + (toY - fromY) * step / steps);
+    }
+    Add(frame + steps + 1, "up", toX, toY);
+  }
+
+  std::string Json() const { return "[" + kiln::Join(events, ", ") + "]"; }
+
+ private:
+  void Add(int frame, const char* touch, int x, int y) {
+    events.push_back(fmt::format(R"({{"frame": {}, "touch": "{}", "x": {}, "y": {}}})", frame, touch, x, y));
+  }
+
+  std::vector<std::string> events;
+};
+
+TEST_F(Player, TheShippedJellyGameSlicesFruitWobblesItsJellyAndRipplesItsPondOnEitherScreen) {
+  // Screen points, y up from the bottom, of what the child touches on each screen: the catalogue's jelly icon, a
+  // swipe across the melon, the resting jelly, the pond and the house that goes home.
+  struct Layout {
+    const char* size;
+    int icon[2], swipe[4], jelly[2], pond[2], home[2];
+  };
+  const Layout layouts[] = {
+      {"1280x720", {640, 320}, {170, 160, 400, 70}, {620, 290}, {1000, 120}, {60, 660}},
+      {"720x1280", {360, 640}, {300, 1000, 540, 850}, {350, 560}, {330, 160}, {107, 1173}},
+  };
+  for (const Layout& screen : layouts) {
+    SCOPED_TRACE(screen.size);
+    fs::remove_all(folder / "data");
+    Touches touches;
+    touches.Tap(20, screen.icon[0], screen.icon[1]);
+    touches.Stroke(120, screen.swipe[0], screen.swipe[1], screen.swipe[2], screen.swipe[3]);
+    touches.Tap(180, screen.jelly[0], screen.jelly[1]);
+    touches.Tap(200, screen.pond[0], screen.pond[1]);
+    touches.Stroke(230, screen.jelly[0], screen.jelly[1], screen.jelly[0], screen.jelly[1] + 150);
+    touches.Tap(460, screen.home[0], screen.home[1]);
+    folder.Write("input.json", touches.Json());
+
+    const Outcome run = Play({"--headless", "--fixed-step", "--frames", "500", "--size", screen.size, "--input",
+                              (folder / "input.json").string()});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_THAT(run.Printed(),
+                IsSupersetOf({"jelly started", "the picnic is laid out", "the child slices the Melon",
+                              "the jelly giggles", "the pond ripples", "the jelly drops", "a new Melon grows"}));
+    const std::vector<std::string> printed = run.Printed();
+    const auto home = std::ranges::find(printed, "a new Melon grows");
+    EXPECT_NE(std::find(home, printed.end(), "main app sees the scene MainApp_MainScene"), printed.end())
+        << "the house goes back to the catalogue";
+    EXPECT_THAT(run.Failures(), ElementsAre(kLogSwitchNotice));
+  }
 }
 
 TEST_F(Player, SettingsLaidOverTheAssetTakeEffect) {
