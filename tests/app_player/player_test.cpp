@@ -121,8 +121,8 @@ TEST_F(Player, AFirstStartKilledAtAnyMomentLeavesAWholePackForTheNext) {
 
 TEST_F(Player, TheLastFrameIsSavedAndScriptedInputReachesTheApp) {
   // A tap on the paint icon plays the game at once; then the Android side asks the app to quit.
-  folder.Write("input.json", R"([{"frame": 20, "touch": "down", "x": 120, "y": 160},
-                                  {"frame": 21, "touch": "up", "x": 120, "y": 160},
+  folder.Write("input.json", R"([{"frame": 20, "touch": "down", "x": 160, "y": 160},
+                                  {"frame": 21, "touch": "up", "x": 160, "y": 160},
                                   {"frame": 40, "message": "Native_Callback", "text": "0#$#quit#$#16"}])");
   const Outcome run = Play({"--headless", "--fixed-step", "--size", "640x360", "--screenshot",
                             (folder / "shot.png").string(), "--input", (folder / "input.json").string()});
@@ -134,8 +134,8 @@ TEST_F(Player, TheLastFrameIsSavedAndScriptedInputReachesTheApp) {
 }
 
 TEST_F(Player, WithoutAServerATapOnTheDownloadedGameSaysSoKindlyAndLogsNoError) {
-  folder.Write("input.json", R"([{"frame": 20, "touch": "down", "x": 1040, "y": 320},
-                                  {"frame": 21, "touch": "up", "x": 1040, "y": 320}])");
+  folder.Write("input.json", R"([{"frame": 20, "touch": "down", "x": 960, "y": 320},
+                                  {"frame": 21, "touch": "up", "x": 960, "y": 320}])");
   const Outcome run =
       Play({"--headless", "--fixed-step", "--frames", "150", "--input", (folder / "input.json").string()});
   ASSERT_EQ(run.exitCode, 0) << run.err;
@@ -157,8 +157,8 @@ TEST_F(Player, ATapOnTheDownloadedGameFetchesItFromTheServerAndTheChildDressesTh
       fmt::format(R"({{"SummaryServer": "{0}", "TestSummaryServer": "{0}", "IsUsingServer": true}})", server.Url()));
   // A tap on the dress-up icon; once the game is up, three clothes go onto the bear and one onto the floor. Screen y
   // counts up from the bottom of the 1280x720 window, at 100 pixels a world unit.
-  std::string input = R"([{"frame": 20, "touch": "down", "x": 1040, "y": 320},
-                          {"frame": 21, "touch": "up", "x": 1040, "y": 320})";
+  std::string input = R"([{"frame": 20, "touch": "down", "x": 960, "y": 320},
+                          {"frame": 21, "touch": "up", "x": 960, "y": 320})";
   const auto drag = [&input](int frame, int fromX, int fromY, int toX, int toY) {
     input += fmt::format(R"(, {{"frame": {}, "touch": "down", "x": {}, "y": {}}})", frame, fromX, fromY);
     for (int step = 1; step <= 20; ++step) {
@@ -245,6 +245,7 @@ TEST_F(Player, TheShippedJellyGameSlicesFruitWobblesItsJellyAndRipplesItsPondOnE
     EXPECT_NE(std::find(home, printed.end(), "main app sees the scene MainApp_MainScene"), printed.end())
         << "the house goes back to the catalogue";
     EXPECT_THAT(run.Failures(), ElementsAre(kLogSwitchNotice));
+    EXPECT_EQ(FilesOf(folder / "data/persistent/AssetBundle/jelly"), FilesOf(Sample() / "jelly")) << "it ships";
   }
 }
 
