@@ -234,7 +234,7 @@ TEST_F(Player, TheShippedJellyGameSlicesFruitWobblesItsJellyAndRipplesItsPondOnE
     touches.Tap(460, screen.home[0], screen.home[1]);
     folder.Write("input.json", touches.Json());
 
-    const Outcome run = Play({"--headless", "--fixed-step", "--frames", "500", "--size", screen.size, "--input",
+    const Outcome run = Play({"--headless", "--fixed-step", "--frames", "560", "--size", screen.size, "--input",
                               (folder / "input.json").string()});
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_THAT(run.Printed(),
@@ -244,6 +244,7 @@ TEST_F(Player, TheShippedJellyGameSlicesFruitWobblesItsJellyAndRipplesItsPondOnE
     const auto home = std::ranges::find(printed, "a new Melon grows");
     EXPECT_NE(std::find(home, printed.end(), "main app sees the scene MainApp_MainScene"), printed.end())
         << "the house goes back to the catalogue";
+    EXPECT_THAT(printed, Not(Contains(HasSubstr("main app starts")))) << "the child chose, so no pause plays for it";
     EXPECT_THAT(run.Failures(), ElementsAre(kLogSwitchNotice));
     EXPECT_EQ(FilesOf(folder / "data/persistent/AssetBundle/jelly"), FilesOf(Sample() / "jelly")) << "it ships";
   }
