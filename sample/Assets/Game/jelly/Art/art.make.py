@@ -112,7 +112,6 @@ FRUIT = {
 }
 
 
-
 def sphere(rings=16, segments=32):
     """A ball one unit across as an OBJ mesh, its skin's texture coordinates in the picture's upper half so that a
     cut's flesh can take its lower left quarter."""
@@ -158,7 +157,7 @@ save("pond_plants", (-350, -160, 700, 270), pond_plants(), joint=(0, 0))
 save("plate", (-185, -40, 370, 100), plate(), joint=(0, 0))
 for name, (skin, cut) in FRUIT.items():
     # One picture a fruit, as a cut piece has one material: the skin above, the flesh at the lower left.
-    save(name, (0, 0, 512, 512), skin + place(cut, 128, 384) + place(cut, 384, 384))
+    save(name, (0, 0, 512, 512), skin + place(cut, 128, 384))
 (out / "fruit.obj").write_text(sphere())
 (out / "jelly.obj").write_text(grid(2.02, 1.79, 12, 10))
 save("jelly", centred(288, 256), jelly())
