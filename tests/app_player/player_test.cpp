@@ -48,13 +48,13 @@ struct Point {
 /// Where the catalogue's parts and panels answer touches on a screen of this size.
 struct CatalogueScreen {
   const char* size;
-  Point todaysGift, giftClose, bonus, settings, settingsClose, moreGames, paint, dress;
+  Point todaysGift, giftClose, bonus, settings, settingsClose, moreGames, paint, jelly, dress;
 };
 
 constexpr CatalogueScreen kWide{"1280x720",  {248, 330},  {1130, 580}, {120, 124}, {1192, 642},
-                                {1120, 552}, {1160, 124}, {440, 400},  {840, 400}};
+                                {1120, 552}, {1160, 124}, {320, 400},  {640, 400}, {960, 400}};
 constexpr CatalogueScreen kTall{"720x1280", {170, 810}, {610, 1060}, {120, 124}, {632, 1202},
-                                {640, 895}, {600, 124}, {360, 935},  {360, 425}};
+                                {640, 895}, {600, 124}, {360, 995},  {360, 680}, {360, 362}};
 
 /// A first start opens the daily gift. Today's cell answers once the cells are in, the close button once the gift has
 /// landed, and the catalogue once the panel has gone.
@@ -273,6 +273,73 @@ TEST_F(Player, ATapOnTheDownloadedGameFetchesItFromTheServerAndTheChildDressesTh
   EXPECT_THAT(run.Failures(), ElementsAre(kLogSwitchNotice));
   EXPECT_FALSE(server.Requests("/summary").empty());
   EXPECT_EQ(FilesOf(folder / "data/persistent/AssetBundle/dress"), FilesOf(pack));
+}
+
+/// Touches for the player's --input file, a frame each unless said otherwise.
+class Touches {
+ public:
+  void Tap(int frame, int x, int y) { Stroke(frame, x, y, x, y, 0); }
+
+  /// Presses at the first point, moves to the second in `steps` frames, and lets go.
+  void Stroke(int frame, int fromX, int fromY, int toX, int toY, int steps = 10) {
+    Add(frame, "down", fromX, fromY);
+    for (int step = 1; step <= steps; ++step) {
+      Add(frame + step, "move", fromX + (toX - fromX) * step / steps, fromY + (toY - fromY) * step / steps);
+    }
+    Add(frame + steps + 1, "up", toX, toY);
+  }
+
+  std::string Json() const { return "[" + kiln::Join(events, ", ") + "]"; }
+
+ private:
+  void Add(int frame, const char* touch, int x, int y) {
+    events.push_back(fmt::format(R"({{"frame": {}, "touch": "{}", "x": {}, "y": {}}})", frame, touch, x, y));
+  }
+
+  std::vector<std::string> events;
+};
+
+TEST_F(Player, TheShippedJellyGameSlicesFruitWobblesItsJellyAndRipplesItsPondOnEitherScreen) {
+  // Screen points, y up from the bottom, of what the child touches on each screen: the catalogue's jelly icon, a
+  // swipe across the melon, the resting jelly, the pond and the house that goes home.
+  struct Layout {
+    const CatalogueScreen& catalogue;
+    int swipe[4], jelly[2], pond[2], home[2];
+  };
+  const Layout layouts[] = {
+      {kWide, {170, 160, 400, 70}, {620, 290}, {1000, 120}, {60, 660}},
+      {kTall, {300, 1000, 540, 850}, {350, 560}, {330, 160}, {107, 1173}},
+  };
+  for (const Layout& screen : layouts) {
+    SCOPED_TRACE(screen.catalogue.size);
+    fs::remove_all(folder / "data");
+    // Past the daily gift, a tap on the jelly icon, and the game from there.
+    constexpr int kIn = kGiftGoneFrame;
+    Touches touches;
+    touches.Tap(kGiftTapFrame, screen.catalogue.todaysGift.x, screen.catalogue.todaysGift.y);
+    touches.Tap(kGiftCloseFrame, screen.catalogue.giftClose.x, screen.catalogue.giftClose.y);
+    touches.Tap(kIn, screen.catalogue.jelly.x, screen.catalogue.jelly.y);
+    touches.Stroke(kIn + 100, screen.swipe[0], screen.swipe[1], screen.swipe[2], screen.swipe[3]);
+    touches.Tap(kIn + 160, screen.jelly[0], screen.jelly[1]);
+    touches.Tap(kIn + 180, screen.pond[0], screen.pond[1]);
+    touches.Stroke(kIn + 210, screen.jelly[0], screen.jelly[1], screen.jelly[0], screen.jelly[1] + 150);
+    touches.Tap(kIn + 440, screen.home[0], screen.home[1]);
+    folder.Write("input.json", touches.Json());
+
+    const Outcome run = Play({"--headless", "--fixed-step", "--frames", std::to_string(kIn + 540), "--size",
+                              screen.catalogue.size, "--input", (folder / "input.json").string()});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_THAT(run.Printed(),
+                IsSupersetOf({"jelly started", "the picnic is laid out", "the child slices the Melon",
+                              "the jelly giggles", "the pond ripples", "the jelly drops", "a new Melon grows"}));
+    const std::vector<std::string> printed = run.Printed();
+    const auto home = std::ranges::find(printed, "a new Melon grows");
+    EXPECT_NE(std::find(home, printed.end(), "main app sees the scene MainApp_MainScene"), printed.end())
+        << "the house goes back to the catalogue";
+    EXPECT_THAT(printed, Not(Contains(HasSubstr("main app starts")))) << "the child chose, so no pause plays for it";
+    EXPECT_THAT(run.Failures(), ElementsAre(kLogSwitchNotice));
+    EXPECT_EQ(FilesOf(folder / "data/persistent/AssetBundle/jelly"), FilesOf(Sample() / "jelly")) << "it ships";
+  }
 }
 
 TEST_F(Player, SettingsLaidOverTheAssetTakeEffect) {

@@ -33,8 +33,9 @@ struct Point {
   int x = 0, y = 0;
 };
 
-constexpr Point kPaintIcon{440, 400};
-constexpr Point kDressIcon{840, 400};
+constexpr Point kPaintIcon{320, 400};
+constexpr Point kJellyIcon{640, 400};
+constexpr Point kDressIcon{960, 400};
 
 /// The daily gift's cell of the first day, and its close button.
 constexpr Point kFirstDay{248, 330};
@@ -375,9 +376,18 @@ std::vector<Step> Steps() {
 
       PlayPaint("the painting game, started by a tap, and back"),
 
-      // >>> The jelly game, which ships with the app: its row goes here, like the painting game's: a tap on its icon,
-      // a little play, the way back to the catalogue, and 20 frames more, so that the next step's tap comes before the
-      // catalogue's pause runs out. <<<
+      {.what = "the jelly game: a swipe slices the melon, a tap makes the jelly hop, a touch ripples the pond, and the "
+               "house goes back",
+       .touches = {Tap(0, kJellyIcon), Drag(100, {170, 160}, {400, 70}), Tap(160, {620, 290}), Tap(180, {1000, 120}),
+                   Tap(440, {60, 660})},
+       .frames = 540,
+       .says = {"jelly started", "the picnic is laid out", "the child slices the Melon", "the jelly giggles",
+                "the pond ripples", "main app sees the scene MainApp_MainScene", "the catalogue is up"},
+       .check =
+           [](PlayThrough& test, const Outcome&) {
+             EXPECT_EQ(PlayThrough::FilesOf(test.Installed("jelly")),
+                       PlayThrough::FilesOf(PlayThrough::Shipped() / "jelly"));
+           }},
 
       Start("restart, with a server that offers the dress-up game",
             [](PlayThrough& test) {

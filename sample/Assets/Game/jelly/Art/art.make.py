@@ -1,5 +1,6 @@
 """The picnic by the pond, the fruit and the jelly. Usage: art.make.py OUTDIR"""
 
+import math
 import sys
 from pathlib import Path
 
@@ -36,18 +37,35 @@ def basket():
     )
 
 
-def pond():
+def pond_bed():
+    """The sandy rim and the water's bed; the moving surface lies on it, 650 x 180 about the centre."""
+    return (
+        oval(0, 4, 345, 104, "#f5e3ac")
+        + oval(0, 0, 325, 90, fade((0, "#318ee0"), (1, "#7fd4fb")))
+        + oval(0, 40, 250, 38, "#a0deff", opacity=0.35)
+    )
+
+
+def pond_plants():
+    """What stands in the water, drawn over its surface."""
     pad = path("M0 0L48 -10A54 20 0 1 0 52 6Z", shaded(GREEN))
     reed = stroke("M0 0Q-2 -60 8 -150M0 0Q-14 -60 -36 -90M0 0Q18 -40 38 -66", GREEN.line, 6) + stroke(
         "M4 -98L7 -136", BROWN.dark, 18
     )
     return (
-        oval(0, 4, 345, 104, "#f5e3ac")
-        + oval(0, 0, 325, 90, fade((0, "#4fb8ee"), (1, "#a4e8fb")))
-        + stroke("M-200 -20h70M-30 -48h90M40 52h110M-150 44h50M180 -6h60", WHITE, 6, 0.6)
-        + scatter(pad, (-60, 10), (130, -24, 0.7))
-        + place(flower(PINK), -70, -4, 0.8)
+        scatter(pad, (-220, 30, 0.8), (170, -40, 0.65))
+        + place(flower(PINK), -230, 26, 0.8)
         + scatter(reed, (300, 40), (262, 70, 0.8, -8))
+    )
+
+
+def plate():
+    """A round plate seen from the side, 360 x 90; the jelly stands on its top at y = -14."""
+    return (
+        oval(0, 16, 176, 36, INK, opacity=0.15)
+        + oval(0, 0, 176, 36, CREAM.base, line=5)
+        + oval(0, -6, 130, 22, WHITE, line=3)
+        + shine(-100, 4, 22, 5, 6, 0.8)
     )
 
 
@@ -93,19 +111,55 @@ FRUIT = {
     ),
 }
 
-save(
-    "background",
-    BACKGROUND_BOX,
-    sky()
-    + hills()
-    + place(flowers(), y=150)
-    + place(pond(), 400, 330)
-    + place(blanket(), -360, 250)
-    + place(basket(), -520, 320, 0.9),
-)
+
+def sphere(rings=16, segments=32):
+    """A ball one unit across as an OBJ mesh, its skin's texture coordinates in the picture's upper half so that a
+    cut's flesh can take its lower left quarter."""
+    lines = ["# A ball one unit across; the skin takes v from 0.5 to 1."]
+    for ring in range(rings + 1):
+        down = math.pi * ring / rings
+        for segment in range(segments + 1):
+            around = 2 * math.pi * segment / segments
+            x, y, z = math.sin(down) * math.cos(around), math.cos(down), math.sin(down) * math.sin(around)
+            lines.append(f"v {x / 2:.5f} {y / 2:.5f} {z / 2:.5f}")
+            lines.append(f"vt {segment / segments:.5f} {1 - ring / rings / 2:.5f}")
+            lines.append(f"vn {x:.5f} {y:.5f} {z:.5f}")
+    for ring in range(rings):
+        for segment in range(segments):
+            a = ring * (segments + 1) + segment + 1
+            b, c, d = a + segments + 1, a + segments + 2, a + 1
+            lines.append(f"f {a}/{a}/{a} {d}/{d}/{d} {c}/{c}/{c} {b}/{b}/{b}")
+    return "\n".join(lines) + "\n"
+
+
+def grid(width, height, columns, rows):
+    """A flat grid of width x height units about its centre, facing the viewer, textured edge to edge: a soft body
+    bends it at every corner."""
+    lines = [f"# A grid of {columns} x {rows} cells, {width} x {height} units."]
+    for row in range(rows + 1):
+        for column in range(columns + 1):
+            u, v = column / columns, row / rows
+            lines.append(f"v {(u - 0.5) * width:.5f} {(v - 0.5) * height:.5f} 0")
+            lines.append(f"vt {u:.5f} {v:.5f}")
+    for row in range(rows):
+        for column in range(columns):
+            a = row * (columns + 1) + column + 1
+            b, c, d = a + 1, a + columns + 2, a + columns + 1
+            lines.append(f"f {a}/{a} {b}/{b} {c}/{c} {d}/{d}")
+    return "\n".join(lines) + "\n"
+
+
+out = Path(sys.argv[1])
+save("background", BACKGROUND_BOX, sky() + hills() + flowers())
+save("blanket", (-340, -110, 680, 300), blanket() + place(basket(), -160, 70, 0.9))
+save("pond", (-350, -110, 700, 220), pond_bed())
+save("pond_plants", (-350, -160, 700, 270), pond_plants(), joint=(0, 0))
+save("plate", (-185, -40, 370, 100), plate(), joint=(0, 0))
 for name, (skin, cut) in FRUIT.items():
-    save(f"{name}_skin", SKIN, skin, wrap="Repeat")
-    save(f"{name}_flesh", FLESH, cut)
+    # One picture a fruit, as a cut piece has one material: the skin above, the flesh at the lower left.
+    save(name, (0, 0, 512, 512), skin + place(cut, 128, 384))
+(out / "fruit.obj").write_text(sphere())
+(out / "jelly.obj").write_text(grid(2.02, 1.79, 12, 10))
 save("jelly", centred(288, 256), jelly())
 save("jelly_face", (-104, -32, 208, 104), face())
 save("jelly_face_giggle", (-104, -32, 208, 104), face(blink=True))
