@@ -5,6 +5,7 @@
 #include <chrono>
 #include <thread>
 
+#include "kiln/graphics/textures/pixels.h"
 #include "kiln/object/engine.h"
 #include "kiln/system/text.h"
 #include "support/http_server.h"
@@ -87,7 +88,11 @@ class Player : public Test {
 };
 
 TEST_F(Player, FromAnEmptyDataFolderTheSampleStartsItsGameQuitsItAndStartsItAgain) {
-  const Outcome run = Play({"--headless", "--fixed-step", "--frames", "900"});
+  // The game stays until the child goes back: a tap on its back button, once it is up.
+  folder.Write("input.json", R"([{"frame": 300, "touch": "down", "x": 72, "y": 648},
+                                  {"frame": 301, "touch": "up", "x": 72, "y": 648}])");
+  const Outcome run =
+      Play({"--headless", "--fixed-step", "--frames", "900", "--input", (folder / "input.json").string()});
   ASSERT_EQ(run.exitCode, 0) << run.err;
   EXPECT_THAT(run.Printed(), IsSupersetOf({"main app started on pack version 1", "the catalogue is up",
                                            "main app starts paint (1 of 2)", "paint started", "the easel is up",
@@ -185,6 +190,104 @@ TEST_F(Player, ATapOnTheDownloadedGameFetchesItFromTheServerAndTheChildDressesTh
   EXPECT_THAT(run.Failures(), ElementsAre(kLogSwitchNotice));
   EXPECT_FALSE(server.Requests("/summary").empty());
   EXPECT_EQ(FilesOf(folder / "data/persistent/AssetBundle/dress"), FilesOf(pack));
+}
+
+/// Touches for the player's --input, written frame by frame: taps, and drags that go from point to point in even steps
+/// of one frame. Points count from the bottom left of the screen.
+class TouchScript {
+ public:
+  using Point = std::pair<int, int>;
+
+  /// The frame after the touch's end.
+  int Tap(int frame, Point at) { return Drag(frame, {at}); }
+
+  int Drag(int frame, const std::vector<Point>& points, int stepsBetween = 10) {
+    Add(frame, "down", points.front());
+    for (size_t i = 1; i < points.size(); ++i) {
+      const auto [ax, ay] = points[i - 1];
+      const auto [bx, by] = points[i];
+      for (int step = 1; step <= stepsBetween; ++step) {
+        Add(++frame, "move", {ax + (bx - ax) * step / stepsBetween, ay + (by - ay) * step / stepsBetween});
+      }
+    }
+    Add(++frame, "up", points.back());
+    return frame + 1;
+  }
+
+  std::string Json() const { return "[" + kiln::Join(events_, ", ") + "]"; }
+
+ private:
+  void Add(int frame, const char* touch, Point at) {
+    events_.push_back(
+        fmt::format(R"({{"frame": {}, "touch": "{}", "x": {}, "y": {}}})", frame, touch, at.first, at.second));
+  }
+
+  std::vector<std::string> events_;
+};
+
+/// Where the painting game answers on a 1280 x 720 screen. A point of its pages, 900 x 600 with y down as drawn, lies
+/// at (590, 360) + 0.8667 (x - 450, 300 - y) on the screen.
+namespace easel {
+constexpr TouchScript::Point kBack{72, 648}, kButterfly{95, 490}, kFish{95, 360}, kCard{95, 230};
+constexpr TouchScript::Point kBrush{1080, 610}, kFill{1200, 610};
+constexpr TouchScript::Point kRed{1080, 480}, kYellow{1080, 370}, kBlue{1200, 260}, kPink{1200, 150};
+constexpr TouchScript::Point kUpperRightWing{772, 403}, kSky{590, 568}, kFishSpot{590, 360};
+const std::vector<TouchScript::Point> kLowerLeftWingStroke = {{460, 213}, {564, 213}, {470, 260}};
+}  // namespace easel
+
+TEST_F(Player, TheChildColoursAPageFillsItsShapesScratchesTheCardAndGoesBack) {
+  using namespace easel;
+  TouchScript touches;
+  touches.Tap(20, {440, 320});  // the paint icon
+  int frame = touches.Drag(60, kLowerLeftWingStroke);
+  for (const TouchScript::Point& at : {kBlue, kFill, kUpperRightWing, kYellow, kSky})
+    frame = touches.Tap(frame + 4, at);
+  const int coloured = frame + 4;
+  for (const TouchScript::Point& at : {kFish, kPink, kFishSpot, kCard}) frame = touches.Tap(frame + 4, at);
+  // Back and forth over the card, row by row, from its top to its bottom.
+  std::vector<TouchScript::Point> rows;
+  for (int row = 0; row < 7; ++row) {
+    const int y = 360 + (300 - (60 + 80 * row)) * 8667 / 10000;
+    rows.push_back({row % 2 ? 937 : 243, y});
+    rows.push_back({row % 2 ? 243 : 937, y});
+  }
+  frame = touches.Drag(frame + 4, rows, 8);
+  const int back = frame + 10;
+  touches.Tap(back, kBack);
+  folder.Write("input.json", touches.Json());
+
+  const Outcome shown = Play({"--headless", "--fixed-step", "--frames", std::to_string(coloured), "--screenshot",
+                              (folder / "shot.png").string(), "--input", (folder / "input.json").string()});
+  ASSERT_EQ(shown.exitCode, 0) << shown.err;
+  const kiln::Pixels shot = kiln::Pixels::Decode(kiln::ReadFile(folder / "shot.png"));
+  const auto at = [&shot](TouchScript::Point point) {
+    const kiln::Color32 pixel = shot.At(point.first, point.second);
+    return std::vector<int>{pixel.r, pixel.g, pixel.b};
+  };
+  EXPECT_EQ(at(kUpperRightWing), (std::vector<int>{0x52, 0xB4, 0xF7})) << "the wing is filled in blue";
+  EXPECT_EQ(at(kSky), (std::vector<int>{0xFF, 0xDC, 0x55})) << "the paper is filled in yellow";
+  EXPECT_EQ(at({500, 230}), (std::vector<int>{0xF9, 0x5F, 0x5C})) << "the brush painted red";
+
+  const Outcome run = Play({"--headless", "--fixed-step", "--frames", std::to_string(back + 40), "--input",
+                            (folder / "input.json").string()});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const std::vector<std::string> printed = run.Printed();
+  const std::vector<std::string> story = {"paint started",
+                                          "the easel is up",
+                                          "the child takes the fill",
+                                          "the easel shows the fish",
+                                          "the easel shows the card",
+                                          "the scratch card is all scratched off",
+                                          "paint goes back to the catalogue",
+                                          "the catalogue is up"};
+  auto from = printed.begin();
+  for (const std::string& line : story) {
+    from = std::find(from, printed.end(), line);
+    ASSERT_NE(from, printed.end()) << "no \"" << line << "\" in its place in\n" << kiln::Join(printed, "\n");
+  }
+  EXPECT_EQ(std::ranges::count_if(printed, [](const std::string& line) { return line.starts_with("the child fills"); }),
+            3);
+  EXPECT_THAT(run.Failures(), ElementsAre(kLogSwitchNotice));
 }
 
 TEST_F(Player, SettingsLaidOverTheAssetTakeEffect) {
