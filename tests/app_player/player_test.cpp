@@ -173,10 +173,10 @@ TEST_F(Player, ATapOnTheDownloadedGameFetchesItFromTheServerAndTheChildDressesTh
     }
     input += fmt::format(R"(, {{"frame": {}, "touch": "up", "x": {}, "y": {}}})", frame + 21, toX, toY);
   };
-  drag(600, 120, 600, 640, 590);   // the party hat onto the head
-  drag(640, 1160, 430, 640, 230);  // the heart shirt onto the body
-  drag(680, 1160, 100, 640, 442);  // the heart glasses onto the eyes
-  drag(720, 120, 100, 300, 150);   // the round glasses onto the floor, from where they go back
+  drag(600, 140, 525, 640, 590);   // the party hat onto the head
+  drag(640, 1140, 385, 640, 230);  // the heart shirt onto the body
+  drag(680, 1140, 105, 640, 442);  // the heart glasses onto the eyes
+  drag(720, 140, 105, 300, 150);   // the round glasses onto the floor, from where they go back
   folder.Write("input.json", input + "]");
 
   const Outcome run = Play({"--headless", "--fixed-step", "--frames", "780", "--settings",
@@ -287,6 +287,50 @@ TEST_F(Player, TheChildColoursAPageFillsItsShapesScratchesTheCardAndGoesBack) {
   }
   EXPECT_EQ(std::ranges::count_if(printed, [](const std::string& line) { return line.starts_with("the child fills"); }),
             3);
+  EXPECT_THAT(run.Failures(), ElementsAre(kLogSwitchNotice));
+}
+
+/// Where the dress-up game answers on a 1280 x 720 screen: each piece on its hanger, and the bear's spots.
+namespace wardrobe {
+constexpr TouchScript::Point kBack{72, 648}, kAgain{1208, 648};
+constexpr TouchScript::Point kPartyHat{140, 525}, kHeartShirt{1140, 385}, kHeartGlasses{1140, 105};
+constexpr TouchScript::Point kHead{640, 590}, kBody{640, 230}, kEyes{640, 442};
+}  // namespace wardrobe
+
+TEST_F(Player, TheDressedBearCheersTheRoundArrowUndressesItAndTheBackButtonLeaves) {
+  using namespace wardrobe;
+  test::HttpServer server;
+  server.On("/summary", {.body = R"({"gamelist": ["dress"], "gameconfig": {"dress": {"version": 1}},
+                                     "mainapp": {"version": 1}})"});
+  server.ServeFolder("/game/dress/1/AssetBundle/", kiln::ShareFolder() + "/../../sample_downloads/dress");
+  folder.Write(
+      "server.json",
+      fmt::format(R"({{"SummaryServer": "{0}", "TestSummaryServer": "{0}", "IsUsingServer": true}})", server.Url()));
+  TouchScript touches;
+  touches.Tap(20, {840, 320});  // the dress-up icon, which downloads the game and starts it
+  int frame = 300;
+  for (const auto& [from, to] : {std::pair{kPartyHat, kHead}, {kHeartShirt, kBody}, {kHeartGlasses, kEyes}}) {
+    frame = touches.Drag(frame + 4, {from, to});
+  }
+  const int undressed = touches.Tap(frame + 60, kAgain);
+  // Once undressed, the heart shirt can go on again from its hanger.
+  frame = touches.Drag(undressed + 4, {kHeartShirt, kBody});
+  const int back = touches.Tap(frame + 4, kBack);
+  folder.Write("input.json", touches.Json());
+
+  const Outcome run = Play({"--headless", "--fixed-step", "--frames", std::to_string(back + 40), "--settings",
+                            (folder / "server.json").string(), "--input", (folder / "input.json").string()});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const std::vector<std::string> printed = run.Printed();
+  const std::vector<std::string> story = {
+      "the wardrobe is open",       "the bear is all dressed up",       "the bear takes everything off",
+      "the bear wears shirt_heart", "dress goes back to the catalogue", "the catalogue is up"};
+  auto from = printed.begin();
+  for (const std::string& line : story) {
+    from = std::find(from, printed.end(), line);
+    ASSERT_NE(from, printed.end()) << "no \"" << line << "\" in its place in\n" << kiln::Join(printed, "\n");
+  }
+  EXPECT_EQ(std::ranges::count(printed, "the bear is all dressed up"), 1) << "one shirt alone is no reason to cheer";
   EXPECT_THAT(run.Failures(), ElementsAre(kLogSwitchNotice));
 }
 
