@@ -193,15 +193,16 @@ TEST_F(Player, ATapOnTheDownloadedGameFetchesItFromTheServerAndTheChildDressesTh
 }
 
 /// Touches for the player's --input, written frame by frame: taps, and drags that go from point to point in even steps
-/// of one frame. Points count from the bottom left of the screen.
+/// of one frame and rest at their end before they lift, as a child's finger does. Points count from the bottom left of
+/// the screen.
 class TouchScript {
  public:
   using Point = std::pair<int, int>;
 
   /// The frame after the touch's end.
-  int Tap(int frame, Point at) { return Drag(frame, {at}); }
+  int Tap(int frame, Point at) { return Drag(frame, {at}, 0, 0); }
 
-  int Drag(int frame, const std::vector<Point>& points, int stepsBetween = 10) {
+  int Drag(int frame, const std::vector<Point>& points, int stepsBetween = 10, int restFrames = 10) {
     Add(frame, "down", points.front());
     for (size_t i = 1; i < points.size(); ++i) {
       const auto [ax, ay] = points[i - 1];
@@ -210,6 +211,7 @@ class TouchScript {
         Add(++frame, "move", {ax + (bx - ax) * step / stepsBetween, ay + (by - ay) * step / stepsBetween});
       }
     }
+    frame += restFrames;
     Add(++frame, "up", points.back());
     return frame + 1;
   }
@@ -228,7 +230,7 @@ class TouchScript {
 /// Where the painting game answers on a 1280 x 720 screen. A point of its pages, 900 x 600 with y down as drawn, lies
 /// at (590, 360) + 0.8667 (x - 450, 300 - y) on the screen.
 namespace easel {
-constexpr TouchScript::Point kBack{72, 648}, kButterfly{95, 490}, kFish{95, 360}, kCard{95, 230};
+constexpr TouchScript::Point kBack{72, 648}, kButterfly{95, 465}, kFish{95, 335}, kCard{95, 205};
 constexpr TouchScript::Point kBrush{1080, 610}, kFill{1200, 610};
 constexpr TouchScript::Point kRed{1080, 480}, kYellow{1080, 370}, kBlue{1200, 260}, kPink{1200, 150};
 constexpr TouchScript::Point kUpperRightWing{772, 403}, kSky{590, 568}, kFishSpot{590, 360};
