@@ -5,6 +5,7 @@
 #include <chrono>
 #include <thread>
 
+#include "kiln/graphics/textures/pixels.h"
 #include "kiln/object/engine.h"
 #include "kiln/system/text.h"
 #include "support/http_server.h"
@@ -130,15 +131,19 @@ class Player : public Test {
 };
 
 TEST_F(Player, FromAnEmptyDataFolderTheSampleStartsItsGameQuitsItAndStartsItAgain) {
-  const Outcome run = Play({"--headless", "--fixed-step", "--frames", "900"});
+  // Past the daily gift, a tap on the paint icon, its back button once the easel is up, and the same again.
+  constexpr Point kBack{72, 648};
+  constexpr int kAgain = kGiftGoneFrame + 300;
+  folder.Write("input.json", "[" + ClaimTheDailyGift(kWide) + ", " + Tap(kGiftGoneFrame, kWide.paint) + ", " +
+                                 Tap(kGiftGoneFrame + 150, kBack) + ", " + Tap(kAgain, kWide.paint) + ", " +
+                                 Tap(kAgain + 150, kBack) + "]");
+  const Outcome run = Play({"--headless", "--fixed-step", "--frames", std::to_string(kAgain + 300), "--input",
+                            (folder / "input.json").string()});
   ASSERT_EQ(run.exitCode, 0) << run.err;
-  EXPECT_THAT(run.Printed(), IsSupersetOf({"main app started on pack version 1", "the catalogue is up",
-                                           "main app starts paint (1 of 2)", "paint started", "the easel is up",
-                                           "main app starts paint (2 of 2)", "main app quits"}));
-  const std::vector<std::string> printed = run.Printed();
-  const auto second = std::ranges::find(printed, "main app starts paint (2 of 2)");
-  EXPECT_EQ(std::count(printed.begin(), printed.end(), "paint started"), 2);
-  EXPECT_NE(std::find(second, printed.end(), "paint started"), printed.end());
+  EXPECT_TRUE(InOrder(run.Printed(),
+                      {"main app started on pack version 1", "the catalogue is up", "paint started", "the easel is up",
+                       "paint goes back to the catalogue", "the catalogue is up", "paint started", "the easel is up",
+                       "paint goes back to the catalogue", "the catalogue is up", "main app quits"}));
   for (const char* pack : {"mainapp", "paint"}) {
     EXPECT_EQ(FilesOf(folder / "data/persistent/AssetBundle" / pack), FilesOf(Sample() / pack)) << pack;
   }
@@ -175,7 +180,6 @@ TEST_F(Player, TheLastFrameIsSavedAndScriptedInputReachesTheApp) {
                             (folder / "shot.png").string(), "--input", (folder / "input.json").string()});
   ASSERT_EQ(run.exitCode, 0) << run.err;
   EXPECT_THAT(run.Printed(), IsSupersetOf({"the catalogue is up", "paint started"}));
-  EXPECT_THAT(run.Printed(), Not(Contains("main app starts paint (2 of 2)")));
   EXPECT_THAT(kiln::ReadFile(folder / "shot.png"), StartsWith("\x89PNG"));
   EXPECT_THAT(kiln::ReadFile(folder / "shot.png").substr(16, 8), Eq(std::string("\0\0\x02\x80\0\0\x01\x68", 8)));
 }
@@ -186,7 +190,6 @@ TEST_F(Player, WithoutAServerATapOnTheDownloadedGameSaysSoKindlyAndLogsNoError) 
                             (folder / "input.json").string()});
   ASSERT_EQ(run.exitCode, 0) << run.err;
   EXPECT_THAT(run.Printed(), Contains("the catalogue tells the child that there is no internet"));
-  EXPECT_THAT(run.Printed(), Not(Contains(HasSubstr("main app starts"))));
   EXPECT_THAT(run.Failures(), ElementsAre(kLogSwitchNotice));
   EXPECT_FALSE(fs::exists(folder / "data/persistent/AssetBundle/dress"));
 }
@@ -219,7 +222,6 @@ TEST_F(Player, TheCatalogueGivesTheDailyGiftOnceADayAndOpensTheSettingsAndTheMor
                                 "the child has 10 coins", "the daily gift is closed",
                                 "the catalogue says that today's gift is taken", "the catalogue opens the settings"}));
     EXPECT_THAT(run.out, HasSubstr("ACTION 25 "));
-    EXPECT_THAT(run.Printed(), Not(Contains(HasSubstr("main app starts"))));
     EXPECT_THAT(run.Failures(), ElementsAre(kLogSwitchNotice));
 
     // The same day, the catalogue keeps the coins and leaves the taken gift closed.
@@ -256,10 +258,10 @@ TEST_F(Player, ATapOnTheDownloadedGameFetchesItFromTheServerAndTheChildDressesTh
     input += fmt::format(R"(, {{"frame": {}, "touch": "up", "x": {}, "y": {}}})", frame + 21, toX, toY);
   };
   constexpr int kWardrobeOpen = kGiftGoneFrame + 580;
-  drag(kWardrobeOpen, 120, 600, 640, 590);        // the party hat onto the head
-  drag(kWardrobeOpen + 40, 1160, 430, 640, 230);  // the heart shirt onto the body
-  drag(kWardrobeOpen + 80, 1160, 100, 640, 442);  // the heart glasses onto the eyes
-  drag(kWardrobeOpen + 120, 120, 100, 300, 150);  // the round glasses onto the floor, from where they go back
+  drag(kWardrobeOpen, 140, 525, 640, 590);        // the party hat onto the head
+  drag(kWardrobeOpen + 40, 1140, 385, 640, 230);  // the heart shirt onto the body
+  drag(kWardrobeOpen + 80, 1140, 105, 640, 442);  // the heart glasses onto the eyes
+  drag(kWardrobeOpen + 120, 140, 105, 300, 150);  // the round glasses onto the floor, from where they go back
   folder.Write("input.json", input + "]");
 
   const Outcome run = Play({"--headless", "--fixed-step", "--frames", std::to_string(kWardrobeOpen + 180), "--settings",
@@ -275,29 +277,158 @@ TEST_F(Player, ATapOnTheDownloadedGameFetchesItFromTheServerAndTheChildDressesTh
   EXPECT_EQ(FilesOf(folder / "data/persistent/AssetBundle/dress"), FilesOf(pack));
 }
 
-/// Touches for the player's --input file, a frame each unless said otherwise.
-class Touches {
+/// Touches for the player's --input, written frame by frame: taps, and drags that go from point to point in even steps
+/// of one frame and rest at their end before they lift, as a child's finger does. Points count from the bottom left of
+/// the screen.
+class TouchScript {
  public:
-  void Tap(int frame, int x, int y) { Stroke(frame, x, y, x, y, 0); }
+  using Point = std::pair<int, int>;
 
-  /// Presses at the first point, moves to the second in `steps` frames, and lets go.
-  void Stroke(int frame, int fromX, int fromY, int toX, int toY, int steps = 10) {
-    Add(frame, "down", fromX, fromY);
-    for (int step = 1; step <= steps; ++step) {
-      Add(frame + step, "move", fromX + (toX - fromX) * step / steps, fromY + (toY - fromY) * step / steps);
+  /// The frame after the touch's end.
+  int Tap(int frame, Point at) { return Drag(frame, {at}, 0, 0); }
+
+  int Drag(int frame, const std::vector<Point>& points, int stepsBetween = 10, int restFrames = 10) {
+    Add(frame, "down", points.front());
+    for (size_t i = 1; i < points.size(); ++i) {
+      const auto [ax, ay] = points[i - 1];
+      const auto [bx, by] = points[i];
+      for (int step = 1; step <= stepsBetween; ++step) {
+        Add(++frame, "move", {ax + (bx - ax) * step / stepsBetween, ay + (by - ay) * step / stepsBetween});
+      }
     }
-    Add(frame + steps + 1, "up", toX, toY);
+    frame += restFrames;
+    Add(++frame, "up", points.back());
+    return frame + 1;
   }
 
-  std::string Json() const { return "[" + kiln::Join(events, ", ") + "]"; }
+  std::string Json() const { return "[" + kiln::Join(events_, ", ") + "]"; }
 
  private:
-  void Add(int frame, const char* touch, int x, int y) {
-    events.push_back(fmt::format(R"({{"frame": {}, "touch": "{}", "x": {}, "y": {}}})", frame, touch, x, y));
+  void Add(int frame, const char* touch, Point at) {
+    events_.push_back(
+        fmt::format(R"({{"frame": {}, "touch": "{}", "x": {}, "y": {}}})", frame, touch, at.first, at.second));
   }
 
-  std::vector<std::string> events;
+  std::vector<std::string> events_;
 };
+
+/// Claims the first day's gift and closes the daily gift, by touches.
+void ClaimTheDailyGift(TouchScript& touches, const CatalogueScreen& screen) {
+  touches.Tap(kGiftTapFrame, {screen.todaysGift.x, screen.todaysGift.y});
+  touches.Tap(kGiftCloseFrame, {screen.giftClose.x, screen.giftClose.y});
+}
+
+/// Where the painting game answers on a 1280 x 720 screen. A point of its pages, 900 x 600 with y down as drawn, lies
+/// at (590, 360) + 0.8667 (x - 450, 300 - y) on the screen.
+namespace easel {
+constexpr TouchScript::Point kBack{72, 648}, kButterfly{95, 465}, kFish{95, 335}, kCard{95, 205};
+constexpr TouchScript::Point kBrush{1080, 610}, kFill{1200, 610};
+constexpr TouchScript::Point kRed{1080, 480}, kYellow{1080, 370}, kBlue{1200, 260}, kPink{1200, 150};
+constexpr TouchScript::Point kUpperRightWing{772, 403}, kSky{590, 568}, kFishSpot{590, 360};
+const std::vector<TouchScript::Point> kLowerLeftWingStroke = {{460, 213}, {564, 213}, {470, 260}};
+}  // namespace easel
+
+TEST_F(Player, TheChildColoursAPageFillsItsShapesScratchesTheCardAndGoesBack) {
+  using namespace easel;
+  TouchScript touches;
+  ClaimTheDailyGift(touches, kWide);
+  touches.Tap(kGiftGoneFrame, {kWide.paint.x, kWide.paint.y});
+  int frame = touches.Drag(kGiftGoneFrame + 40, kLowerLeftWingStroke);
+  for (const TouchScript::Point& at : {kBlue, kFill, kUpperRightWing, kYellow, kSky})
+    frame = touches.Tap(frame + 4, at);
+  const int coloured = frame + 4;
+  for (const TouchScript::Point& at : {kFish, kPink, kFishSpot, kCard}) frame = touches.Tap(frame + 4, at);
+  // Back and forth over the card, row by row, from its top to its bottom.
+  std::vector<TouchScript::Point> rows;
+  for (int row = 0; row < 7; ++row) {
+    const int y = 360 + (300 - (60 + 80 * row)) * 8667 / 10000;
+    rows.push_back({row % 2 ? 937 : 243, y});
+    rows.push_back({row % 2 ? 243 : 937, y});
+  }
+  frame = touches.Drag(frame + 4, rows, 8);
+  const int back = frame + 10;
+  touches.Tap(back, kBack);
+  folder.Write("input.json", touches.Json());
+
+  const Outcome shown = Play({"--headless", "--fixed-step", "--frames", std::to_string(coloured), "--screenshot",
+                              (folder / "shot.png").string(), "--input", (folder / "input.json").string()});
+  ASSERT_EQ(shown.exitCode, 0) << shown.err;
+  const kiln::Pixels shot = kiln::Pixels::Decode(kiln::ReadFile(folder / "shot.png"));
+  const auto at = [&shot](TouchScript::Point point) {
+    const kiln::Color32 pixel = shot.At(point.first, point.second);
+    return std::vector<int>{pixel.r, pixel.g, pixel.b};
+  };
+  EXPECT_EQ(at(kUpperRightWing), (std::vector<int>{0x52, 0xB4, 0xF7})) << "the wing is filled in blue";
+  EXPECT_EQ(at(kSky), (std::vector<int>{0xFF, 0xDC, 0x55})) << "the paper is filled in yellow";
+  EXPECT_EQ(at({500, 230}), (std::vector<int>{0xF9, 0x5F, 0x5C})) << "the brush painted red";
+
+  const Outcome run = Play({"--headless", "--fixed-step", "--frames", std::to_string(back + 40), "--input",
+                            (folder / "input.json").string()});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const std::vector<std::string> printed = run.Printed();
+  const std::vector<std::string> story = {"paint started",
+                                          "the easel is up",
+                                          "the child takes the fill",
+                                          "the easel shows the fish",
+                                          "the easel shows the card",
+                                          "the scratch card is all scratched off",
+                                          "paint goes back to the catalogue",
+                                          "the catalogue is up"};
+  auto from = printed.begin();
+  for (const std::string& line : story) {
+    from = std::find(from, printed.end(), line);
+    ASSERT_NE(from, printed.end()) << "no \"" << line << "\" in its place in\n" << kiln::Join(printed, "\n");
+  }
+  EXPECT_EQ(std::ranges::count_if(printed, [](const std::string& line) { return line.starts_with("the child fills"); }),
+            3);
+  EXPECT_THAT(run.Failures(), ElementsAre(kLogSwitchNotice));
+}
+
+/// Where the dress-up game answers on a 1280 x 720 screen: each piece on its hanger, and the bear's spots.
+namespace wardrobe {
+constexpr TouchScript::Point kBack{72, 648}, kAgain{1208, 648};
+constexpr TouchScript::Point kPartyHat{140, 525}, kHeartShirt{1140, 385}, kHeartGlasses{1140, 105};
+constexpr TouchScript::Point kHead{640, 590}, kBody{640, 230}, kEyes{640, 442};
+}  // namespace wardrobe
+
+TEST_F(Player, TheDressedBearCheersTheRoundArrowUndressesItAndTheBackButtonLeaves) {
+  using namespace wardrobe;
+  test::HttpServer server;
+  server.On("/summary", {.body = R"({"gamelist": ["dress"], "gameconfig": {"dress": {"version": 1}},
+                                     "mainapp": {"version": 1}})"});
+  server.ServeFolder("/game/dress/1/AssetBundle/", kiln::ShareFolder() + "/../../sample_downloads/dress");
+  folder.Write(
+      "server.json",
+      fmt::format(R"({{"SummaryServer": "{0}", "TestSummaryServer": "{0}", "IsUsingServer": true}})", server.Url()));
+  TouchScript touches;
+  ClaimTheDailyGift(touches, kWide);
+  touches.Tap(kGiftGoneFrame,
+              {kWide.dress.x, kWide.dress.y});  // the dress-up icon: it downloads the game and starts it
+  int frame = kGiftGoneFrame + 280;
+  for (const auto& [from, to] : {std::pair{kPartyHat, kHead}, {kHeartShirt, kBody}, {kHeartGlasses, kEyes}}) {
+    frame = touches.Drag(frame + 4, {from, to});
+  }
+  const int undressed = touches.Tap(frame + 60, kAgain);
+  // Once undressed, the heart shirt can go on again from its hanger.
+  frame = touches.Drag(undressed + 4, {kHeartShirt, kBody});
+  const int back = touches.Tap(frame + 4, kBack);
+  folder.Write("input.json", touches.Json());
+
+  const Outcome run = Play({"--headless", "--fixed-step", "--frames", std::to_string(back + 40), "--settings",
+                            (folder / "server.json").string(), "--input", (folder / "input.json").string()});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const std::vector<std::string> printed = run.Printed();
+  const std::vector<std::string> story = {
+      "the wardrobe is open",       "the bear is all dressed up",       "the bear takes everything off",
+      "the bear wears shirt_heart", "dress goes back to the catalogue", "the catalogue is up"};
+  auto from = printed.begin();
+  for (const std::string& line : story) {
+    from = std::find(from, printed.end(), line);
+    ASSERT_NE(from, printed.end()) << "no \"" << line << "\" in its place in\n" << kiln::Join(printed, "\n");
+  }
+  EXPECT_EQ(std::ranges::count(printed, "the bear is all dressed up"), 1) << "one shirt alone is no reason to cheer";
+  EXPECT_THAT(run.Failures(), ElementsAre(kLogSwitchNotice));
+}
 
 TEST_F(Player, TheShippedJellyGameSlicesFruitWobblesItsJellyAndRipplesItsPondOnEitherScreen) {
   // Screen points, y up from the bottom, of what the child touches on each screen: the catalogue's jelly icon, a
@@ -315,15 +446,15 @@ TEST_F(Player, TheShippedJellyGameSlicesFruitWobblesItsJellyAndRipplesItsPondOnE
     fs::remove_all(folder / "data");
     // Past the daily gift, a tap on the jelly icon, and the game from there.
     constexpr int kIn = kGiftGoneFrame;
-    Touches touches;
-    touches.Tap(kGiftTapFrame, screen.catalogue.todaysGift.x, screen.catalogue.todaysGift.y);
-    touches.Tap(kGiftCloseFrame, screen.catalogue.giftClose.x, screen.catalogue.giftClose.y);
-    touches.Tap(kIn, screen.catalogue.jelly.x, screen.catalogue.jelly.y);
-    touches.Stroke(kIn + 100, screen.swipe[0], screen.swipe[1], screen.swipe[2], screen.swipe[3]);
-    touches.Tap(kIn + 160, screen.jelly[0], screen.jelly[1]);
-    touches.Tap(kIn + 180, screen.pond[0], screen.pond[1]);
-    touches.Stroke(kIn + 210, screen.jelly[0], screen.jelly[1], screen.jelly[0], screen.jelly[1] + 150);
-    touches.Tap(kIn + 440, screen.home[0], screen.home[1]);
+    TouchScript touches;
+    touches.Tap(kGiftTapFrame, {screen.catalogue.todaysGift.x, screen.catalogue.todaysGift.y});
+    touches.Tap(kGiftCloseFrame, {screen.catalogue.giftClose.x, screen.catalogue.giftClose.y});
+    touches.Tap(kIn, {screen.catalogue.jelly.x, screen.catalogue.jelly.y});
+    touches.Drag(kIn + 100, {{screen.swipe[0], screen.swipe[1]}, {screen.swipe[2], screen.swipe[3]}}, 10, 0);
+    touches.Tap(kIn + 160, {screen.jelly[0], screen.jelly[1]});
+    touches.Tap(kIn + 180, {screen.pond[0], screen.pond[1]});
+    touches.Drag(kIn + 210, {{screen.jelly[0], screen.jelly[1]}, {screen.jelly[0], screen.jelly[1] + 150}}, 10, 0);
+    touches.Tap(kIn + 440, {screen.home[0], screen.home[1]});
     folder.Write("input.json", touches.Json());
 
     const Outcome run = Play({"--headless", "--fixed-step", "--frames", std::to_string(kIn + 540), "--size",
@@ -336,7 +467,6 @@ TEST_F(Player, TheShippedJellyGameSlicesFruitWobblesItsJellyAndRipplesItsPondOnE
     const auto home = std::ranges::find(printed, "a new Melon grows");
     EXPECT_NE(std::find(home, printed.end(), "main app sees the scene MainApp_MainScene"), printed.end())
         << "the house goes back to the catalogue";
-    EXPECT_THAT(printed, Not(Contains(HasSubstr("main app starts")))) << "the child chose, so no pause plays for it";
     EXPECT_THAT(run.Failures(), ElementsAre(kLogSwitchNotice));
     EXPECT_EQ(FilesOf(folder / "data/persistent/AssetBundle/jelly"), FilesOf(Sample() / "jelly")) << "it ships";
   }

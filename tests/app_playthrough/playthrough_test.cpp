@@ -303,8 +303,6 @@ class PlayThrough : public Test {
       }
       if (step.check) step.check(*this, run);
     }
-    // Every game starts by a touch: the catalogue's play of the shipped game, when left alone, never begins.
-    EXPECT_THAT(printed, Not(Contains(HasSubstr("main app starts"))));
     std::vector<std::string> failures = run.Failures();
     for (const Step& step : steps) {
       for (const std::string& allowed : step.mayLog) {
@@ -315,31 +313,40 @@ class PlayThrough : public Test {
   }
 };
 
-/// A tap on the painting game's icon; the easel shows for a while and leads back to the catalogue by itself. Left
-/// alone there, the catalogue would start the game after a pause of a second; the step ends 20 frames after the
-/// catalogue is back, so that the next step's tap comes well within that pause.
+/// The games' back button, top left.
+constexpr Point kBack{72, 648};
+
+/// A tap on the painting game's icon; on the easel, a blue fill of a wing and a stroke of the brush, then back.
 Step PlayPaint(std::string what) {
-  return {.what = std::move(what),
-          .touches = {Tap(0, kPaintIcon)},
-          .frames = 150,
-          .says = {"paint started", "paint sees the scene Easel", "the easel is up",
-                   "main app sees the scene MainApp_MainScene", "the catalogue is up"},
-          .check = [](PlayThrough& test, const Outcome&) {
-            EXPECT_EQ(PlayThrough::FilesOf(test.Installed("paint")),
-                      PlayThrough::FilesOf(PlayThrough::Shipped() / "paint"));
-          }};
+  return {
+      .what = std::move(what),
+      .touches = {Tap(0, kPaintIcon), Tap(60, {1200, 260}), Tap(70, {1200, 610}), Tap(80, {772, 403}),
+                  Tap(90, {1080, 610}), Drag(100, {460, 213}, {564, 213}), Tap(150, kBack)},
+      .frames = 260,
+      .says = {"paint started", "paint sees the scene Easel", "the easel is up", "the child takes the fill",
+               "the child fills shape 11 of the butterfly", "the child takes the brush",
+               "paint goes back to the catalogue", "main app sees the scene MainApp_MainScene", "the catalogue is up"},
+      .check = [](PlayThrough& test, const Outcome&) {
+        EXPECT_EQ(PlayThrough::FilesOf(test.Installed("paint")),
+                  PlayThrough::FilesOf(PlayThrough::Shipped() / "paint"));
+      }};
 }
 
 /// A tap on the dress-up game's icon, which fetches what the server has; once the wardrobe is open, three clothes go
-/// onto the bear and one onto the floor, from where it goes back.
+/// onto the bear and one onto the floor, from where it goes back to its hanger; then the back button.
 std::vector<Gesture> DressUp() {
-  return {Tap(0, kDressIcon), Drag(580, {120, 600}, {640, 590}), Drag(620, {1160, 430}, {640, 230}),
-          Drag(660, {1160, 100}, {640, 442}), Drag(700, {120, 100}, {300, 150})};
+  return {Tap(0, kDressIcon),
+          Drag(580, {140, 525}, {640, 590}),
+          Drag(620, {1140, 385}, {640, 230}),
+          Drag(660, {1140, 105}, {640, 442}),
+          Drag(700, {140, 105}, {300, 150}),
+          Tap(760, kBack)};
 }
 
-const std::vector<std::string> kDressedUp = {"the wardrobe is open", "the bear wears hat_party",
+const std::vector<std::string> kDressedUp = {"the wardrobe is open",       "the bear wears hat_party",
                                              "the bear wears shirt_heart", "the bear wears glasses_heart",
-                                             "the bear is all dressed up"};
+                                             "the bear is all dressed up", "dress goes back to the catalogue",
+                                             "the catalogue is up"};
 
 std::vector<std::string> Then(std::vector<std::string> first, const std::vector<std::string>& second) {
   first.insert(first.end(), second.begin(), second.end());
@@ -417,7 +424,7 @@ std::vector<Step> Steps() {
 
       {.what = "the download goes on from where it stopped, and the child dresses the bear",
        .touches = DressUp(),
-       .frames = 760,
+       .frames = 860,
        .says = Then({"dress started"}, kDressedUp),
        .check =
            [](PlayThrough& test, const Outcome& run) {
@@ -427,7 +434,6 @@ std::vector<Step> Steps() {
              ASSERT_FALSE(art.empty());
              EXPECT_EQ(art.back().Header("range"),
                        fmt::format("bytes={}-", kiln::ReadFile(PlayThrough::DressPack() / "dress/art").size() / 2));
-             // The dress-up game has no control that leads back to the catalogue, so this start ends in it.
              EXPECT_EQ(PlayThrough::FilesOf(test.Installed("dress")), PlayThrough::FilesOf(PlayThrough::DressPack()));
            }},
 
@@ -439,7 +445,7 @@ std::vector<Step> Steps() {
 
       {.what = "update: a tap fetches what changed and starts the new version",
        .touches = DressUp(),
-       .frames = 760,
+       .frames = 860,
        .says = Then({"dress 2 is here", "dress started"}, kDressedUp),
        .check =
            [](PlayThrough& test, const Outcome& run) {

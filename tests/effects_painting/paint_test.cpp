@@ -200,4 +200,18 @@ TEST_F(Painting, ScriptsDriveTheCanvas) {
             "2,1.0,512,0");
 }
 
+TEST_F(Painting, SortingSetWhileTheObjectIsInactiveReachesTheRendererOnceItIsActive) {
+  const Ref<SceneObject> object = SceneObject::Create("Canvas");
+  object->SetActive(false);
+  const Ref<Paint> paint = object->AddComponent<Paint>();
+  paint->SetSortingOrder(3);
+  paint->SetSortingLayerName("Front");
+  EXPECT_EQ(paint->SortingOrder(), 3);
+  object->SetActive(true);
+  const Ref<MeshRenderer> renderer = object->GetComponent<MeshRenderer>();
+  ASSERT_TRUE(renderer);
+  EXPECT_EQ(renderer->sortingOrder, 3);
+  EXPECT_EQ(renderer->sortingLayerName, "Front");
+}
+
 }  // namespace

@@ -52,6 +52,8 @@ void Paint::OnCreate() {
   if (!drawCamera) drawCamera = Camera::Main();
   m_MeshFilter = Object().GetOrAddComponent<MeshFilter>();
   m_MeshRenderer = Object().GetOrAddComponent<MeshRenderer>();
+  if (m_PendingLayerName) m_MeshRenderer->sortingLayerName = *m_PendingLayerName;
+  if (m_PendingOrder) m_MeshRenderer->sortingOrder = *m_PendingOrder;
   SetMode(mode);
   Initialize();
 }
@@ -280,15 +282,19 @@ void Paint::Initialize() {
   }
 }
 
-std::string Paint::SortingLayerName() const { return m_MeshRenderer ? m_MeshRenderer->sortingLayerName : "Default"; }
+std::string Paint::SortingLayerName() const {
+  return m_MeshRenderer ? m_MeshRenderer->sortingLayerName : m_PendingLayerName.value_or("Default");
+}
 
 void Paint::SetSortingLayerName(const std::string& name) {
+  m_PendingLayerName = name;
   if (m_MeshRenderer) m_MeshRenderer->sortingLayerName = name;
 }
 
-int Paint::SortingOrder() const { return m_MeshRenderer ? m_MeshRenderer->sortingOrder : 0; }
+int Paint::SortingOrder() const { return m_MeshRenderer ? m_MeshRenderer->sortingOrder : m_PendingOrder.value_or(0); }
 
 void Paint::SetSortingOrder(int order) {
+  m_PendingOrder = order;
   if (m_MeshRenderer) m_MeshRenderer->sortingOrder = order;
 }
 

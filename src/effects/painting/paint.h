@@ -61,6 +61,7 @@ class Paint : public kiln::Component {
   /// The finished picture, to save or show elsewhere. It stays this canvas's.
   const std::shared_ptr<kiln::RenderTexture>& GetCanvasRenderTexture() const { return m_CanvasRt; }
 
+  /// The canvas's renderer's. Set before the renderer exists (until its object is first active), they wait for it.
   std::string SortingLayerName() const;
   void SetSortingLayerName(const std::string& name);
   int SortingOrder() const;
@@ -104,6 +105,8 @@ class Paint : public kiln::Component {
   kiln::Color m_LastBrushColor;
   std::shared_ptr<kiln::Texture> m_LastScratchTexture;
   kiln::Color m_ClearColor{1, 1, 1, 0};
+  std::optional<std::string> m_PendingLayerName;
+  std::optional<int> m_PendingOrder;
 };
 
 }  // namespace plumwick
