@@ -9,37 +9,16 @@
 #include "kiln/object/engine.h"
 #include "kiln/system/text.h"
 #include "support/http_server.h"
+#include "support/player_output.h"
 #include "support/temp_folder.h"
 
 namespace {
 
-/// What the sample's settings make the start-up say, the one error line a run may have.
-constexpr char kLogSwitchNotice[] = "Error: SettingAsset中日志已开启，上线包请关闭！！";
-
 using namespace testing;
 namespace fs = std::filesystem;
 
-struct Outcome {
-  int exitCode = -1;
-  std::string out, err;
-
-  std::vector<std::string> Printed() const {
-    std::vector<std::string> lines;
-    for (const std::string& line : kiln::Split(out, "\n")) {
-      if (line.starts_with("LUA: ")) lines.push_back(line.substr(5));
-    }
-    return lines;
-  }
-
-  /// The lines of its log that tell of an error or an exception.
-  std::vector<std::string> Failures() const {
-    std::vector<std::string> lines;
-    for (const std::string& line : kiln::Split(out, "\n")) {
-      if (line.starts_with("Error: ") || line.starts_with("Exception: ")) lines.push_back(line);
-    }
-    return lines;
-  }
-};
+using Outcome = test::PlayerOutput;
+using test::kLogSwitchNotice;
 
 /// A point of the screen, counted from its bottom left as the touches are.
 struct Point {

@@ -14,6 +14,7 @@
 #include "kiln/object/engine.h"
 #include "kiln/system/text.h"
 #include "support/http_server.h"
+#include "support/player_output.h"
 #include "support/temp_folder.h"
 
 // The built program, played through by touches alone as a child would, across real restarts on one data folder, with
@@ -24,9 +25,6 @@ namespace {
 
 using namespace testing;
 namespace fs = std::filesystem;
-
-/// What the sample's settings make the start-up say, the one error line a run may have.
-constexpr char kLogSwitchNotice[] = "Error: SettingAsset中日志已开启，上线包请关闭！！";
 
 /// A point of the 1280x720 screen, in pixels from its bottom left; the catalogue's camera shows 100 to a world unit.
 struct Point {
@@ -58,27 +56,10 @@ struct Gesture {
 Gesture Tap(int frame, Point at) { return {frame, at, std::nullopt}; }
 Gesture Drag(int frame, Point from, Point to) { return {frame, from, to}; }
 
-struct Outcome {
-  int exitCode = -1;
-  std::string out, err;
+using test::kLogSwitchNotice;
+
+struct Outcome : test::PlayerOutput {
   kiln::Path screenshot;
-
-  std::vector<std::string> Printed() const {
-    std::vector<std::string> lines;
-    for (const std::string& line : kiln::Split(out, "\n")) {
-      if (line.starts_with("LUA: ")) lines.push_back(line.substr(5));
-    }
-    return lines;
-  }
-
-  /// The lines of its log that tell of an error or an exception.
-  std::vector<std::string> Failures() const {
-    std::vector<std::string> lines;
-    for (const std::string& line : kiln::Split(out, "\n")) {
-      if (line.starts_with("Error: ") || line.starts_with("Exception: ")) lines.push_back(line);
-    }
-    return lines;
-  }
 };
 
 class PlayThrough;
@@ -282,7 +263,8 @@ class PlayThrough : public Test {
     }
     requestsBefore = server.Requests().size();
     accessLogBefore = nginx ? nginx->AccessLog().size() : 0;
-    Outcome run{.exitCode = Execute(arguments)};
+    Outcome run;
+    run.exitCode = Execute(arguments);
     run.out = kiln::TryReadFile(folder / "out").value_or("");
     run.err = kiln::TryReadFile(folder / "err").value_or("");
     run.screenshot = screenshot;
