@@ -12,6 +12,13 @@ extern "C" const char* __lsan_default_suppressions() {
 }
 #endif
 
+#ifdef __SANITIZE_THREAD__
+extern "C" const char* __tsan_default_suppressions() {
+  // The software renderer's threads meet on locks of its own, in code the checker does not see into.
+  return "race:_dri.so\nmutex:_dri.so\ndeadlock:_dri.so\nrace:libgallium\nrace:libLLVM\n";
+}
+#endif
+
 #include "kiln/graphics/screen.h"
 #include "kiln/system/error.h"
 #include "kiln/system/log.h"
