@@ -4,6 +4,7 @@
 #include FT_FREETYPE_H
 #include FT_OUTLINE_H
 
+#include "kiln/assets/checksum.h"
 #include "kiln/graphics/textures/texture.h"
 #include "kiln/system/error.h"
 #include "kiln/system/service.h"
@@ -37,6 +38,11 @@ struct FreeType {
   uint64_t atlasGeneration = 0;
 };
 
+/// The typefaces that live, by the hash of their file's bytes.
+struct LoadedTypefaces {
+  std::map<std::string, std::weak_ptr<Typeface>, std::less<>> byHash;
+};
+
 Library TheLibrary() {
   FreeType& freeType = Service<FreeType>();
   if (!freeType.library) {
@@ -67,6 +73,13 @@ struct Typeface::Face {
 
 std::shared_ptr<Typeface> Typeface::Load(std::string bytes, std::string name) {
   if (bytes.size() > kLargestFontFile) throw Error("a font file of {} bytes is too large", bytes.size());
+  // One file kept under several names, as old scenes ask for it, gives one typeface, which draws each glyph once.
+  auto& loaded = Service<LoadedTypefaces>().byHash;
+  std::string hash = Hash128(bytes);
+  if (const auto found = loaded.find(hash); found != loaded.end()) {
+    if (auto typeface = found->second.lock(); typeface && typeface->bytes_ == bytes) return typeface;
+  }
+  std::erase_if(loaded, [](const auto& entry) { return entry.second.expired(); });
   std::shared_ptr<Typeface> typeface(new Typeface());
   typeface->bytes_ = std::move(bytes);
   typeface->name_ = std::move(name);
@@ -81,6 +94,7 @@ std::shared_ptr<Typeface> Typeface::Load(std::string bytes, std::string name) {
     throw Error("the font has no scalable letters for Unicode");
   }
   typeface->isBold_ = (face.face->style_flags & FT_STYLE_FLAG_BOLD) != 0;
+  loaded[std::move(hash)] = typeface;
   return typeface;
 }
 
