@@ -145,9 +145,11 @@ def dusk():
 def save_brand():
     save("Mascot/wave", centred(440), place(mascot(), y=16))
     save("Mascot/cheer", centred(440), place(mascot(cheering=True), y=16))
-    save("Mascot/logo", centred(512), logo())
-    save("Backgrounds/meadow", BACKGROUND_BOX, meadow())
-    save("Backgrounds/dusk", BACKGROUND_BOX, dusk())
+    # The launch screen shows the logo at 300 x 300 and the backgrounds at one pixel a unit: none of them is ever drawn
+    # smaller than it is, so none needs mipmaps.
+    save("Mascot/logo", centred(300), place(logo(), scale=300 / 512), mipmaps=False)
+    save("Backgrounds/meadow", BACKGROUND_BOX, meadow(), mipmaps=False)
+    save("Backgrounds/dusk", BACKGROUND_BOX, dusk(), mipmaps=False)
     dots = scatter(sparkle(WHITE), (32, 32, 0.5)) + disc(96, 96, 9, WHITE)
     save("Backgrounds/pattern", (0, 0, 128, 128), rect(0, 0, 128, 128, 0, "#ffe6d2") + dots, wrap="Repeat")
     splash = (

@@ -105,6 +105,7 @@ TEST_F(Texts, CutOrShrinkWhatDoesNotFit) {
 TEST_F(Texts, LoadFontsAndRefuseBrokenOnes) {
   std::filesystem::create_directories(folder / "resources/Fonts");
   ReplaceFile(folder / "resources/Fonts/Broken.ttf", "this is no font");
+  ReplaceFile(folder / "resources/Fonts/Renamed.ttf", ReadFile(ShareFolder() + "/resources/Fonts/Quicksand-Bold.ttf"));
   EXPECT_FALSE(Resources::Load<Font>("Fonts/Broken"));
   EXPECT_THAT(TakeErrors(), ElementsAre(HasSubstr("Broken.ttf")));
 
@@ -117,6 +118,14 @@ TEST_F(Texts, LoadFontsAndRefuseBrokenOnes) {
   const auto text = Words("Plain 中文 \U0001F600", {800, 100});
   text->font = font;
   EXPECT_EQ(text->Layout().glyphs.size(), 9u) << "a character no typeface has is left out";
+
+  // A file under a second name draws with the same glyphs, in the same atlas; another file has its own.
+  const auto renamed = Resources::Load<Font>("Fonts/Renamed");
+  ASSERT_TRUE(renamed);
+  EXPECT_EQ(renamed->TypefaceFor(U'A'), font->TypefaceFor(U'A'));
+  const auto regular = Resources::Load<Font>("Fonts/Quicksand-Regular");
+  ASSERT_TRUE(regular);
+  EXPECT_NE(regular->TypefaceFor(U'A'), font->TypefaceFor(U'A'));
 }
 
 TEST_F(Texts, LetGoOfOldGlyphsRatherThanPileThemUp) {

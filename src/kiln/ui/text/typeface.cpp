@@ -4,6 +4,7 @@
 #include FT_FREETYPE_H
 #include FT_OUTLINE_H
 
+#include "kiln/assets/checksum.h"
 #include "kiln/graphics/textures/texture.h"
 #include "kiln/system/error.h"
 #include "kiln/system/service.h"
@@ -14,7 +15,10 @@ namespace {
 constexpr size_t kLargestFontFile = 64 << 20;
 constexpr int kSmallestPixelSize = 1;
 constexpr int kLargestPixelSize = 256;
-constexpr int kAtlasSide = 1024;
+/// A typeface's first page is small, since most draw few glyphs: a screen's words in a size or two. Later pages are
+/// larger.
+constexpr int kFirstPageSide = 512;
+constexpr int kPageSide = 1024;
 constexpr int kGlyphPadding = 1;
 
 /// Glyphs at every size that an animation passes through would otherwise pile up without end.
@@ -32,6 +36,11 @@ using Library = std::shared_ptr<FT_LibraryRec_>;
 struct FreeType {
   Library library;
   uint64_t atlasGeneration = 0;
+};
+
+/// The typefaces that live, by the hash of their file's bytes.
+struct LoadedTypefaces {
+  std::map<std::string, std::weak_ptr<Typeface>, std::less<>> byHash;
 };
 
 Library TheLibrary() {
@@ -64,6 +73,13 @@ struct Typeface::Face {
 
 std::shared_ptr<Typeface> Typeface::Load(std::string bytes, std::string name) {
   if (bytes.size() > kLargestFontFile) throw Error("a font file of {} bytes is too large", bytes.size());
+  // One file kept under several names, as old scenes ask for it, gives one typeface, which draws each glyph once.
+  auto& loaded = Service<LoadedTypefaces>().byHash;
+  std::string hash = Hash128(bytes);
+  if (const auto found = loaded.find(hash); found != loaded.end()) {
+    if (auto typeface = found->second.lock(); typeface && typeface->bytes_ == bytes) return typeface;
+  }
+  std::erase_if(loaded, [](const auto& entry) { return entry.second.expired(); });
   std::shared_ptr<Typeface> typeface(new Typeface());
   typeface->bytes_ = std::move(bytes);
   typeface->name_ = std::move(name);
@@ -78,6 +94,7 @@ std::shared_ptr<Typeface> Typeface::Load(std::string bytes, std::string name) {
     throw Error("the font has no scalable letters for Unicode");
   }
   typeface->isBold_ = (face.face->style_flags & FT_STYLE_FLAG_BOLD) != 0;
+  loaded[std::move(hash)] = typeface;
   return typeface;
 }
 
@@ -144,8 +161,8 @@ Typeface::Glyph Typeface::Draw(char32_t character, int pixelSize, bool thickened
   const auto [page, corner] = Place(width, height);
   page->texture->Paste(ink, static_cast<int>(corner.x), static_cast<int>(corner.y));
   glyph.atlas = page->texture;
-  glyph.uv = {corner.x / kAtlasSide, corner.y / kAtlasSide, static_cast<float>(width) / kAtlasSide,
-              static_cast<float>(height) / kAtlasSide};
+  const auto side = static_cast<float>(page->side);
+  glyph.uv = {corner.x / side, corner.y / side, static_cast<float>(width) / side, static_cast<float>(height) / side};
   glyph.ink = {static_cast<float>(face->glyph->bitmap_left), static_cast<float>(face->glyph->bitmap_top - height),
                static_cast<float>(width), static_cast<float>(height)};
   return glyph;
@@ -156,13 +173,14 @@ std::pair<Typeface::Page*, Vector2> Typeface::Place(int width, int height) {
   const int w = width + kGlyphPadding, h = height + kGlyphPadding;
   for (Page& page : pages_) {
     for (Shelf& shelf : page.shelves) {
-      if (shelf.height >= h && shelf.height <= h * 2 && shelf.x + w <= kAtlasSide) {
+      if (shelf.height >= h && shelf.height <= h * 2 && shelf.x + w <= page.side) {
         const Vector2 corner(shelf.x, shelf.y);
         shelf.x += w;
         return {&page, corner};
       }
     }
-    if (page.top + h <= kAtlasSide) {
+    // A block wider than any page goes on a large one, cut off, as it would on any other.
+    if (page.top + h <= page.side && (w <= page.side || page.side == kPageSide)) {
       page.shelves.push_back({page.top, h, w});
       const Vector2 corner(0, page.top);
       page.top += h;
@@ -176,7 +194,8 @@ std::pair<Typeface::Page*, Vector2> Typeface::Place(int width, int height) {
     ++Service<FreeType>().atlasGeneration;
   }
   Page& page = pages_.emplace_back();
-  page.texture = std::make_shared<Texture>(Pixels(kAtlasSide, kAtlasSide, {255, 255, 255, 0}));
+  page.side = pages_.size() == 1 && w <= kFirstPageSide && h <= kFirstPageSide ? kFirstPageSide : kPageSide;
+  page.texture = std::make_shared<Texture>(Pixels(page.side, page.side, {255, 255, 255, 0}));
   page.texture->name = name_ + " letters";
   page.shelves.push_back({0, h, w});
   page.top = h;

@@ -62,6 +62,7 @@ class Typeface {
     std::shared_ptr<Texture> texture;
     std::vector<Shelf> shelves;
     int top = 0;
+    int side = 0;
   };
 
   Typeface() = default;
