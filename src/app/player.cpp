@@ -43,9 +43,10 @@ void StartInput(const Path& file) try {
   throw Error("{}: {}", file.string(), mistake.what());
 }
 
-/// Keeps a frame rate on the wall's clock. Frames of a fixed step never wait.
+/// The built-in template that the launch scene shows.
 constexpr char kLaunchScreen[] = "LaunchScreen";
 
+/// Keeps a frame rate on the wall's clock. Frames of a fixed step never wait.
 class Pacer {
  public:
   void Wait() {
