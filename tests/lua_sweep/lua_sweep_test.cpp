@@ -1,0 +1,80 @@
+#include <fmt/format.h>
+
+#include "kiln/object/component.h"
+#include "kiln/object/scene_object.h"
+#include "kiln/system/files.h"
+#include "support/engine_test.h"
+
+namespace {
+
+using namespace kiln;
+
+/// What scripts may not call at all here, since it would really end the process or wait for ever.
+const std::set<std::string, std::less<>> kSkipped = {};
+
+std::string_view FormOf(const Member& member) {
+  switch (member.form) {
+    case Member::Form::kMethod:
+      return "method";
+    case Member::Form::kConstant:
+      return "constant";
+    default:
+      return "data";
+  }
+}
+
+int MostParameters(const Member& member) {
+  size_t most = 0;
+  for (const Function& overload : member.overloads) most = std::max(most, overload.parameters.size());
+  return static_cast<int>(most);
+}
+
+/// What sweep.lua needs to know of a class, as a Lua table: its members, its own and its bases', with how many
+/// arguments each takes at most.
+std::string Description(const ClassInfo& type, int& members) {
+  std::string text;
+  for (const ClassInfo* level = &type; level; level = level->base) {
+    for (const Member& member : level->members) {
+      if (!(member.flags & kScript) || type.Find(member.name) != &member) continue;
+      if (kSkipped.contains(member.FullName())) continue;
+      text +=
+          fmt::format("{{name = {}, fullName = {}, form = \"{}\", isStatic = {}, parameters = {}, inherited = {}}},\n",
+                      LuaEnvironment::Quote(member.name), LuaEnvironment::Quote(member.FullName()), FormOf(member),
+                      member.isStatic, MostParameters(member), level != &type);
+      ++members;
+    }
+  }
+  const Member* instance = type.Find("Instance");
+  return fmt::format(
+      "{{name = {}, isEntity = {}, isComponent = {}, isSceneObject = {}, hasConstructor = {}, "
+      "constructorParameters = {}, hasInstance = {}, members = {{\n{}}}}}",
+      LuaEnvironment::Quote(type.name), type.category == ClassInfo::Category::kEntity, type.IsA(ClassOf<Component>()),
+      type.IsA(ClassOf<SceneObject>()), !type.constructor.overloads.empty(), MostParameters(type.constructor),
+      instance && instance->isStatic && (instance->flags & kScript), text);
+}
+
+class LuaSweep : public test::EngineTest {};
+
+// Every exported member, called from Lua with nil, numbers for texts, texts for objects, tables, functions, too few and
+// too many arguments, a destroyed object as self and as an argument: each call fails with a Lua error or does its work,
+// and a wrong self always fails. A crash, a hang, a leak or a sanitizer report fails the whole program.
+TEST_F(LuaSweep, WrongArgumentsAndDestroyedObjectsRaiseErrors) {
+  Lua().Run(kiln::ReadFile(SWEEP_SCRIPT), "sweep.lua");
+  int classes = 0;
+  int members = 0;
+  int64_t calls = 0;
+  for (const ClassInfo* type : AllClasses()) {
+    if (!type->isExported || kSkipped.contains(type->name)) continue;
+    SCOPED_TRACE(type->name);
+    const std::string description = Description(*type, members);
+    calls += std::stoll(Eval(fmt::format("return Sweep({})", description)));
+    ++classes;
+    Step();
+    TakeErrors();
+  }
+  const std::string faults = Eval("return table.concat(Faults, '\\n')");
+  EXPECT_EQ(faults, "");
+  fmt::print("swept {} classes and {} members in {} calls\n", classes, members, calls);
+}
+
+}  // namespace
