@@ -3,6 +3,7 @@
 #include "kiln/object/component.h"
 #include "kiln/object/scene_object.h"
 #include "kiln/system/files.h"
+#include "kiln/system/log.h"
 #include "support/engine_test.h"
 
 namespace {
@@ -53,6 +54,14 @@ std::string Description(const ClassInfo& type, int& members) {
       instance && instance->isStatic && (instance->flags & kScript), text);
 }
 
+/// A new instance of a record class that scripts cannot make themselves; nothing when C++ cannot either.
+Value NewRecord(const ClassInfo& type) {
+  if (type.category != ClassInfo::Category::kRecord || !type.createShared || !type.sharedType) return {};
+  Value record = Value::Blank(*type.sharedType);
+  type.sharedType->shared->set(record.Data(), type.createShared());
+  return record;
+}
+
 class LuaSweep : public test::EngineTest {};
 
 // Every exported member, called from Lua with nil, numbers for texts, texts for objects, tables, functions, too few and
@@ -67,14 +76,19 @@ TEST_F(LuaSweep, WrongArgumentsAndDestroyedObjectsRaiseErrors) {
     if (!type->isExported || kSkipped.contains(type->name)) continue;
     SCOPED_TRACE(type->name);
     const std::string description = Description(*type, members);
+    Lua().Globals().Set("SweepRecord", NewRecord(*type));
     calls += std::stoll(Eval(fmt::format("return Sweep({})", description)));
     ++classes;
     Step();
     TakeErrors();
+    // Log's own members may have turned it off.
+    Log::SetEnabled(true);
+    Log::SetEchoed(std::getenv("PLUMWICK_TEST_LOG") != nullptr);
   }
   const std::string faults = Eval("return table.concat(Faults, '\\n')");
   EXPECT_EQ(faults, "");
-  fmt::print("swept {} classes and {} members in {} calls\n", classes, members, calls);
+  fmt::print("swept {} classes and {} members in {} calls; {} classes had a live object to call\n", classes, members,
+             calls, Eval("return #Live"));
 }
 
 }  // namespace

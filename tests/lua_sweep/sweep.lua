@@ -4,7 +4,13 @@
 -- Sweep(class) takes what the test knows of the class (see lua_sweep_test.cpp) and gives the number of calls made.
 
 local faults = {}
+
+-- The member being called, for the faults.
+local current = ""
 Faults = faults
+
+-- The classes whose instance methods and properties were called on a live object.
+Live = {}
 
 local function Fault(text)
   faults[#faults + 1] = text
@@ -21,8 +27,20 @@ local function Resolve(name)
   return found
 end
 
+-- What the standard library says when the code under it was handed what it should have refused itself.
+local kLibraryFailures = {"_M_range_check", "basic_string", "stoi", "stol", "stod", "stof", "bad_alloc",
+  "bad_optional_access", "bad_function_call", "bad_variant_access", "map::at", "filesystem error", "json.exception",
+  "bad_weak_ptr", "bad_any_cast", "bad_cast", "vector::", "deque::", "length_error", "invalid_argument"}
+
 local function Try(f, ...)
-  return pcall(f, ...)
+  local results = table.pack(pcall(f, ...))
+  if not results[1] then
+    local message = tostring(results[2])
+    for _, failure in ipairs(kLibraryFailures) do
+      if string.find(message, failure, 1, true) then Fault(current .. " let a library failure through: " .. message) end
+    end
+  end
+  return table.unpack(results, 1, results.n)
 end
 
 -- A destroyed scene object, and a live one of no use to anybody.
@@ -37,18 +55,27 @@ local function Wrongs(dead)
     {x = 1}, true, false, function() end, SceneObject("sweep bystander"), dead, coroutine.create(function() end))
 end
 
--- What the class can give as a live self: a new instance, an added component, or its Instance.
+local kConstructorArguments = {{}, {1}, {1, 1}, {1, 1, 1}, {1, 1, 1, 1}, {"sweep"}, {4, 4}}
+
+-- What the class can give as a live self: a new instance, an added component or one that every object has, a record
+-- that the test made (SweepRecord), or its Instance.
 local function MakeSelf(class, description)
   if description.isSceneObject then return SceneObject("sweep self") end
   if description.isComponent then
-    local ok, made = Try(function() return SceneObject("sweep host"):AddComponent(class) end)
+    local host = SceneObject("sweep host")
+    local ok, made = Try(function() return host:AddComponent(class) end)
+    if ok and made ~= nil then return made end
+    ok, made = Try(function() return host:GetComponent(class) end)
     if ok and made ~= nil then return made end
     return nil
   end
   if description.hasConstructor then
-    local ok, made = Try(class)
-    if ok and made ~= nil then return made end
+    for _, arguments in ipairs(kConstructorArguments) do
+      local ok, made = Try(class, table.unpack(arguments))
+      if ok and made ~= nil then return made end
+    end
   end
+  if SweepRecord ~= nil then return SweepRecord end
   if description.hasInstance then
     local ok, made = Try(function() return class.Instance end)
     if ok and made ~= nil then return made end
@@ -56,11 +83,13 @@ local function MakeSelf(class, description)
   return nil
 end
 
+-- A transform goes only with its object.
 local function Destroyed(self)
   if self == nil or type(self) ~= "userdata" then return nil end
-  local ok = Try(function() self:DestroyNow() end)
-  if ok then return self end
-  return nil
+  Try(function() self:DestroyNow() end)
+  if self.isAlive then Try(function() self.sceneObject:DestroyNow() end) end
+  if self.isAlive then return nil end
+  return self
 end
 
 -- Looks into whatever a member gave: a list, a map, an event or an object.
@@ -124,11 +153,12 @@ local function Calls(f, prefix, parameters, wrongs)
 end
 
 local function MustFail(what, f, ...)
-  local ok = pcall(f, ...)
+  local ok = Try(f, ...)
   if ok then Fault(what) end
 end
 
 local kNotSelves = {n = 4, 0, "x", {}, true}
+
 
 -- A base's members are called on the first live self of a class derived from it; its own sweep has none.
 local covered = {}
@@ -150,6 +180,7 @@ function Sweep(description)
   local wrongs = Wrongs(dead)
   local self = MakeSelf(class, description)
   local deadSelf = description.isEntity and Destroyed(MakeSelf(class, description)) or nil
+  if self ~= nil then Live[#Live + 1] = description.name end
   local calls = 0
   local none = {n = 0}
 
@@ -157,6 +188,7 @@ function Sweep(description)
 
   for _, member in ipairs(description.members) do
     local name = description.name .. "." .. member.name
+    current = name
     if not IsDue(member, self) then
       -- Called already.
     elseif member.form == "method" then
