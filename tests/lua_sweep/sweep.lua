@@ -43,16 +43,19 @@ local function Try(f, ...)
   return table.unpack(results, 1, results.n)
 end
 
--- A destroyed scene object, and a live one of no use to anybody.
+-- A destroyed scene object and a destroyed component (its transform).
 local function DeadObject()
   local object = SceneObject("sweep dead")
+  local transform = object.transform
   object:DestroyNow()
-  return object
+  return object, transform
 end
 
-local function Wrongs(dead)
+-- Beside the plain wrong values, a live object of no use to anybody.
+local function Wrongs(dead, deadComponent)
   return table.pack(nil, 0, -1, 1.5, 2 ^ 53, -2 ^ 31, 0 / 0, 1 / 0, "", "x", "Assets/../../etc", {}, {1, 2, 3},
-    {x = 1}, true, false, function() end, SceneObject("sweep bystander"), dead, coroutine.create(function() end))
+    {x = 1}, true, false, function() end, SceneObject("sweep bystander"), dead, deadComponent,
+    coroutine.create(function() end))
 end
 
 local kConstructorArguments = {{}, {1}, {1, 1}, {1, 1, 1}, {1, 1, 1, 1}, {"sweep"}, {4, 4}}
@@ -176,8 +179,8 @@ function Sweep(description)
     Fault(description.name .. " is not reachable from Lua")
     return 0
   end
-  local dead = DeadObject()
-  local wrongs = Wrongs(dead)
+  local dead, deadComponent = DeadObject()
+  local wrongs = Wrongs(dead, deadComponent)
   local self = MakeSelf(class, description)
   local deadSelf = description.isEntity and Destroyed(MakeSelf(class, description)) or nil
   if self ~= nil then Live[#Live + 1] = description.name end
