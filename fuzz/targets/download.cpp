@@ -21,17 +21,19 @@ const std::string& Body() {
   return body;
 }
 
-test::HttpServer* MakeServer() {
-  auto* server = new test::HttpServer;
-  server->Handle("/file.bin", [](const test::HttpServer::Request& request) {
-    return test::HttpServer::FileReply(request, Body(), kModifiedUtc);
-  });
-  return server;
-}
-
-/// One for the whole run, since it would cost more than the download to start; it is never stopped.
+/// Answers for many inputs, since it would cost more than the download to start, but not for all: it keeps the thread
+/// of every connection until it stops.
 test::HttpServer& Server() {
-  static test::HttpServer* const server = MakeServer();
+  constexpr int kInputsAServer = 500;
+  static std::unique_ptr<test::HttpServer> server;
+  static int inputs = 0;
+  if (!server || ++inputs % kInputsAServer == 0) {
+    server.reset();
+    server = std::make_unique<test::HttpServer>();
+    server->Handle("/file.bin", [](const test::HttpServer::Request& request) {
+      return test::HttpServer::FileReply(request, Body(), kModifiedUtc);
+    });
+  }
   return *server;
 }
 
