@@ -10,9 +10,6 @@ namespace {
 
 using namespace kiln;
 
-/// What scripts may not call at all here, since it would really end the process or wait for ever.
-const std::set<std::string, std::less<>> kSkipped = {};
-
 std::string_view FormOf(const Member& member) {
   switch (member.form) {
     case Member::Form::kMethod:
@@ -37,7 +34,6 @@ std::string Description(const ClassInfo& type, int& members) {
   for (const ClassInfo* level = &type; level; level = level->base) {
     for (const Member& member : level->members) {
       if (!(member.flags & kScript) || type.Find(member.name) != &member) continue;
-      if (kSkipped.contains(member.FullName())) continue;
       text +=
           fmt::format("{{name = {}, fullName = {}, form = \"{}\", isStatic = {}, parameters = {}, inherited = {}}},\n",
                       LuaEnvironment::Quote(member.name), LuaEnvironment::Quote(member.FullName()), FormOf(member),
@@ -67,20 +63,26 @@ class LuaSweep : public test::EngineTest {};
 // Every exported member, called from Lua with nil, numbers for texts, texts for objects, tables, functions, too few and
 // too many arguments, a destroyed object as self and as an argument: each call fails with a Lua error or does its work,
 // and a wrong self always fails. A crash, a hang, a leak or a sanitizer report fails the whole program.
+//
+// Nothing is left out. Application.Quit only sets the exit code that the player's loop reads; nothing that a script
+// can call waits for the network or a person, and every file it writes lands in the test's folder.
 TEST_F(LuaSweep, WrongArgumentsAndDestroyedObjectsRaiseErrors) {
   Lua().Run(kiln::ReadFile(SWEEP_SCRIPT), "sweep.lua");
   int classes = 0;
   int members = 0;
   int64_t calls = 0;
   for (const ClassInfo* type : AllClasses()) {
-    if (!type->isExported || kSkipped.contains(type->name)) continue;
+    if (!type->isExported) continue;
     SCOPED_TRACE(type->name);
     const std::string description = Description(*type, members);
     Lua().Globals().Set("SweepRecord", NewRecord(*type));
     calls += std::stoll(Eval(fmt::format("return Sweep({})", description)));
     ++classes;
     Step();
-    TakeErrors();
+    // What the frame logged may be refusals, but no failure of the library beneath.
+    for (const std::string& logged : TakeErrors()) {
+      EXPECT_EQ(Lua().Globals().Get("IsLibraryFailure").Call({logged}).at(0).As<bool>(), false) << logged;
+    }
     // Log's own members may have turned it off.
     Log::SetEnabled(true);
     Log::SetEchoed(std::getenv("PLUMWICK_TEST_LOG") != nullptr);

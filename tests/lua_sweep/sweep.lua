@@ -32,13 +32,17 @@ local kLibraryFailures = {"_M_range_check", "basic_string", "stoi", "stol", "sto
   "bad_optional_access", "bad_function_call", "bad_variant_access", "map::at", "filesystem error", "json.exception",
   "bad_weak_ptr", "bad_any_cast", "bad_cast", "vector::", "deque::", "length_error", "invalid_argument"}
 
+function IsLibraryFailure(message)
+  for _, failure in ipairs(kLibraryFailures) do
+    if string.find(message, failure, 1, true) then return true end
+  end
+  return false
+end
+
 local function Try(f, ...)
   local results = table.pack(pcall(f, ...))
-  if not results[1] then
-    local message = tostring(results[2])
-    for _, failure in ipairs(kLibraryFailures) do
-      if string.find(message, failure, 1, true) then Fault(current .. " let a library failure through: " .. message) end
-    end
+  if not results[1] and IsLibraryFailure(tostring(results[2])) then
+    Fault(current .. " let a library failure through: " .. tostring(results[2]))
   end
   return table.unpack(results, 1, results.n)
 end
