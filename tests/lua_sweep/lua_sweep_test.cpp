@@ -58,14 +58,26 @@ Value NewRecord(const ClassInfo& type) {
   return record;
 }
 
-class LuaSweep : public test::EngineTest {};
+/// Runs in a folder deep in the test's own, since a relative name that a call takes ("x", "Assets/../../etc") may
+/// become a file.
+class LuaSweep : public test::EngineTest {
+ protected:
+  LuaSweep() : outside_(std::filesystem::current_path()) {
+    std::filesystem::create_directories(folder / "work/in/here");
+    std::filesystem::current_path(folder / "work/in/here");
+  }
+  ~LuaSweep() override { std::filesystem::current_path(outside_); }
+
+ private:
+  const Path outside_;
+};
 
 // Every exported member, called from Lua with nil, numbers for texts, texts for objects, tables, functions, too few and
 // too many arguments, a destroyed object as self and as an argument: each call fails with a Lua error or does its work,
 // and a wrong self always fails. A crash, a hang, a leak or a sanitizer report fails the whole program.
 //
 // Nothing is left out. Application.Quit only sets the exit code that the player's loop reads; nothing that a script
-// can call waits for the network or a person, and every file it writes lands in the test's folder.
+// can call waits for the network or a person.
 TEST_F(LuaSweep, WrongArgumentsAndDestroyedObjectsRaiseErrors) {
   Lua().Run(kiln::ReadFile(SWEEP_SCRIPT), "sweep.lua");
   int classes = 0;
