@@ -1,12 +1,14 @@
 // The lenient JSON model, which reads the servers' replies.
 
 #include "core/json/json_object.h"
+#include "fuzz_app.h"
 #include "fuzz_target.h"
 
 using plumwick::JSONException;
 using plumwick::JSONObject;
 
 FUZZ_TARGET(json) {
+  fuzz::App app;
   std::optional<JSONObject> object;
   try {
     object.emplace(input);

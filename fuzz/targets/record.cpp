@@ -5,6 +5,7 @@
 #include "content/packs/record_json.h"
 #include "content/packs/resources_manifest.h"
 #include "content/packs/resources_packages.h"
+#include "fuzz_app.h"
 #include "fuzz_target.h"
 #include "kiln/assets/bundle_manifest.h"
 
@@ -28,6 +29,8 @@ void RoundTrip(std::string_view input) {
 }  // namespace
 
 FUZZ_TARGET(record) {
+  // What is logged goes to the main thread, which needs an app to take it.
+  fuzz::App app;
   RoundTrip<ResourcesManifestRawData>(input);
   RoundTrip<DownloadCacheData>(input);
   RoundTrip<ResourcesPackagesData>(input);
