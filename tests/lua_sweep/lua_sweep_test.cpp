@@ -27,6 +27,15 @@ int MostParameters(const Member& member) {
   return static_cast<int>(most);
 }
 
+/// Whether every overload's first input is a number, a text, an enumerator or an object, none of which a table can be.
+bool RefusesATable(const Member& member) {
+  constexpr Kind kNoTable[] = {Kind::kInteger, Kind::kFloat, Kind::kEnum, Kind::kString, Kind::kRef};
+  return !member.overloads.empty() && std::ranges::all_of(member.overloads, [&](const Function& overload) {
+    const auto input = std::ranges::find_if(overload.parameters, &Parameter::isInput);
+    return input != overload.parameters.end() && std::ranges::find(kNoTable, input->type->kind) != std::end(kNoTable);
+  });
+}
+
 /// What sweep.lua needs to know of a class, as a Lua table: its members, its own and its bases', with how many
 /// arguments each takes at most.
 std::string Description(const ClassInfo& type, int& members) {
@@ -34,10 +43,11 @@ std::string Description(const ClassInfo& type, int& members) {
   for (const ClassInfo* level = &type; level; level = level->base) {
     for (const Member& member : level->members) {
       if (!(member.flags & kScript) || type.Find(member.name) != &member) continue;
-      text +=
-          fmt::format("{{name = {}, fullName = {}, form = \"{}\", isStatic = {}, parameters = {}, inherited = {}}},\n",
-                      LuaEnvironment::Quote(member.name), LuaEnvironment::Quote(member.FullName()), FormOf(member),
-                      member.isStatic, MostParameters(member), level != &type);
+      text += fmt::format(
+          "{{name = {}, fullName = {}, form = \"{}\", isStatic = {}, parameters = {}, refusesTable = {}, "
+          "inherited = {}}},\n",
+          LuaEnvironment::Quote(member.name), LuaEnvironment::Quote(member.FullName()), FormOf(member), member.isStatic,
+          MostParameters(member), RefusesATable(member), level != &type);
       ++members;
     }
   }

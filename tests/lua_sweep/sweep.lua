@@ -164,6 +164,16 @@ local function MustFail(what, f, ...)
   if ok then Fault(what) end
 end
 
+-- A wrong argument is refused with an error that names the class and the member.
+local function MustRefuse(fullName, f, ...)
+  local ok, message = Try(f, ...)
+  if ok then
+    Fault(fullName .. " took a table for a number, a text or an object")
+  elseif not string.find(tostring(message), fullName, 1, true) then
+    Fault(fullName .. " refused a table without naming itself: " .. tostring(message))
+  end
+end
+
 local kNotSelves = {n = 4, 0, "x", {}, true}
 
 
@@ -204,6 +214,7 @@ function Sweep(description)
         Fault(name .. " is not a function in Lua")
       elseif member.isStatic then
         calls = calls + Calls(f, none, member.parameters, wrongs)
+        if member.refusesTable then MustRefuse(member.fullName, f, {}) end
       else
         MustFail(name .. " with nothing as self", f)
         for i = 1, kNotSelves.n do MustFail(name .. " with a " .. type(kNotSelves[i]) .. " as self", f, kNotSelves[i]) end
@@ -212,7 +223,10 @@ function Sweep(description)
           MustFail(name .. " on a destroyed scene object", f, dead)
         end
         calls = calls + kNotSelves.n + 3
-        if self ~= nil then calls = calls + Calls(f, {n = 1, self}, member.parameters, wrongs) end
+        if self ~= nil then
+          calls = calls + Calls(f, {n = 1, self}, member.parameters, wrongs)
+          if member.refusesTable then MustRefuse(member.fullName, f, self, {}) end
+        end
       end
     elseif member.form == "constant" then
       Try(function() return class[member.name] end)
