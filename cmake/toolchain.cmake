@@ -31,6 +31,11 @@ if(PLUMWICK_SANITIZE)
   add_compile_options(-fsanitize=${PLUMWICK_SANITIZE} -fno-sanitize-recover=all -fno-omit-frame-pointer)
   add_link_options(-fsanitize=${PLUMWICK_SANITIZE})
 endif()
+if(PLUMWICK_FUZZ)
+  # Instruments everything for libFuzzer, the shared headers included; the targets link its main. Clang 14 cannot
+  # assemble the function-type checks of some coroutines.
+  add_compile_options(-fsanitize=fuzzer-no-link -fno-sanitize=function)
+endif()
 
 # precompile(<name> <header>...): headers that targets share through REUSE_FROM <name>.
 function(precompile name)

@@ -280,6 +280,6 @@ void DesktopSide::SendDueReplies() {
 }
 
 KILN_CLASS(DeviceFile);
-KILN_ENUM_AS("DesktopOutcome", Outcome, kSucceed, kFail, kUnavailable);
+KILN_ENUM_AS("DesktopOutcome", DesktopSide::Outcome, kSucceed, kFail, kUnavailable);
 
 }  // namespace plumwick

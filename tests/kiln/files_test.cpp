@@ -42,6 +42,13 @@ TEST(Files, AFailedReplacementLeavesTheOldFileAlone) {
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder / "new"), {}), 1);
 }
 
+TEST(Files, AReplacementRefusesAPathThatNamesNoFile) {
+  const test::TempFolder folder;
+  for (const Path& path : {Path(), folder / "", folder / "new/"})
+    EXPECT_THROW(ReplaceFile(path, "bytes"), Error) << path;
+  EXPECT_FALSE(std::filesystem::exists(folder / "new"));
+}
+
 TEST(Text, CrossesBetweenEncodingsAndSurvivesDamage) {
   EXPECT_EQ(ToUtf16("aé梅🍑"), u"aé梅🍑");
   EXPECT_EQ(ToUtf8(u"aé梅🍑"sv), "aé梅🍑");

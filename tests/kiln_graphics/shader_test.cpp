@@ -59,6 +59,7 @@ TEST_F(Shaders, ABadFileIsRefusedWithItsLine) {
       {"shader A\n", "has no pass"},
       {"shader A\npass\nvertex\nx\n", "needs a vertex and a fragment"},
       {"shader A\nblend One Zero\n", "line 2: \"blend\" belongs in a pass"},
+      {"shader A\nvertex\nx\n\n", "line 2: \"vertex\" belongs in a pass"},
       {"shader A\npass\nblend One Twice\n", "line 3: \"Twice\" is no blend factor"},
       {"shader A\nqueue 99999\n", "line 2"},
       {"shader A\npass\nwobble on\n", "line 3: \"wobble\" means nothing here"},

@@ -146,7 +146,7 @@ void Describe(Namespace& c) {
   using namespace ResourcesManager;
   c.Constant("RESOURCES_LOCAL_DIRECTORY", RESOURCES_LOCAL_DIRECTORY)
       .Constant("CONTAINER_RESOURCES_DIRECTORY", CONTAINER_RESOURCES_DIRECTORY)
-      .StaticField("LoadPattern", &State::LoadPattern)
+      .StaticField("LoadPattern", &State::LoadPattern, kScript | kNotNil)
       .StaticField("GAME_FOLDER", &State::GAME_FOLDER)
       .StaticField("SUBGAME_RESOURCES_DIRECTORY", &State::SUBGAME_RESOURCES_DIRECTORY)
       .StaticField("MAINGAME_RESOURCES_DIRECTORY", &State::MAINGAME_RESOURCES_DIRECTORY)

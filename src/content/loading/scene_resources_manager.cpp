@@ -50,7 +50,7 @@ namespace {
 void Describe(Namespace& c) {
   using namespace SceneResourcesManager;
   c.StaticField("MAIN_APP_SCENE_PREFIX", &State::MAIN_APP_SCENE_PREFIX)
-      .StaticField("LoadPattern", &State::LoadPattern)
+      .StaticField("LoadPattern", &State::LoadPattern, kScript | kNotNil)
       .Static("LoadSceneAsync", [](const std::string& sceneName, SceneCallback callback,
                                    LoadSceneMode mode) { return LoadSceneAsync(sceneName, std::move(callback), mode); })
       .Defaults(LoadSceneMode::kSingle)

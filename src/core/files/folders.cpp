@@ -10,8 +10,6 @@ namespace plumwick {
 
 using namespace kiln;
 
-constexpr int ACTION_RETSTR_TEMPORARY_PATH = 40;
-
 std::string ZNUtils::GetWritableFolderPath(const std::string& folder) {
   const std::string& root = Application::PersistentDataPath();
   if (folder.empty()) return root + "/";

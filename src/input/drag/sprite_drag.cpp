@@ -1,5 +1,7 @@
 #include "input/drag/sprite_drag.h"
 
+#include <limits>
+
 #include "input/colliders/input_tool.h"
 #include "kiln/graphics/camera.h"
 #include "kiln/graphics/renderers/sprite_renderer.h"
@@ -172,11 +174,12 @@ void SpriteDrag::Tell(const std::vector<kiln::Ref<kiln::Collider2D>>& colliders,
   Object().SendMessage(message, colliders, false);
 }
 
-void SpriteDrag::Sort(const std::string& layer, int orderChange) {
+void SpriteDrag::Sort(const std::string& layer, int64_t orderChange) {
   for (const kiln::Ref<kiln::SpriteRenderer>& renderer :
        Target().Object().GetComponentsInChildren<kiln::SpriteRenderer>(true)) {
     renderer->sortingLayerName = layer;
-    renderer->sortingOrder += orderChange;
+    renderer->sortingOrder = static_cast<int>(std::clamp<int64_t>(
+        renderer->sortingOrder + orderChange, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
   }
 }
 

@@ -88,9 +88,9 @@ class SpriteDrag : public kiln::Component {
   std::vector<kiln::Ref<kiln::Collider2D>> UnderTrigger() const;
   /// Sends `message` to what lies under the trigger, then the list to its own object.
   void Tell(const std::vector<kiln::Ref<kiln::Collider2D>>& colliders, const std::string& message);
-  /// Puts the target's sprite renderers on `layer`, moving their order by `orderChange`.
-  void Sort(const std::string& layer, int orderChange);
-  void RestoreSorting() { Sort(m_sortLayerName, -dragChangeOrder); }
+  /// Puts the target's sprite renderers on `layer`, moving their order by `orderChange`, as far as an order goes.
+  void Sort(const std::string& layer, int64_t orderChange);
+  void RestoreSorting() { Sort(m_sortLayerName, -int64_t{dragChangeOrder}); }
   void Lock();
   void Unlock();
 

@@ -141,8 +141,9 @@ void Unmount(const AssetSource& source) {
 
 std::vector<std::shared_ptr<AssetSource>> MountedSources() {
   std::vector<std::shared_ptr<AssetSource>> sources;
-  for (const auto& weak : Service<Sources>().mounted | std::views::reverse) {
-    if (auto source = weak.lock()) sources.push_back(std::move(source));
+  const auto& mounted = Service<Sources>().mounted;
+  for (auto weak = mounted.rbegin(); weak != mounted.rend(); ++weak) {
+    if (auto source = weak->lock()) sources.push_back(std::move(source));
   }
   sources.push_back(Resources::Source());
   return sources;

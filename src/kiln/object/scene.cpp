@@ -18,8 +18,8 @@ void Scene::Clear() {
   constexpr int kMostSweeps = 8;
   for (int sweep = 0; sweep < kMostSweeps && !roots_.empty(); ++sweep) {
     const auto roots = Roots();
-    for (const Ref<SceneObject>& root : roots | std::views::reverse) {
-      if (root && root->GetScene().get() == this) root->DestroyNow();
+    for (auto root = roots.rbegin(); root != roots.rend(); ++root) {
+      if (*root && (*root)->GetScene().get() == this) (*root)->DestroyNow();
     }
   }
 }

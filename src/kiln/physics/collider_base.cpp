@@ -16,7 +16,7 @@ Bounds ColliderBase::WorldBounds() {
 void ColliderBase::IgnoreCollision(ColliderBase& other, bool ignore) {
   if (&other == this) return;
   for (auto [self, another] : {std::pair{this, &other}, std::pair{&other, this}}) {
-    std::erase_if(self->ignored_, [&](const Ref<ColliderBase>& ref) { return !ref || ref == another; });
+    std::erase_if(self->ignored_, [another = another](const Ref<ColliderBase>& ref) { return !ref || ref == another; });
     if (ignore) self->ignored_.emplace_back(another);
   }
 }

@@ -16,6 +16,7 @@ inline constexpr unsigned kSaved = 1;     ///< Read from scenes and records, wri
 inline constexpr unsigned kScript = 2;    ///< Exported to Lua.
 inline constexpr unsigned kMessage = 4;   ///< A method that a message or a delayed call can reach by name.
 inline constexpr unsigned kReadOnly = 8;  ///< A field that scripts cannot assign.
+inline constexpr unsigned kNotNil = 16;   ///< A shared record that scripts may replace, but not with nil.
 
 namespace kiln {
 

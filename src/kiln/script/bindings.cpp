@@ -210,6 +210,7 @@ int GetMember(lua_State* L, const Member& member) {
 
 int SetMember(lua_State* L, const Member& member) {
   if (!member.IsWritable()) throw Error("{} is read-only", member.FullName());
+  if ((member.flags & kNotNil) && lua_isnil(L, 3)) throw Error("{} may not be nil", member.FullName());
   Temporaries temporaries;
   void* value = temporaries.Make(*member.type);
   if (!Read(L, 3, *member.type, value)) throw Error("{} {}", member.FullName(), DescribeMismatch(L, 3, *member.type));

@@ -85,7 +85,8 @@ bool ReadRoutine(lua_State* L, int index, Routine& routine) {
 }
 
 void PushRoutine(lua_State* L, Routine routine) {
-  PushShared(L, ClassOf<HeldRoutine>(), routine ? std::make_shared<HeldRoutine>(std::move(routine)) : nullptr);
+  PushShared(L, ClassOf<HeldRoutine>(),
+             routine ? std::make_shared<HeldRoutine>(HeldRoutine{std::move(routine)}) : nullptr);
 }
 
 KILN_CLASS_AS("Routine", HeldRoutine);

@@ -89,6 +89,7 @@ class WritersTurn {
 
 /// The draft's name is fixed, so that the next attempt clears away what a kill left. Hence one writer to a file.
 void WriteBesideThenPromote(const Path& file, const std::function<void(const Descriptor&)>& fill) {
+  if (!file.has_filename()) throw Error("cannot write \"{}\": it names no file", file.string());
   const WritersTurn turn(file);
   const Path draft = Path(file) += ".draft~";
   try {

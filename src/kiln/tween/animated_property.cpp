@@ -3,6 +3,7 @@
 #include <ranges>
 
 #include "kiln/system/error.h"
+#include "kiln/system/text.h"
 
 namespace kiln {
 namespace {
@@ -67,8 +68,8 @@ AnimatedProperty::AnimatedProperty(Entity& entity, std::string_view path) : enti
   const Error unfit("{}.{} cannot be animated", entity.GetClass().name, path);
   const ClassInfo* holder = &entity.GetClass();
   bool isWritable = true;
-  for (const auto name : std::views::split(path, '.')) {
-    const Member* member = holder ? holder->Find({name.begin(), name.end()}) : nullptr;
+  for (const std::string& name : Split(path, ".")) {
+    const Member* member = holder ? holder->Find(name) : nullptr;
     const bool isData = member && (member->form == Member::Form::kField || member->form == Member::Form::kProperty);
     if (!isData || member->isStatic || !(member->flags & kScript)) throw unfit;
     // A struct is a copy, which has to be assigned back; a shared record is changed in place.

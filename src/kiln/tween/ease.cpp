@@ -14,19 +14,25 @@ namespace {
 using tweeny::easing;
 using Formula = float (*)(float time, float start, float end);
 
+// Through a template of our own, since not every compiler takes the address of a static member through an object.
+template <const auto& kEasing>
+float Run(float time, float start, float end) {
+  return kEasing.run(time, start, end);
+}
+
 // clang-format off
 constexpr Formula kFormulas[] = {
-    easing::linear.run,
-    easing::sinusoidalIn.run, easing::sinusoidalOut.run, easing::sinusoidalInOut.run,
-    easing::quadraticIn.run, easing::quadraticOut.run, easing::quadraticInOut.run,
-    easing::cubicIn.run, easing::cubicOut.run, easing::cubicInOut.run,
-    easing::quarticIn.run, easing::quarticOut.run, easing::quarticInOut.run,
-    easing::quinticIn.run, easing::quinticOut.run, easing::quinticInOut.run,
-    easing::exponentialIn.run, easing::exponentialOut.run, easing::exponentialInOut.run,
-    easing::circularIn.run, easing::circularOut.run, easing::circularInOut.run,
-    easing::elasticIn.run, easing::elasticOut.run, easing::elasticInOut.run,
-    easing::backIn.run, easing::backOut.run, easing::backInOut.run,
-    easing::bounceIn.run, easing::bounceOut.run, easing::bounceInOut.run,
+    Run<easing::linear>,
+    Run<easing::sinusoidalIn>, Run<easing::sinusoidalOut>, Run<easing::sinusoidalInOut>,
+    Run<easing::quadraticIn>, Run<easing::quadraticOut>, Run<easing::quadraticInOut>,
+    Run<easing::cubicIn>, Run<easing::cubicOut>, Run<easing::cubicInOut>,
+    Run<easing::quarticIn>, Run<easing::quarticOut>, Run<easing::quarticInOut>,
+    Run<easing::quinticIn>, Run<easing::quinticOut>, Run<easing::quinticInOut>,
+    Run<easing::exponentialIn>, Run<easing::exponentialOut>, Run<easing::exponentialInOut>,
+    Run<easing::circularIn>, Run<easing::circularOut>, Run<easing::circularInOut>,
+    Run<easing::elasticIn>, Run<easing::elasticOut>, Run<easing::elasticInOut>,
+    Run<easing::backIn>, Run<easing::backOut>, Run<easing::backInOut>,
+    Run<easing::bounceIn>, Run<easing::bounceOut>, Run<easing::bounceInOut>,
 };
 // clang-format on
 static_assert(std::size(kFormulas) == static_cast<size_t>(Ease::kBounceInOut) + 1);

@@ -252,7 +252,7 @@ void Describe(kiln::Namespace& c) {
   c.StaticField("s_lastCSRender", &CaptureState::s_lastCSRender)
       .StaticField("s_lastCSTexture", &CaptureState::s_lastCSTexture)
       .StaticField("s_lastCSFromFileName", &CaptureState::s_lastCSFromFileName)
-      .StaticField("s_watermarkInfo", &CaptureState::s_watermarkInfo)
+      .StaticField("s_watermarkInfo", &CaptureState::s_watermarkInfo, kScript | kNotNil)
       .Static("CaptureScreen", static_cast<Texture (*)(bool, int)>(&CaptureScreen))
       .Static("CaptureScreen", static_cast<Texture (*)(const kiln::Ref<kiln::Camera>&, bool, int)>(&CaptureScreen))
       .Static("ClipCaptureScreenTexture", &ClipCaptureScreenTexture)

@@ -66,7 +66,9 @@ class Parser {
         shader->passes.emplace_back();
       } else if (keyword == "vertex" || keyword == "fragment") {
         Expect(1);
-        (keyword == "vertex" ? Pass(shader).vertex : Pass(shader).fragment) = ReadStage();
+        // Asked before the stage is read, which moves on to later lines.
+        Shader::Pass& pass = Pass(shader);
+        (keyword == "vertex" ? pass.vertex : pass.fragment) = ReadStage();
       } else {
         ReadState(Pass(shader));
       }
