@@ -1,6 +1,7 @@
 // Starts and quits the sample's shipped sub-games 200 times in one run of the app, and compares what the process holds
 // after the 200th quit with what it held after the 10th. Growth past 5% is a leak.
 #include <unistd.h>
+#include <algorithm>
 
 #include <filesystem>
 #include <functional>
@@ -28,6 +29,11 @@ constexpr const char* kGames[] = {"paint", "jelly"};
 
 constexpr int kEarly = 10;
 constexpr int kLate = 200;
+
+/// What the process holds moves by some per cent from one quit to the next (what the last game left to its threads,
+/// the allocator's caches), with no trend; each figure is the median of this many quits, from the 10th on and up to
+/// the 200th.
+constexpr int kQuitsMeasured = 9;
 constexpr double kMostGrowth = 1.05;
 
 /// Frames on a scene before the soak moves on, so that its scripts have started and their first calls have run.
@@ -91,8 +97,15 @@ Footprint Measure() {
           .openFiles = OpenFiles()};
 }
 
+double Median(const std::vector<Footprint>& footprints, double Footprint::*member) {
+  std::vector<double> values;
+  for (const Footprint& footprint : footprints) values.push_back(footprint.*member);
+  std::ranges::nth_element(values, values.begin() + values.size() / 2);
+  return values[values.size() / 2];
+}
+
 struct Soak {
-  Footprint early, late;
+  std::vector<Footprint> early, late;
   std::vector<std::string> games;
   std::vector<std::string> errors;
   std::string failure;
@@ -169,9 +182,9 @@ Soak RunSoak() {
     for (int round = 1; round <= kLate; ++round) {
       app.Play(soak.games[(round - 1) % soak.games.size()]);
       app.Quit();
-      if (round == kEarly) soak.early = Measure();
+      if (round >= kEarly && round < kEarly + kQuitsMeasured) soak.early.push_back(Measure());
+      if (round > kLate - kQuitsMeasured) soak.late.push_back(Measure());
     }
-    soak.late = Measure();
     soak.errors = app.errors;
   } catch (const std::exception& failure) {
     soak.failure = failure.what();
@@ -184,8 +197,8 @@ void Report(benchmark::State& state, const Soak& soak, const Quantity& quantity)
   for (auto _ : state) {
   }
   if (!soak.failure.empty()) return state.SkipWithError(soak.failure.c_str());
-  const double early = soak.early.*quantity.member;
-  const double late = soak.late.*quantity.member;
+  const double early = Median(soak.early, quantity.member);
+  const double late = Median(soak.late, quantity.member);
   // Nothing at all both times is no growth.
   const double ratio = early > 0 ? late / early : (late > 0 ? std::numeric_limits<double>::infinity() : 1);
   state.counters["after_10"] = benchmark::Counter(early, benchmark::Counter::kDefaults, quantity.unit);
