@@ -1,7 +1,7 @@
 #include "support/virtual_display.h"
 
 #include <signal.h>
-#include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -9,8 +9,6 @@
 #include <filesystem>
 #include <thread>
 #include <vector>
-
-extern char** environ;
 
 namespace test {
 
@@ -22,7 +20,17 @@ VirtualDisplay::VirtualDisplay() {
   std::vector<char*> argv;
   for (std::string& word : words) argv.push_back(word.data());
   argv.push_back(nullptr);
-  if (posix_spawnp(&pid_, "Xvfb", nullptr, nullptr, argv.data(), environ) != 0) pid_ = 0;
+  const pid_t parent = getpid();
+  pid_ = fork();
+  if (pid_ == 0) {
+    // The server goes with the test, even one that dies before its destructors run: a server left behind would keep
+    // the test's output open, and whoever waits for it would wait for ever.
+    prctl(PR_SET_PDEATHSIG, SIGTERM);
+    if (getppid() != parent) _exit(1);
+    execvp("Xvfb", argv.data());
+    _exit(127);
+  }
+  if (pid_ < 0) pid_ = 0;
   for (int i = 0; i < 100 && pid_ && !IsUp(); ++i) std::this_thread::sleep_for(50ms);
 }
 
