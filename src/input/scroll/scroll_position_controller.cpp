@@ -5,19 +5,8 @@
 namespace plumwick {
 namespace {
 
-/// How hard a drag past the end pulls, as a share of the viewport.
-constexpr float kRubberStiffness = 0.55f;
-
 /// Below this, in items a second, a coasting list stops.
 constexpr float kSlowestCoast = 0.01f;
-
-/// How quickly the speed follows the drag, a share a second.
-constexpr float kSpeedFollowing = 10;
-
-float Rubber(float over, float length) {
-  if (length <= 0) return 0;
-  return (1 - 1 / (std::abs(over) * kRubberStiffness / length + 1)) * length * (over < 0 ? -1.0f : 1.0f);
-}
 
 }  // namespace
 
@@ -90,8 +79,9 @@ void ScrollPositionController::OnDrag(kiln::PointerEvent& event) {
   float position = drag_->positionStart + *items;
   if (movementType != kiln::ScrollMovement::kUnrestricted) {
     const float held = Clamped(position);
-    position =
-        movementType == kiln::ScrollMovement::kClamped ? held : held + Rubber(position - held, scrollSensitivity);
+    position = movementType == kiln::ScrollMovement::kClamped
+                   ? held
+                   : held + kiln::ElasticStretch(position - held, scrollSensitivity);
   }
   Move(position);
 }
@@ -121,7 +111,7 @@ void ScrollPositionController::OnUpdate() {
   if (drag_) {
     if (inertia) {
       const float speed = (position_ - previous_) / seconds;
-      velocity_ = std::lerp(velocity_, speed, kiln::Clamp01(seconds * kSpeedFollowing));
+      velocity_ = std::lerp(velocity_, speed, kiln::Clamp01(seconds * kiln::kScrollSpeedFollowing));
     }
     previous_ = position_;
     return;

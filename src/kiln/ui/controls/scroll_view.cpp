@@ -9,17 +9,8 @@ namespace {
 /// Below this, in units a second, a coasting content stops.
 constexpr float kSlowestCoast = 1;
 
-/// How quickly the speed follows the drag, a share a second.
-constexpr float kSpeedFollowing = 10;
-
 /// How hard a drag past the end pulls, as a share of the viewport.
 constexpr float kRubberStiffness = 0.55f;
-
-float RubberDelta(float overStretching, float viewSize) {
-  if (viewSize <= 0) return 0;
-  return (1 - 1 / (std::abs(overStretching) * kRubberStiffness / viewSize + 1)) * viewSize *
-         (overStretching < 0 ? -1.0f : 1.0f);
-}
 
 /// A critically damped spring towards `target`, which takes about `seconds` to arrive.
 float SmoothDamp(float current, float target, float& velocity, float seconds, float delta) {
@@ -39,6 +30,11 @@ float SmoothDamp(float current, float target, float& velocity, float seconds, fl
 }
 
 }  // namespace
+
+float ElasticStretch(float over, float length) {
+  if (length <= 0) return 0;
+  return (1 - 1 / (std::abs(over) * kRubberStiffness / length + 1)) * length * (over < 0 ? -1.0f : 1.0f);
+}
 
 Rect ScrollView::Travel() const {
   if (!content) return {};
@@ -134,7 +130,7 @@ void ScrollView::OnDrag(PointerEvent& event) {
     const Vector2 viewSize = Viewport().Size();
     for (int axis = 0; axis < 2; ++axis) {
       const float over = position[axis] - clamped[axis];
-      if (over != 0) position[axis] = clamped[axis] + RubberDelta(over, viewSize[axis]);
+      if (over != 0) position[axis] = clamped[axis] + ElasticStretch(over, viewSize[axis]);
     }
   }
   SetContentPosition(position);
@@ -169,7 +165,7 @@ void ScrollView::OnLateUpdate() {
   if (drag_) {
     if (inertia && seconds > 0 && lastPosition_) {
       const Vector2 speed = (position - *lastPosition_) / seconds;
-      velocity = glm::mix(velocity, speed, Clamp01(seconds * kSpeedFollowing));
+      velocity = glm::mix(velocity, speed, Clamp01(seconds * kScrollSpeedFollowing));
     }
   } else if (seconds > 0) {
     Coast(seconds);

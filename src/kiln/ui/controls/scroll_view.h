@@ -11,6 +11,13 @@ namespace kiln {
 enum class ScrollMovement { kUnrestricted, kElastic, kClamped };
 enum class LayoutStage { kPreLayout, kLayout, kPostLayout };
 
+/// How far a content dragged `over` past its end moves, in the same units, in a view `length` long: less and less
+/// the further it goes, never more than the view. Every elastic scroller stretches by this.
+float ElasticStretch(float over, float length);
+
+/// How quickly a scroller's speed follows the drag, a share a second.
+inline constexpr float kScrollSpeedFollowing = 10;
+
 /// Moves a content rectangle inside a viewport by drag and wheel. One pointer drags it at a time. It clips nothing
 /// itself: give the viewport a Mask. It runs on unscaled time, so it works in a pause.
 class ScrollView : public Component,
