@@ -54,12 +54,7 @@ class Window : public test::UiTest {
 };
 
 TEST_F(Window, OpensUnderXvfbWhereAClickPressesAButtonAndAResizeRelaysTheUi) {
-  if (!HasProgram("Xvfb") || !HasProgram("xdotool")) GTEST_SKIP() << "Xvfb and xdotool are needed";
-#ifdef __SANITIZE_ADDRESS__
-  // After an X window, the leak checker's walk of the threads' storage at exit often faults inside the driver's
-  // leftovers and brings the run down; the window is tested in the other builds.
-  GTEST_SKIP() << "a window under the leak checker";
-#endif
+  ASSERT_TRUE(HasProgram("Xvfb") && HasProgram("xdotool")) << "scripts/setup installs Xvfb and xdotool";
   ASSERT_TRUE(display.IsUp());
   setenv("DISPLAY", display.Name().c_str(), 1);
   Screen::SetSize(640, 480);

@@ -5,6 +5,17 @@
 #ifdef __SANITIZE_ADDRESS__
 #include <sanitizer/lsan_interface.h>
 
+// Weak, so that a program with needs of its own may give its own options.
+extern "C" [[gnu::weak]] const char* __asan_default_options() {
+  // The checker's watch on `__tls_get_addr` guesses where each block of a library's thread storage begins from a
+  // header that this C library no longer writes. A block that happens to lie 16 bytes into a page is then taken to
+  // begin at whatever the bytes before it hold, and the leak check at exit scans from that nonsense address, faults
+  // and fails a run that had passed. The driver's and the window system's libraries take such blocks on every thread
+  // that draws. Without the watch nothing is lost: the blocks are the dynamic linker's allocations, which the leak
+  // check counts as reachable and scans all the same.
+  return "intercept_tls_get_addr=0";
+}
+
 extern "C" const char* __lsan_default_suppressions() {
   // The driver's own, and what the session bus's library keeps once a window has asked it anything.
   return "leak:_dri.so\nleak:libLLVM\nleak:libEGL_mesa.so\nleak:libgallium\nleak:libglapi.so\nleak:libGLdispatch.so\n"
