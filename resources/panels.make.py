@@ -108,7 +108,7 @@ def daily_bonus(name, reference, portrait):
         ]),
         *page_buttons(buttons),
     ])
-    box = node("BoxPanel", rect(stretch=True), active=False, children=[
+    box = node("BoxPanel", rect(stretch=True), {"type": "CanvasGroup"}, active=False, children=[
         board("plum", board_size, board_pos),
         ribbon("Daily Bonus", "plum", 560, ribbon_pos),
         node("Box", rect((280, 320), (0, 0)),
