@@ -343,9 +343,9 @@ TEST_F(Player, TheDailyGiftsSparklesAndConfettiShowOverTheCatalogue) {
     for (const auto& moment : kMoments) {
       SCOPED_TRACE(fmt::format("{} on {} at frame {}", moment.what, screen.size, moment.frame));
       fs::remove_all(folder / "data");
-      const Outcome run = Play({"--headless", "--fixed-step", "--size", screen.size, "--frames",
-                                std::to_string(moment.frame), "--screenshot", (folder / "shot.png").string(),
-                                "--input", (folder / "input.json").string()});
+      const Outcome run =
+          Play({"--headless", "--fixed-step", "--size", screen.size, "--frames", std::to_string(moment.frame),
+                "--screenshot", (folder / "shot.png").string(), "--input", (folder / "input.json").string()});
       ASSERT_EQ(run.exitCode, 0) << run.err;
       const int found = count(kiln::Pixels::Decode(kiln::ReadFile(folder / "shot.png")), moment.isParticle);
       if (moment.least == 0)

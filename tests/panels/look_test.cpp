@@ -6,9 +6,9 @@
 #include "kiln/graphics/camera.h"
 #include "kiln/graphics/textures/texture.h"
 #include "kiln/ui/graphic.h"
+#include "kiln/ui/raw_image.h"
 #include "kiln/ui/text/text.h"
 #include "panel_test.h"
-#include "kiln/ui/raw_image.h"
 #include "panels/album/load_from_album_script.h"
 #include "panels/base/video_offer.h"
 #include "panels/bonus/daily_bonus_manager.h"
@@ -164,7 +164,10 @@ const Layout kLayouts[] = {
       {"Container/Thanks", 1}},
      {"Container/Coin"}},
     {"notice",
-     {{"Container/Frame", 1}, {"Container/Title", 1}, {"Container/Info", 1}, {"Container/Go", 1.1f},
+     {{"Container/Frame", 1},
+      {"Container/Title", 1},
+      {"Container/Info", 1},
+      {"Container/Go", 1.1f},
       {"Container/closeBtn", 1}},
      {"Container/Frame/Main", "Container/Title", "Container/Info"}},
 };
