@@ -250,6 +250,12 @@ TEST_F(DailyBonusTest, ListsThatCannotMakeAPanelAreRefused) {
   EXPECT_TRUE(panel->boxPanel->IsActiveSelf());
 }
 
+TEST_F(DailyBonusTest, APanelWithNoCameraToDrawItSaysSo) {
+  kiln::SceneObject::Find("Main Camera")->DestroyNow();
+  ASSERT_TRUE(Show());
+  EXPECT_THAT(Logged(), testing::Contains(HasSubstr("The daily bonus has no camera")));
+}
+
 TEST_F(DailyBonusTest, DatesAreStoredWithoutLeadingZerosAndAnyOtherDateIsClaimable) {
   kiln::Calendar::Set({2025, 3, 9, 8, 0, 0});
   DailyBonusConst::SetItemGot();
