@@ -108,7 +108,7 @@ def daily_bonus(name, reference, portrait):
         ]),
         *page_buttons(buttons),
     ])
-    box = node("BoxPanel", rect(stretch=True), active=False, children=[
+    box = node("BoxPanel", rect(stretch=True), {"type": "CanvasGroup"}, active=False, children=[
         board("plum", board_size, board_pos),
         ribbon("Daily Bonus", "plum", 560, ribbon_pos),
         node("Box", rect((280, 320), (0, 0)),
@@ -159,9 +159,15 @@ daily_bonus("DailyBonusPanel_Portrait", PORTRAIT, True)
 # ---- Claim coins ------------------------------------------------------------------------------------------------
 
 def claim_coin(name, portrait):
-    size = (600, 780) if portrait else (780, 480)
-    coin, count, get, thanks = (((0, 150), (0, -10), (0, -150), (0, -265)) if portrait
-                                else ((-150, 40), (150, 40), (0, -110), (0, -190)))
+    """The coin, its count, the get button at the height of its pulse (1.2) and the thanks label keep apart: in
+    landscape the coin stands beside a column of the rest, and in portrait the close button sits below the ribbon,
+    whose ends would meet it in the corner."""
+    if portrait:
+        size, coin, count, get, thanks = (600, 780), ((0, 150), 220), (0, -20), (0, -150), (0, -270)
+        close = icon_button("closeBtn", "close", (255, 270))
+    else:
+        size, coin, count, get, thanks = (900, 480), ((-210, 0), 240), (175, 95), (175, -25), (175, -150)
+        close = close_corner(size)
     fields = {"closeBtn": ref("Container/closeBtn", "Image"),
               "getBtn": ref("Container/Get", "Image"), "videoIcon": ref("Container/Get/Badge", "RawImage"),
               "btnText": ref("Container/Get/Status", "Text"), "btnText1": ref("Container/Get/Line1", "Text"),
@@ -170,12 +176,12 @@ def claim_coin(name, portrait):
               "coinIcon": ref("Container/Coin", "RawImage")}
     write(OUT, f"{name}.prefab", popup("ClaimCoinScript", fields, [
         ribbon("", "orange", 560, (0, size[1] / 2)),
-        node("Glow", rect((360, 360), coin), image("Effects/glow", raycast=False)),
-        node("Coin", rect((240, 240), coin), raw("Gifts/coins_small")),
-        node("Count", rect((260, 100), count), text("+0", 72, WHITE, outline=OUTLINES["yellow"])),
+        node("Glow", rect((coin[1] * 1.5,) * 2, coin[0]), image("Effects/glow", raycast=False)),
+        node("Coin", rect((coin[1], coin[1]), coin[0]), raw("Gifts/coins_small")),
+        node("Count", rect((260, 90), count), text("+0", 72, WHITE, outline=OUTLINES["yellow"])),
         video_offer("Get", (420, 110), get),
         node("Thanks", rect((320, 60), thanks), text("", BODY, INK, raycast=True)),
-        close_corner(size),
+        close,
     ], size, "orange"))
 
 
@@ -277,17 +283,19 @@ for home, show, rate, follow, portrait in itertools.product((0, 1), repeat=5):
 # ---- The notice, the album choice and the screenshot viewer --------------------------------------------------
 
 def notice(name, portrait):
+    """Each picture keeps its proportions within its room, which the panel's code fits it to; the main one's frame,
+    12 units about it, follows it."""
     size = (620, 980) if portrait else (1040, 560)
     if portrait:
-        title, main, info, go = ((0, 400), (480, 110)), ((0, 120), (520, 400)), ((0, -190), (480, 160)), (0, -370)
+        title, main, info, go = ((0, 405), (440, 120)), ((0, 135), (520, 380)), ((0, -185), (480, 180)), (0, -375)
     else:
-        title, main, info, go = ((0, 220), (520, 110)), ((-200, -10), (540, 360)), ((280, 40), (360, 220)), (280, -160)
+        title, main, info, go = ((0, 215), (540, 110)), ((-200, -25), (540, 330)), ((280, 30), (360, 220)), (280, -170)
     fields = {"closeBtn": ref("Container/closeBtn", "Image"), "title": ref("Container/Title", "RawImage"),
-              "info": ref("Container/Info", "RawImage"), "mainImage": ref("Container/Main", "RawImage"),
+              "info": ref("Container/Info", "RawImage"), "mainImage": ref("Container/Frame/Main", "RawImage"),
               "btnText": ref("Container/Go/Label", "Text")}
     write(OUT, f"{name}.prefab", popup("ShowNotifyScript", fields, [
-        node("Frame", rect((main[1][0] + 24, main[1][1] + 24), main[0]), image("Frames/photo", raycast=False)),
-        node("Main", rect(main[1], main[0]), raw() | {"cornerRadius": 14}),
+        node("Frame", rect((main[1][0] + 24, main[1][1] + 24), main[0]), image("Frames/photo", raycast=False),
+             children=[node("Main", rect((-24, -24), stretch=True), raw() | {"cornerRadius": 14})]),
         node("Title", rect(title[1], title[0]), raw()),
         node("Info", rect(info[1], info[0]), raw()),
         button("Go", "green", (320, 104), go, "Go now"),

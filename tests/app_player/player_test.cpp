@@ -307,6 +307,55 @@ constexpr TouchScript::Point kUpperRightWing{772, 403}, kSky{590, 568}, kFishSpo
 const std::vector<TouchScript::Point> kLowerLeftWingStroke = {{460, 213}, {564, 213}, {470, 260}};
 }  // namespace easel
 
+// The daily gift's effects are drawn by the catalogue's camera on the panel's layer, so they show over everything.
+// Once today's gift is tapped, a shade dims the whole screen and nothing of the panel is white: what is, is the flying
+// gift's sparkles. The closing confetti is the only sky blue the catalogue ever shows.
+TEST_F(Player, TheDailyGiftsSparklesAndConfettiShowOverTheCatalogue) {
+  constexpr kiln::Color32 kConfettiBlue{0x52, 0xB4, 0xF7, 0xFF}, kSparklePink{0xFF, 0xB8, 0xD4, 0xFF};
+  const auto count = [](const kiln::Pixels& shot, const std::function<bool(kiln::Color32)>& isWanted) {
+    int found = 0;
+    for (int y = 0; y < shot.height; ++y) {
+      for (int x = 0; x < shot.width; ++x) found += isWanted(shot.At(x, y)) ? 1 : 0;
+    }
+    return found;
+  };
+  const auto near = [](kiln::Color32 wanted) -> std::function<bool(kiln::Color32)> {
+    return [wanted](kiln::Color32 pixel) {
+      return std::abs(pixel.r - wanted.r) <= 12 && std::abs(pixel.g - wanted.g) <= 12 &&
+             std::abs(pixel.b - wanted.b) <= 12;
+    };
+  };
+  // The sparkles are tinted white, cream or pink at random, and come at random; the pink and the white ones are
+  // enough, and a few of them are as good as many.
+  const auto sparkle = [near](kiln::Color32 pixel) {
+    return near(kSparklePink)(pixel) || (pixel.r >= 250 && pixel.g >= 250 && pixel.b >= 250);
+  };
+  const struct {
+    int frame;
+    std::function<bool(kiln::Color32)> isParticle;
+    int least;
+    const char* what;
+  } kMoments[] = {{kGiftTapFrame - 10, near(kConfettiBlue), 0, "no confetti before the close"},
+                  {kGiftTapFrame + 18, sparkle, 20, "the flying gift's sparkles"},
+                  {kGiftCloseFrame + 30, near(kConfettiBlue), 500, "the closing confetti"}};
+  for (const CatalogueScreen& screen : {kWide, kTall}) {
+    folder.Write("input.json", "[" + ClaimTheDailyGift(screen) + "]");
+    for (const auto& moment : kMoments) {
+      SCOPED_TRACE(fmt::format("{} on {} at frame {}", moment.what, screen.size, moment.frame));
+      fs::remove_all(folder / "data");
+      const Outcome run =
+          Play({"--headless", "--fixed-step", "--size", screen.size, "--frames", std::to_string(moment.frame),
+                "--screenshot", (folder / "shot.png").string(), "--input", (folder / "input.json").string()});
+      ASSERT_EQ(run.exitCode, 0) << run.err;
+      const int found = count(kiln::Pixels::Decode(kiln::ReadFile(folder / "shot.png")), moment.isParticle);
+      if (moment.least == 0)
+        EXPECT_EQ(found, 0);
+      else
+        EXPECT_GE(found, moment.least);
+    }
+  }
+}
+
 TEST_F(Player, TheChildColoursAPageFillsItsShapesScratchesTheCardAndGoesBack) {
   using namespace easel;
   TouchScript touches;

@@ -198,6 +198,41 @@ TEST_F(InverseKinematics, AnAnimatedChainBlendsTheIkInAndOut) {
   EXPECT_TRUE(std::isfinite(tail->Position().x));
 }
 
+// One frame of the blend-in, worked by hand. The chain lies along x, a unit a bone, and its pose from the last frame
+// is the rest pose; the animation turns each bone 30 degrees about z, so the bones point at 30, 60 and 90 degrees.
+// The solver starts from the rest pose and, at full strength, turns the middle joint at (1, 0) to point the tail at
+// (0, 2): atan2(2, -1) = 116.5651, leaving the tail at (0.5528, 0.8944); then the root turns it by 90 - 58.2825 =
+// 31.7175, so the solved bones point at 31.7175, 148.2825 and 148.2825. Halfway through the blend, each bone lies
+// halfway between its animated and its solved rotation.
+TEST_F(InverseKinematics, TheBlendInStartsFromTheAnimatedPoseOfEveryBone) {
+  const Ref<Transform> root = Node("Root", Vector3(0));
+  const Ref<Transform> middle = Node("Middle", {1, 0, 0}, root);
+  const Ref<Transform> tail = Node("Tail", {1, 0, 0}, middle);
+  const Ref<IKAnim> ik = SceneObject::Create("Arm")->AddComponent<IKAnim>([&](IKAnim& chain) {
+    chain.Bones = {{root}, {middle}, {tail}};
+    chain.TargetType = IKProcessor::IKTailType::Position;
+    chain.IKTailPos = {0, 2, 0};
+    chain.Weight = 1000;  // a whole turn in one frame
+  });
+  const float frame = static_cast<float>(Engine::kFixedFrame);
+  ik->Play(2 * frame, 100);
+  ik->OnStartPlay();
+  Step();  // the blend's first frame shows the animation alone
+  for (const Ref<Transform>& bone : {root, middle, tail})
+    EXPECT_LT(Angle(bone->Rotation(), Quaternion(1, 0, 0, 0)), 1e-3f) << bone->Object().Name();
+
+  for (const Ref<Transform>& bone : {root, middle, tail}) bone->SetLocalRotation(AngleAxis(30.0f, {0, 0, 1}));
+  Step();
+  const struct {
+    Ref<Transform> bone;
+    float degrees;
+  } kPose[] = {{root, (30 + 31.7175f) / 2}, {middle, (60 + 148.2825f) / 2}, {tail, (90 + 148.2825f) / 2}};
+  for (const auto& [bone, degrees] : kPose) {
+    EXPECT_NEAR(Angle(bone->Rotation(), Quaternion(1, 0, 0, 0)), degrees, 0.05f) << bone->Object().Name();
+    EXPECT_NEAR(bone->Rotation().z, std::sin(glm::radians(degrees) / 2), 1e-3f) << "about +z";
+  }
+}
+
 TEST_F(InverseKinematics, ScriptsDriveTheParts) {
   EXPECT_EQ(Eval("local look = SceneObject('Look'):AddComponent(IKLookAt)\n"
                  "look:SetPositionTarget(Vector3(1, 2, 3)); look:Play()\n"

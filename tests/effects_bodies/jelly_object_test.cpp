@@ -66,6 +66,25 @@ TEST_F(Jelly, WeightsFallWithDistanceAndAddUpToOne) {
   }
 }
 
+// With a steep exponent the far points' powers overflow: they are the ones that must pull least.
+TEST_F(Jelly, WithASteepExponentEachVertexFollowsItsNearestPointAlone) {
+  const Ref<PMJellyObject> jelly = Blob(Wide(), [](PMJellyObject& j) { j.ViscosityFactor = 100; });
+  Step();
+  const auto& points = jelly->ReferencePoints();
+  const auto& vertices = jelly->Object().GetComponent<MeshFilter>()->sharedMesh->Positions();
+  for (int v = 0; v < static_cast<int>(vertices.size()); ++v) {
+    int nearest = 0, farthest = 0;
+    for (int k = 0; k < static_cast<int>(points.size()); ++k) {
+      const float d = glm::distance(vertices[v], points[k].InitialPos);
+      if (d < glm::distance(vertices[v], points[nearest].InitialPos)) nearest = k;
+      if (d > glm::distance(vertices[v], points[farthest].InitialPos)) farthest = k;
+    }
+    ASSERT_FALSE(std::isfinite(std::pow(glm::distance(vertices[v], points[farthest].InitialPos), 100.0f)));
+    EXPECT_GT(jelly->VertexWeight(v, nearest), 0.99f) << v;
+    EXPECT_LT(jelly->VertexWeight(v, farthest), 1e-6f) << v;
+  }
+}
+
 TEST_F(Jelly, WithoutAMainPointItSaysSoAndStaysStill) {
   const Ref<SceneObject> root = SceneObject::Create("Root");
   SceneObject::Create("Point", root->GetTransform());

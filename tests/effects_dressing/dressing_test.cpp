@@ -1,3 +1,4 @@
+#include "content/loading/resources_manager.h"
 #include "effects/dressing/skeleton_attachment_change.h"
 #include "effects/dressing/skeleton_attachment_change2.h"
 #include "effects_support/shots.h"
@@ -86,6 +87,30 @@ TEST_F(Dressing, APrivateSkinDressesOneCharacterOnlyAndCarriesOverToAnotherSkin)
   EXPECT_EQ(At(Screen::Capture(), -150, -50), kRed) << "restored";
   EXPECT_EQ(dresser->CustomSkin()->Find(0, "body"), shared) << "the original is back in the private skin";
   EXPECT_EQ(Load()->FindSkin(SkeletonAsset::kDefaultSkin)->Find(0, "body"), shared);
+}
+
+// A texture is drawn with the skeleton's sprite shader; a sprite-sheet picture keeps the shader that the skeleton's
+// own pictures are drawn with.
+TEST_F(Dressing, ASpriteSheetPictureKeepsTheSkeletonsShader) {
+  folder.Write("resources/Pics/yellow.png.bytes", Pixels(10, 10, kYellow).EncodePng());
+  plumwick::ResourcesManager::Get().LoadPattern = std::make_shared<plumwick::OriginalResourcesLoadPattern>();
+  const Ref<SkeletonMesh> crate = Crate(-150);
+  const std::shared_ptr<Material> source = Load()->atlases[0]->Materials()[0];
+  source->shader = Shader::Find("Kiln/Unlit");
+  ASSERT_TRUE(source->shader);
+  const Ref<SkeletonAttachmentChange2> dresser = crate->Object().AddComponent<SkeletonAttachmentChange2>();
+  auto sheet = std::make_shared<plumwick::DynamicAssetData>();
+  sheet->path = "Assets/Resources/Pics/yellow.png.bytes";
+  dresser->ChangeTexture2(crate, "body", sheet);
+  Step();
+  EXPECT_EQ(At(Screen::Capture(), -150, -50), kYellow);
+  const std::shared_ptr<Material> swapped = dresser->CustomSkin()->Find(0, "body")->region->page->material;
+  EXPECT_EQ(swapped->shader->shaderName, source->shader->shaderName);
+  EXPECT_EQ(swapped->name, "yellow" + source->shader->shaderName) << "named without its file's endings";
+
+  dresser->ChangeTexture(crate, "body", Yellow());
+  EXPECT_EQ(dresser->CustomSkin()->Find(0, "body")->region->page->material->shader->shaderName,
+            Shader::Find("Skeleton/Sprite")->shaderName);
 }
 
 TEST_F(Dressing, ASmallRegionTakesTheNewPicturesSizeAndASlotWithoutPicturesIsReported) {

@@ -5,6 +5,7 @@
 #include "kiln/graphics/textures/texture.h"
 #include "kiln/system/calendar.h"
 #include "kiln/system/preferences.h"
+#include "kiln/ui/canvas_group.h"
 #include "kiln/ui/text/font.h"
 #include "panel_test.h"
 #include "panels/bonus/daily_bonus_manager.h"
@@ -147,6 +148,92 @@ TEST_F(DailyBonusTest, VideosClaimTheNextDaysUntilTheFifthClosesThePanel) {
   EXPECT_EQ(closes, 1);
 }
 
+/// How opaque the graphic shows, with the groups that it lies in.
+float ShownAlpha(const kiln::Graphic& graphic) {
+  float alpha = graphic.color.a;
+  for (const kiln::Transform* at = &graphic.GetTransform(); at; at = at->Parent().Get())
+    for (const Ref<kiln::CanvasGroup>& group : at->Object().GetComponents<kiln::CanvasGroup>())
+      if (group->IsEnabled()) alpha *= group->alpha;
+  return alpha;
+}
+
+/// The two pages: how many days were claimed before the day that opens each, and its parts.
+struct Page {
+  const char* name;
+  int claimedDays;
+  std::function<Ref<kiln::Image>(const DailyBonusMainScript&)> more;
+  std::function<Ref<kiln::Text>(const DailyBonusMainScript&)> status;
+  std::function<Ref<kiln::Graphic>(const DailyBonusMainScript&)> close;
+  std::function<Ref<kiln::SceneObject>(const DailyBonusMainScript&)> root;
+};
+
+const Page kPages[] = {
+    {"days", 0, [](const DailyBonusMainScript& p) { return p.getMoreBtn; },
+     [](const DailyBonusMainScript& p) { return p.btnText; }, [](const DailyBonusMainScript& p) { return p.closeBtn; },
+     [](const DailyBonusMainScript& p) { return Ref<kiln::SceneObject>(&p.dayPanel->Object()); }},
+    {"box", 5, [](const DailyBonusMainScript& p) { return p.boxGetMoreBtn; },
+     [](const DailyBonusMainScript& p) { return p.boxBtnText; },
+     [](const DailyBonusMainScript& p) { return p.boxCloseBtn; },
+     [](const DailyBonusMainScript& p) { return p.boxPanel; }},
+};
+
+class DailyBonusPageTest : public DailyBonusTest {
+ protected:
+  /// Opens the page and claims its gift, up to where it offers a video for another.
+  Ref<DailyBonusMainScript> Present(const Page& page) {
+    SetDate(1 + 2 * page.claimedDays);
+    kiln::Preferences::SetInt(DailyBonusConst::BONUS_KEY, page.claimedDays - 1);
+    const Ref<DailyBonusMainScript> panel = Show();
+    if (!panel) return panel;
+    Advance(3);
+    if (page.claimedDays < 5)
+      Tap(panel->days[page.claimedDays]->blockBg);
+    else
+      Tap(panel->boxAnim);
+    Advance(4);
+    return panel;
+  }
+};
+
+TEST_F(DailyBonusPageTest, WithNoVideoReadyEitherPagesButtonSaysConnectingAndStandsStill) {
+  DesktopSide::Get().rewardVideo = DesktopSide::Outcome::kUnavailable;
+  for (const Page& page : kPages) {
+    SCOPED_TRACE(page.name);
+    const Ref<DailyBonusMainScript> panel = Present(page);
+    ASSERT_TRUE(panel);
+    const Ref<kiln::Image> more = page.more(*panel);
+    ASSERT_TRUE(more->Object().IsActiveInHierarchy());
+    EXPECT_EQ(page.status(*panel)->text, "Connecting...");
+    std::set<float> scales;
+    for (int frame = 0; frame < 20; ++frame) {
+      Step();
+      scales.insert(more->GetTransform().LocalScale().x);
+    }
+    EXPECT_EQ(scales.size(), 1u) << "no pulse while it connects";
+    panel->Object().Destroy();
+    Step();
+  }
+}
+
+TEST_F(DailyBonusPageTest, EitherPageFadesWholeAsThePanelCloses) {
+  for (const Page& page : kPages) {
+    SCOPED_TRACE(page.name);
+    const Ref<DailyBonusMainScript> panel = Present(page);
+    ASSERT_TRUE(panel);
+    const Ref<kiln::SceneObject> root = page.root(*panel);
+    const std::vector<Ref<kiln::Graphic>> shown = root->GetComponentsInChildren<kiln::Graphic>();
+    ASSERT_GT(shown.size(), 5u);
+    Tap(page.close(*panel));
+    Advance(0.9);
+    ASSERT_TRUE(panel) << "still closing";
+    for (const Ref<kiln::Graphic>& graphic : shown)
+      EXPECT_LT(ShownAlpha(*graphic), 0.01f) << graphic->Object().Name() << " of the " << page.name << " page";
+    Advance(3);
+    EXPECT_FALSE(panel);
+  }
+  EXPECT_EQ(closes, 2);
+}
+
 TEST_F(DailyBonusTest, ListsThatCannotMakeAPanelAreRefused) {
   EXPECT_FALSE(
       DailyBonusManager::Show({gifts.begin(), gifts.begin() + 4}, {gifts[5]}, {1}, "Default", nullptr, nullptr));
@@ -161,6 +248,12 @@ TEST_F(DailyBonusTest, ListsThatCannotMakeAPanelAreRefused) {
   EXPECT_EQ(kiln::Preferences::GetInt(DailyBonusConst::BONUS_KEY), 4) << "brought back into its range";
   Advance(3);
   EXPECT_TRUE(panel->boxPanel->IsActiveSelf());
+}
+
+TEST_F(DailyBonusTest, APanelWithNoCameraToDrawItSaysSo) {
+  kiln::SceneObject::Find("Main Camera")->DestroyNow();
+  ASSERT_TRUE(Show());
+  EXPECT_THAT(Logged(), testing::Contains(HasSubstr("The daily bonus has no camera")));
 }
 
 TEST_F(DailyBonusTest, DatesAreStoredWithoutLeadingZerosAndAnyOtherDateIsClaimable) {

@@ -1,13 +1,16 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "core/text/i18n.h"
 #include "kiln/assets/resources.h"
 #include "kiln/graphics/camera.h"
 #include "kiln/graphics/textures/texture.h"
 #include "kiln/ui/graphic.h"
+#include "kiln/ui/raw_image.h"
 #include "kiln/ui/text/text.h"
 #include "panel_test.h"
 #include "panels/album/load_from_album_script.h"
+#include "panels/base/video_offer.h"
 #include "panels/bonus/daily_bonus_manager.h"
 #include "panels/coins/claim_coin_script.h"
 #include "panels/gate/parent_control_script.h"
@@ -64,10 +67,11 @@ const Shot kShots[] = {
      }},
     {"notice",
      [](PanelTest&, Ref<kiln::Canvas> canvas) {
-       return Ref<kiln::SceneObject>(&ShowNotifyManager::Show(Picture("Promotion/banner"),
-                                                              Picture("Promotion/more_games_en"),
-                                                              Picture("Mascot/cheer"), nullptr, canvas)
-                                          ->Object());
+       return Ref<kiln::SceneObject>(
+           &ShowNotifyManager::Show(Picture("Promotion/banner"),
+                                    Picture(I18N::isChinese() ? "Promotion/more_games_zh" : "Promotion/more_games_en"),
+                                    Picture("Mascot/cheer"), nullptr, canvas)
+                ->Object());
      }},
     {"album",
      [](PanelTest&, Ref<kiln::Canvas> canvas) {
@@ -137,6 +141,82 @@ INSTANTIATE_TEST_SUITE_P(Panels, LookTest,
                          testing::Combine(testing::ValuesIn(kShots), testing::ValuesIn(kScreens), testing::Bool()),
                          [](const auto& info) {
                            std::string name = std::string(std::get<0>(info.param).name) + "_" +
+                                              std::get<1>(info.param).name + (std::get<2>(info.param) ? "_zh" : "_en");
+                           std::ranges::replace(name, '.', '_');
+                           return name;
+                         });
+
+/// The parts of a panel that must keep apart, each with the scale it pulses to, and the pictures that must keep their
+/// textures' shape, by their paths under the panel.
+struct Layout {
+  const char* shot;
+  std::vector<std::pair<const char*, float>> parts;
+  std::vector<const char*> pictures;
+};
+
+const Layout kLayouts[] = {
+    {"claim_coins",
+     {{"Container/Ribbon", 1},
+      {"Container/closeBtn", 1},
+      {"Container/Coin", 1},
+      {"Container/Count", 1},
+      {"Container/Get", VideoOffer::kPulseScale},
+      {"Container/Thanks", 1}},
+     {"Container/Coin"}},
+    {"notice",
+     {{"Container/Frame", 1},
+      {"Container/Title", 1},
+      {"Container/Info", 1},
+      {"Container/Go", 1.1f},
+      {"Container/closeBtn", 1}},
+     {"Container/Frame/Main", "Container/Title", "Container/Info"}},
+};
+
+class LayoutTest : public PanelTest, public testing::WithParamInterface<std::tuple<Layout, Screen, bool>> {};
+
+// The coin never meets the get button at the height of its pulse, nor a picture another part, and no picture is
+// squashed into its room.
+TEST_P(LayoutTest, NoPartTouchesAnotherAndPicturesKeepTheirShape) {
+  const auto& [layout, screen, isChinese] = GetParam();
+  canvas->Object().Destroy();
+  MakeScene(screen.width, screen.height);
+  SetChinese(isChinese);
+  const Shot& shot = *std::ranges::find_if(kShots, [&](const Shot& s) { return std::string(s.name) == layout.shot; });
+  const Ref<kiln::SceneObject> panel = shot.open(*this, canvas);
+  Advance(3.5);
+  ASSERT_TRUE(panel);
+  std::vector<std::pair<std::string, kiln::Rect>> areas;
+  for (const auto& [path, pulse] : layout.parts) {
+    const Ref<kiln::Transform> part = panel->GetTransform().Find(path);
+    ASSERT_TRUE(part) << path;
+    kiln::Rect area = ScreenArea(*part->Object().GetComponent<kiln::Graphic>());
+    const float grown = pulse / part->LocalScale().x;
+    area = kiln::Rect::Between(area.Center() - area.Size() * grown / 2.f, area.Center() + area.Size() * grown / 2.f);
+    areas.emplace_back(path, area);
+  }
+  constexpr float kGap = 2;  // pixels
+  for (size_t i = 0; i < areas.size(); ++i) {
+    for (size_t j = i + 1; j < areas.size(); ++j) {
+      const kiln::Rect& a = areas[i].second;
+      const kiln::Rect& b = areas[j].second;
+      const bool isApart = a.Max().x + kGap <= b.Min().x || b.Max().x + kGap <= a.Min().x ||
+                           a.Max().y + kGap <= b.Min().y || b.Max().y + kGap <= a.Min().y;
+      EXPECT_TRUE(isApart) << areas[i].first << " meets " << areas[j].first;
+    }
+  }
+  for (const char* path : layout.pictures) {
+    const Ref<kiln::RawImage> picture = panel->GetTransform().Find(path)->Object().GetComponent<kiln::RawImage>();
+    ASSERT_TRUE(picture && picture->texture) << path;
+    const kiln::Vector2 shown = ScreenArea(*picture).Size();
+    const kiln::Vector2 texture = picture->texture->Size();
+    EXPECT_NEAR(shown.x / shown.y, texture.x / texture.y, 0.02f * texture.x / texture.y) << path << " is squashed";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Panels, LayoutTest,
+                         testing::Combine(testing::ValuesIn(kLayouts), testing::ValuesIn(kScreens), testing::Bool()),
+                         [](const auto& info) {
+                           std::string name = std::string(std::get<0>(info.param).shot) + "_" +
                                               std::get<1>(info.param).name + (std::get<2>(info.param) ? "_zh" : "_en");
                            std::ranges::replace(name, '.', '_');
                            return name;

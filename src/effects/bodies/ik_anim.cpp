@@ -38,26 +38,34 @@ void IKAnim::OnUpdateIK() {
   if (!mIsPlaying) {
     if (mStopElapse >= mStopIKTime) return;
     const float t = mStopElapse / mStopIKTime;
+    // Every animated rotation is read before any bone turns, since turning a bone turns the bones under it.
     for (Bone& bone : Bones) {
-      if (bone.Trans) bone.Trans->SetRotation(glm::slerp(bone.LastRotation, bone.Trans->Rotation(), t));
+      if (bone.Trans) bone.MotionRotation = bone.Trans->Rotation();
+    }
+    for (Bone& bone : Bones) {
+      if (bone.Trans) bone.Trans->SetRotation(glm::slerp(bone.LastRotation, bone.MotionRotation, t));
     }
     mStopElapse += dt;
     return;
   }
   for (Bone& bone : Bones) {
-    if (!bone.Trans) continue;
-    bone.MotionRotation = bone.Trans->Rotation();
-    bone.Trans->SetRotation(bone.LastRotation);
+    if (bone.Trans) bone.MotionRotation = bone.Trans->Rotation();
+  }
+  for (Bone& bone : Bones) {
+    if (bone.Trans) bone.Trans->SetRotation(bone.LastRotation);
   }
   IKCCD::OnUpdateIK();
-  const bool blending = mPlayElapse < mPlayIKTime;
+  for (Bone& bone : Bones) {
+    if (bone.Trans) bone.LastRotation = bone.Trans->Rotation();
+  }
+  if (mPlayElapse >= mPlayIKTime) return;
+  const float t = mPlayElapse / mPlayIKTime;
   for (Bone& bone : Bones) {
     if (!bone.Trans) continue;
-    if (blending)
-      bone.Trans->SetRotation(glm::slerp(bone.MotionRotation, bone.Trans->Rotation(), mPlayElapse / mPlayIKTime));
-    bone.LastRotation = bone.Trans->Rotation();
+    bone.LastRotation = glm::slerp(bone.MotionRotation, bone.LastRotation, t);
+    bone.Trans->SetRotation(bone.LastRotation);
   }
-  if (blending) mPlayElapse += dt;
+  mPlayElapse += dt;
 }
 
 void IKAnim::Describe(Class<IKAnim>& c) {

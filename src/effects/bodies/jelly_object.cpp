@@ -137,7 +137,8 @@ void PMJellyObject::ComputeWeights(const std::vector<Vector3>& items, std::vecto
     double total = 0;
     for (size_t k = 0; k < points; ++k) {
       const float g = std::pow(glm::distance(items[i], mReferencePoints[k].InitialPos), ViscosityFactor);
-      const float h = g > 0 && std::isfinite(g) ? 1 / g : kLargest;
+      // A power that overflows is a point too far to pull (1 / infinity); one that is no number pulls nothing.
+      const float h = g > 0 ? 1 / g : g == 0 ? kLargest : 0;
       weights[i * points + k] = h;
       total += h;
     }

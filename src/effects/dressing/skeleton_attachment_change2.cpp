@@ -70,10 +70,10 @@ std::optional<std::string> SkeletonAttachmentChange2::KeyFor(const Skeleton::Slo
 
 std::shared_ptr<Material> SkeletonAttachmentChange2::MaterialFor(const std::shared_ptr<Texture>& texture,
                                                                  const std::string& name, int maskFunction,
-                                                                 bool isUsePMA) const {
+                                                                 bool isUsePMA, bool keepsSourceShader) const {
   const std::shared_ptr<Shader> sprite = Shader::Find(kSpriteShader);
   std::shared_ptr<Material> material = sourceMaterial ? sourceMaterial->Clone() : std::make_shared<Material>(sprite);
-  material->shader = sprite ? sprite : material->shader;
+  if (!sourceMaterial || !keepsSourceShader) material->shader = sprite ? sprite : material->shader;
   if (isUsePMA && (!sourceMaterial || sourceMaterial->shader == sprite)) {
     material->SetKeyword("_ALPHABLEND_ON", false);
     material->SetKeyword("_ALPHAPREMULTIPLY_ON", true);
@@ -147,7 +147,7 @@ void SkeletonAttachmentChange2::ChangeTexture2(const Ref<SkeletonMesh>& sk, cons
   if (sourceMaterial) sourceMaterial->SetFloat(kStencilComparison, static_cast<float>(maskFunction));
   const std::shared_ptr<Texture> texture = DynamicAssetManager::Instance()->GetTexture(data->path, false, "");
   if (!texture) return;
-  const auto material = MaterialFor(texture, WithoutAll(texture->name, ".png.bytes"), maskFunction, false);
+  const auto material = MaterialFor(texture, WithoutAll(texture->name, ".png.bytes"), maskFunction, false, true);
   const auto region = AtlasRegion::Covering(material);
   const bool trimmed = data->IsTrimValid();
   if (trimmed) {

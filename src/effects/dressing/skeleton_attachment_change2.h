@@ -50,8 +50,10 @@ class SkeletonAttachmentChange2 : public kiln::Component {
   kiln::Skeleton::Slot* FindSlot(const std::string& slotName) const;
   bool Restore(kiln::Skeleton::Slot& slot, const std::string& slotName);
   std::optional<std::string> KeyFor(const kiln::Skeleton::Slot& slot, const std::string& slotName, int index) const;
+  /// A copy of the source material's look showing `texture`: with the skeleton's sprite shader, or with the source's
+  /// own when `keepsSourceShader` (a sprite-sheet picture is drawn as the skeleton's own pictures are).
   std::shared_ptr<kiln::Material> MaterialFor(const std::shared_ptr<kiln::Texture>& texture, const std::string& name,
-                                              int maskFunction, bool isUsePMA) const;
+                                              int maskFunction, bool isUsePMA, bool keepsSourceShader = false) const;
   void Swap(kiln::Skeleton::Slot& slot, const std::string& slotName, const std::string& key,
             const std::shared_ptr<kiln::Attachment>& clone, const std::shared_ptr<kiln::Material>& material,
             int maskFunction);

@@ -278,8 +278,9 @@ kiln::Routine DailyBonusMainScript::DoBoxClaimGift(float t) {
   SetAlpha(boxThanksBtn, 0);
   boxCloseBtn->color = boxThanksBtn->color;
   boxGetMoreBtn->Object().SetActive(true);
-  UpdateState(true);
+  // The pulse first, so that the refresh pauses it while no video is ready, as on the days page.
   boxOffer_.StartPulse();
+  UpdateState(true);
   boxGiftRoot->GetTransform().SetLocalScale(kiln::Vector3(0));
   fingerHint->HideFinger();
   PlaySound("bling1");
@@ -364,10 +365,14 @@ kiln::Routine DailyBonusMainScript::DoPanelClose() {
   PlaySound("bling2");
   ShowEffect(successParticle, true, LayerName(), kParticleOrder);
   OnHideCharacter();
+  // Whichever page is up fades: the box page's board, ribbon and gift as the days page's.
+  const kiln::Ref<kiln::CanvasGroup> boxPage = boxPanel->GetOrAddComponent<kiln::CanvasGroup>();
+  kiln::Tweens::Fade(*boxPage, 0, kFadeSeconds);
   const kiln::TweenHandle fading = kiln::Tweens::Fade(*dayPanel, 0, kFadeSeconds);
   co_await fading;
   co_await kiln::Seconds(kLootWait);
   dayPanel->Object().SetActive(false);
+  boxPanel->SetActive(false);
   DoGiftToLoot(mTheGift);
   const kiln::Action onClose = OnDailyPanelClose;
   fingerHint->HideFinger();

@@ -42,6 +42,10 @@ kiln::Ref<DailyBonusMainScript> Show(std::vector<std::shared_ptr<kiln::Texture>>
   if (stored != DailyBonusConst::GotDayInx())
     kiln::Preferences::SetInt(DailyBonusConst::BONUS_KEY, DailyBonusConst::GotDayInx());
   if (!panelCamera) panelCamera = kiln::Camera::Main();
+  if (!panelCamera)
+    kiln::LogWarning(
+        "The daily bonus has no camera to draw it: the scene has no main camera and none was given, so its sparkles "
+        "and confetti will not show");
   const char* name = isLandscape ? "DailyBonusPanel" : "DailyBonusPanel_Portrait";
   const kiln::Ref<kiln::SceneObject> original = kiln::Resources::Load<kiln::SceneObject>(name);
   if (!original) throw kiln::Error(std::string("There is no panel template \"") + name + "\"");

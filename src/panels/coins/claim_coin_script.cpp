@@ -1,6 +1,7 @@
 #include "panels/coins/claim_coin_script.h"
 
 #include "bridge/ads.h"
+#include "core/gameplay/picture_helpers.h"
 #include "core/text/i18n.h"
 #include "input/events/event_trigger_listener.h"
 #include "kiln/tween/tweens.h"
@@ -14,8 +15,13 @@ void ClaimCoinScript::Show(std::shared_ptr<kiln::Texture> coinTex, kiln::Callbac
                            int count, kiln::Ref<kiln::Transform> tran) {
   mOrigin = tran;
   Offer().SetLabels(false);
+  // At its own size, unless that is more than the room the template gives it, which it then fills in its shape.
+  const kiln::Vector2 room = coinIcon->GetRect().Size();
   coinIcon->texture = std::move(coinTex);
   coinIcon->SetNativeSize();
+  const kiln::Vector2 native = coinIcon->GetRect().Size();
+  if (coinIcon->texture && (native.x > room.x || native.y > room.y))
+    coinIcon->GetRect().SetSize(Extensions::BestFit(*coinIcon->texture, room.x, room.y).Size());
   OnVideoPlayed = std::move(onVideoPlayedCallback);
   coinText->text = I18N::Get("WANT_MORE_COINS");
   coinText->font = countText->font = I18N::Font(true);

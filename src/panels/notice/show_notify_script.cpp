@@ -1,5 +1,6 @@
 #include "panels/notice/show_notify_script.h"
 
+#include "core/gameplay/picture_helpers.h"
 #include "core/text/i18n.h"
 #include "input/buttons/press_and_release.h"
 #include "kiln/tween/tweens.h"
@@ -7,12 +8,31 @@
 
 namespace plumwick {
 
+namespace {
+
+/// Gives the picture its texture's proportions, as large as fits in the room that the template gave it. A picture
+/// stretched over its parent, as one in a frame, takes the parent with it.
+/// Without a picture, the place is hidden rather than shown as a blank.
+void FitPicture(kiln::RawImage& picture) {
+  kiln::UiRect& rect = picture.GetRect();
+  const bool isFramed = rect.AnchorMin() != rect.AnchorMax() && picture.GetTransform().Parent();
+  kiln::UiRect& sized = isFramed ? kiln::UiRect::Of(picture.GetTransform().Parent()->Object()) : rect;
+  sized.Object().SetActive(picture.texture != nullptr);
+  if (!picture.texture) return;
+  const kiln::Vector2 border = sized.Size() - rect.Size();
+  const kiln::Vector2 room = rect.Size();
+  sized.SetSize(Extensions::BestFit(*picture.texture, room.x, room.y).Size() + border);
+}
+
+}  // namespace
+
 void ShowNotifyScript::Show(std::shared_ptr<kiln::Texture> mainTex, std::shared_ptr<kiln::Texture> titleTex,
                             std::shared_ptr<kiln::Texture> infoTex, kiln::Action onClickGo,
                             kiln::Ref<kiln::Transform> tran) {
   mainImage->texture = std::move(mainTex);
   title->texture = std::move(titleTex);
   info->texture = std::move(infoTex);
+  for (kiln::RawImage* picture : {mainImage.Get(), title.Get(), info.Get()}) FitPicture(*picture);
   btnTran = btnText->GetTransform().Parent();
   btnTran->SetLocalScale(kiln::Vector3(0));
   if (onClickGo)
