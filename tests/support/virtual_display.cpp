@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <thread>
 #include <vector>
@@ -41,5 +42,28 @@ VirtualDisplay::~VirtualDisplay() {
 }
 
 bool VirtualDisplay::IsUp() const { return pid_ && std::filesystem::exists("/tmp/.X11-unix/X" + name_.substr(1)); }
+
+namespace {
+
+/// Runs a command line to its end and gives what it printed.
+std::string RunProgram(const std::string& line) {
+  FILE* pipe = popen((line + " 2>/dev/null").c_str(), "r");
+  if (!pipe) return {};
+  std::string output;
+  char buffer[256];
+  while (fgets(buffer, sizeof buffer, pipe)) output += buffer;
+  pclose(pipe);
+  return output;
+}
+
+}  // namespace
+
+bool VirtualDisplay::CanRun() {
+  return !RunProgram("command -v Xvfb").empty() && !RunProgram("command -v xdotool").empty();
+}
+
+std::string VirtualDisplay::Xdotool(const std::string& arguments) const {
+  return RunProgram("DISPLAY=" + name_ + " xdotool " + arguments);
+}
 
 }  // namespace test
