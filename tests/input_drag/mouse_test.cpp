@@ -1,6 +1,3 @@
-#include <chrono>
-#include <thread>
-
 #include "input/colliders/collider_event_trigger_listener.h"
 #include "input/colliders/input_tool.h"
 #include "input/drag/sprite_drag.h"
@@ -17,7 +14,6 @@ namespace plumwick {
 namespace {
 
 using namespace kiln;
-using namespace std::chrono_literals;
 
 /// A window under Xvfb, 640 x 480, whose middle holds a 3D collider with a listener and a draggable sprite, both
 /// under a full-screen UI image that the event system hits.
@@ -51,23 +47,13 @@ class MouseOverUi : public test::EngineTest {
     window = std::string(Trim(display.Xdotool("search --sync --name 'Plumwick mouse test'")));
   }
 
-  /// Steps until `isDone`, for what the X server does at its own pace.
-  bool StepUntilDone(const std::function<bool()>& isDone) {
-    for (int i = 0; i < 400; ++i) {
-      if (isDone()) return true;
-      Step();
-      std::this_thread::sleep_for(10ms);
-    }
-    return isDone();
-  }
-
   /// Presses the real mouse in the window's middle, holds it for a few frames, and lets it go.
   void ClickTheMiddle() {
     display.Xdotool("mousemove --window " + window + " 320 240 mousedown 1");
-    ASSERT_TRUE(StepUntilDone([] { return Input::IsMouseButtonHeld(0); }));
+    ASSERT_TRUE(StepUntil([] { return Input::IsMouseButtonHeld(0); }));
     Step(3);
     display.Xdotool("mouseup 1");
-    ASSERT_TRUE(StepUntilDone([] { return !Input::IsMouseButtonHeld(0); }));
+    ASSERT_TRUE(StepUntil([] { return !Input::IsMouseButtonHeld(0); }));
     Step();
   }
 
