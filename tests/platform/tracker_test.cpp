@@ -132,6 +132,23 @@ TEST_F(Tracker, TheDeviceInfoWaitsForADrawingAndTellsTheDriversOwnFacts) {
   EXPECT_THAT(body, HasSubstr(R"("v7":"1-5|7|)")) << "the core's own formats";
 }
 
+TEST_F(Tracker, AnEventInFlightWhenTheRunEndsIsKeptForTheNextStart) {
+  Preferences::SetInt("_BF_INSTALL", 1);
+  server.On("/track.do", {.isHeld = true});
+  BrightfoldHelper::Init("kids", kAppKey);
+  BrightfoldHelper::Track("levelEnd", {7});
+  ASSERT_TRUE(StepUntil([&] { return server.Requests("/track.do").size() == 1; }));
+  RestartDevice();
+  server.Release();
+  const auto kept = OfflineQueue::Split(Preferences::GetString(BFBrokenNetworkLog::BFKeyName));
+  ASSERT_THAT(kept, SizeIs(1));
+  EXPECT_THAT(kept[0], HasSubstr(R"("action":"levelEnd")"));
+
+  server.On("/track.do", {.body = "ok"});
+  BrightfoldHelper::Init("kids", kAppKey);
+  EXPECT_THAT(BodyOf("levelEnd"), HasSubstr(R"("v1":"7")")) << "sent by the next start";
+}
+
 TEST_F(Tracker, OfflineEventsSurviveAKillAndArriveOnceAfterTheNextStart) {
   const pid_t child = fork();
   if (child == 0) {
