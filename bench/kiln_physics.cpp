@@ -53,7 +53,7 @@ void CastRayAmongColliders(benchmark::State& state) {
   const auto cast = [&] {
     for (int ray = 0; ray < kRays; ++ray) {
       const Vector3 origin(static_cast<float>(ray % 40) * 2, static_cast<float>(ray / 4), 0);
-      if (const auto hit = Physics::CastRay({origin, kForward})) sink += hit->distance;
+      if (const auto hit = Physics::CastRay({origin, kForwardVector})) sink += hit->distance;
     }
   };
   bench::Compare(state, cast, [&] { sink += plain(); }, {.operations = kRays});

@@ -65,35 +65,12 @@ AssertionResult InOrder(const std::vector<std::string>& lines, const std::vector
 
 class Player : public Test {
  protected:
-  static std::string Program() { return kiln::ShareFolder() + "/../../bin/plumwick"; }
   static kiln::Path Sample() { return kiln::ShareFolder() + "/sample/AssetBundle"; }
 
   /// Starts the player on the test's data folder, with its output in files.
-  pid_t Launch(const std::vector<std::string>& arguments) {
-    std::vector<std::string> words = {Program(), "--data", (folder / "data").string()};
-    words.insert(words.end(), arguments.begin(), arguments.end());
-    const pid_t child = fork();
-    if (child == 0) {
-      // Mesa's drivers leave their allocations at exit, from modules already unloaded; the app's own leaks are the
-      // business of the tests that run it in their process.
-      setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
-      freopen((folder / "out").c_str(), "w", stdout);
-      freopen((folder / "err").c_str(), "w", stderr);
-      std::vector<char*> argv;
-      for (std::string& word : words) argv.push_back(word.data());
-      argv.push_back(nullptr);
-      execv(argv[0], argv.data());
-      _exit(127);
-    }
-    return child;
-  }
+  pid_t Launch(const std::vector<std::string>& arguments) { return test::LaunchPlayer(folder.Root(), arguments); }
 
-  Outcome Finish(pid_t child) {
-    int status = 0;
-    waitpid(child, &status, 0);
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, kiln::TryReadFile(folder / "out").value_or(""),
-            kiln::TryReadFile(folder / "err").value_or("")};
-  }
+  Outcome Finish(pid_t child) { return test::FinishPlayer(child, folder.Root()); }
 
   Outcome Play(const std::vector<std::string>& arguments) { return Finish(Launch(arguments)); }
 

@@ -154,6 +154,25 @@ TEST(JsonModel, TypedAccessConvertsOrFails) {
   EXPECT_EQ(JSONArray().ToJSONObject(&names), nullptr);
 }
 
+TEST(JsonModel, AnObjectAdoptsTheMapItIsGivenAndSharesItsChanges) {
+  auto members = std::make_shared<JSONObject::Members>();
+  members->Put("a", 1);
+  members->Put("b", std::string("two"));
+  JSONObject made(members);
+  EXPECT_EQ(made.Length(), 2);
+  EXPECT_EQ(made.ToString(), R"({"a":1,"b":"two"})");
+  made.Put("c", 3);
+  EXPECT_TRUE(members->contains("c")) << "no copy: the object writes into the given map";
+  EXPECT_EQ(&made.GetMap(), members.get());
+
+  JSONObject set;
+  set.SetMap(members);
+  EXPECT_EQ(set.GetKeys(), (std::vector<std::string>{"a", "b", "c"}));
+  set.SetMap(nullptr);
+  EXPECT_EQ(set.Length(), 0) << "no map is a new empty one";
+  EXPECT_EQ(JSONObject(std::shared_ptr<JSONObject::Members>()).ToString(), "{}");
+}
+
 TEST(JsonModel, TheTwoQuotingFormsAndIndentedWriting) {
   const std::string control =
       "a\x01"

@@ -15,7 +15,7 @@ struct Reply : HttpRevPackage {
 };
 
 struct Ask : HttpSendPackage {
-  Ask(std::string api, std::string question) : api(std::move(api)), question(std::move(question)) {}
+  Ask(std::string path, std::string text) : api(std::move(path)), question(std::move(text)) {}
   std::string MessageAPI() const override { return api; }
   std::shared_ptr<HttpRevPackage> RelevantRevPackage() const override { return reply; }
 

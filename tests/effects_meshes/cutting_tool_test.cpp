@@ -35,24 +35,24 @@ TEST_F(CuttingTool, ACutThroughTheMiddleGivesTwoHalvesPushedApart) {
   const Ref<PMCuttingTool> tool = Cube();
   EXPECT_FLOAT_EQ(tool->QueryVolume(), 1);
   Ref<SceneObject> left, right;
-  tool->Cut(Plane{kRight, 0}, left, right);
+  tool->Cut(Plane{kRightVector, 0}, left, right);
   EXPECT_FALSE(tool) << "the cut object is gone at once";
   ASSERT_TRUE(left && right);
   EXPECT_NEAR(MassOf(left), 0.5f, 1e-4f);
   EXPECT_NEAR(MassOf(right), 0.5f, 1e-4f);
   const Ref<PMCuttingTool> piece = left->GetComponent<PMCuttingTool>();
   Ref<SceneObject> none1, none2;
-  piece->Cut(Plane{kUp, 0}, none1, none2);
+  piece->Cut(Plane{kUpVector, 0}, none1, none2);
   EXPECT_FALSE(none1 || none2) << "not in the frame in which it was made";
   Advance(0.1);
   EXPECT_LT(left->GetComponent<PhysicsBody>()->Velocity().x, 0);
   EXPECT_GT(right->GetComponent<PhysicsBody>()->Velocity().x, 0);
   EXPECT_NEAR(piece->QueryVolume(), 0.5f, 1e-4f);
-  piece->Cut(Plane{kUp, 0}, none1, none2);
+  piece->Cut(Plane{kUpVector, 0}, none1, none2);
   EXPECT_TRUE(none1 && none2) << "a piece can be cut again";
 
   const Ref<PMCuttingTool> whole = Cube();
-  for (const Plane& plane : {Plane{Vector3(0), 0}, Plane{kUp, std::numeric_limits<float>::infinity()}}) {
+  for (const Plane& plane : {Plane{Vector3(0), 0}, Plane{kUpVector, std::numeric_limits<float>::infinity()}}) {
     whole->Cut(plane, none1, none2);
     EXPECT_FALSE(none1 || none2);
   }
@@ -85,7 +85,7 @@ TEST_F(CuttingTool, EachPieceLiesOnItsSideOfTheWorldPlaneWhereverTheObjectStands
 TEST_F(CuttingTool, AThinSliceIsThrownAsideAndDestroyed) {
   const Ref<PMCuttingTool> tool = Cube(true, [](Transform& t) { t.SetPosition({5, 0, 0}); });
   Ref<SceneObject> rest, slice;
-  tool->Cut(Plane{kRight, -5.45f}, rest, slice);
+  tool->Cut(Plane{kRightVector, -5.45f}, rest, slice);
   Step();
   EXPECT_NEAR(MassOf(slice), 0.05f, 1e-4f);
   EXPECT_TRUE(slice->GetComponent<MeshCollider>()->isTrigger);
@@ -105,7 +105,7 @@ TEST_F(CuttingTool, AThinSliceIsThrownAsideAndDestroyed) {
 TEST_F(CuttingTool, PiecesWithoutABodyAreNeverPushedAndAMissLeavesAnEmptyPiece) {
   const Ref<PMCuttingTool> tool = Cube(false);
   Ref<SceneObject> whole, empty;
-  tool->Cut(Plane{kUp, -5}, whole, empty);
+  tool->Cut(Plane{kUpVector, -5}, whole, empty);
   Step();
   EXPECT_EQ(whole->GetComponent<MeshFilter>()->sharedMesh->VertexCount(), Mesh::Primitive("Cube")->VertexCount());
   EXPECT_EQ(empty->GetComponent<MeshFilter>()->sharedMesh->VertexCount(), 0);
@@ -113,7 +113,7 @@ TEST_F(CuttingTool, PiecesWithoutABodyAreNeverPushedAndAMissLeavesAnEmptyPiece) 
   EXPECT_EQ(empty->GetComponent<PMCuttingTool>()->QueryVolume(), 0);
 
   const Ref<PMCuttingTool> heavy = Cube();
-  heavy->Cut(Plane{kUp, -5}, whole, empty);
+  heavy->Cut(Plane{kUpVector, -5}, whole, empty);
   Advance(0.1);
   EXPECT_TRUE(std::isfinite(MassOf(empty)));
   EXPECT_TRUE(empty->GetComponent<MeshCollider>()->isTrigger) << "weighs nothing, so is thrown aside";

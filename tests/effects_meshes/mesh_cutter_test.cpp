@@ -69,7 +69,7 @@ TEST_F(MeshCutter, APlaneThatMissesGivesTheMeshBackWholeAndAnEmptyPiece) {
   const auto cube = Mesh::Primitive("Cube");
   PMMeshCutter cutter;
   std::shared_ptr<Mesh> below, above;
-  cutter.CutMesh(*cube, Plane{kUp, -5}, below, above);
+  cutter.CutMesh(*cube, Plane{kUpVector, -5}, below, above);
   EXPECT_EQ(below->Positions(), cube->Positions());
   EXPECT_EQ(below->Uvs(), cube->Uvs());
   EXPECT_EQ(below->Triangles(), cube->Triangles());
@@ -81,7 +81,7 @@ TEST_F(MeshCutter, TheCapsTextureIsLaidOverTheSectionAndStaysFiniteWithoutExtent
   PMMeshCutter cutter;
   std::shared_ptr<Mesh> below, above;
   // A horizontal cut, whose basis comes from the normal and the forward axis.
-  cutter.CutMesh(*Mesh::Primitive("Cube"), Plane{kUp, 0}, below, above, {0.5f, 0.5f}, {0.5f, 0.5f}, false, false);
+  cutter.CutMesh(*Mesh::Primitive("Cube"), Plane{kUpVector, 0}, below, above, {0.5f, 0.5f}, {0.5f, 0.5f}, false, false);
   const auto& uvs = above->Uvs();
   Vector2 min(10), max(-10);
   for (size_t i = Mesh::Primitive("Cube")->VertexCount(); i < uvs.size(); ++i) {
@@ -95,7 +95,7 @@ TEST_F(MeshCutter, TheCapsTextureIsLaidOverTheSectionAndStaysFiniteWithoutExtent
   Mesh strip;
   strip.SetPositions({{0, 0, 0}, {0, 1, 0}, {1, 1, 0}, {1, 0, 0}, {2, 1, 0}, {2, 0, 0}});
   strip.SetTriangles({0, 1, 2, 0, 2, 3, 3, 2, 4, 3, 4, 5});
-  cutter.CutMesh(strip, Plane{kUp, -0.5f}, below, above);
+  cutter.CutMesh(strip, Plane{kUpVector, -0.5f}, below, above);
   EXPECT_TRUE(AllFinite(*below) && AllFinite(*above));
   EXPECT_FALSE(above->Triangles().empty());
 }

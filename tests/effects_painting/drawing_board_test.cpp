@@ -29,7 +29,7 @@ class DrawingBoard : public test::GraphicsTest {
   }
 
   /// A ray along z through the point of the quad at that texture coordinate.
-  static Ray Through(float u, float v) { return Ray{{(u - 0.5f) * kSide, (v - 0.5f) * kSide, -10}, kForward}; }
+  static Ray Through(float u, float v) { return Ray{{(u - 0.5f) * kSide, (v - 0.5f) * kSide, -10}, kForwardVector}; }
 
   static Color32 BoardAt(const PMDrawingboard& board, float u, float v) {
     return board.Board()->Snapshot().At(static_cast<int>(u * 256), static_cast<int>(v * 256));

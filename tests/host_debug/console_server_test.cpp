@@ -228,19 +228,27 @@ TEST_F(ConsoleTest, KeepsItsBuffersAndModesAsTyped) {
   Console::Run("luam x = 1");
   Console::Run("exit");
   EXPECT_EQ(Console::CurrentState(), Console::STATE_NONE);
-  EXPECT_THAT(ran, testing::ElementsAre(R"(game print("lua rocks") -- lua inside)", "game y = 2", "main x"));
+  // Outside a mode the rest of the line is the Lua text, blanks and quotes and all.
+  Console::Run(R"(lua   print("hi",  'there') )");
+  Console::Run("exit");
+  EXPECT_THAT(ran, testing::ElementsAre(R"(game print("lua rocks") -- lua inside)", "game y = 2", "main x = 1",
+                                        R"(game print("hi",  'there'))"));
 
   Console::Run("log -f");
   EXPECT_EQ(Console::CurrentState(), Console::STATE_TAIL);
   Console::LogCallback("the log of a log file", "", LogType::kLog);
-  EXPECT_THAT(Console::Output(), testing::HasSubstr("<span class='Log'>the log of a log file\n"));
+  EXPECT_THAT(Console::Output(), testing::HasSubstr("<span class='Log'>the log of a log file</span>"));
   Console::Run("exit");
   EXPECT_EQ(Console::CurrentState(), Console::STATE_NONE);
 
   Console::LogCallback("LUA: from a script", "", LogType::kLog);
   Console::LogCallback("quiet", "", LogType::kLog);
-  EXPECT_THAT(Console::Output(), testing::HasSubstr("<span class='Log'>LUA: from a script\n"));
+  EXPECT_THAT(Console::Output(), testing::HasSubstr("<span class='Log'>LUA: from a script</span>"));
   EXPECT_THAT(Console::Output(), testing::Not(testing::HasSubstr("quiet")));
+  // A script's error brings its own trace, which is shown; nothing else is added to a line.
+  Console::LogCallback("boom exception", "stack traceback:\n\t[string \"chunk\"]:1: in main chunk", LogType::kError);
+  EXPECT_THAT(Console::Output(), testing::HasSubstr("<span class='Error'>boom exception\nstack traceback:\n\t[string "
+                                                    "&quot;chunk&quot;]:1: in main chunk</span>"));
   EXPECT_THROW(Console::RegisterCommand(" ", "", {}, false), Error);
 }
 

@@ -13,6 +13,8 @@ using DebugSwitchesTest = test::TappingTest;
 
 TEST_F(DebugSwitchesTest, TheConsoleSwitchStartsAndStopsTheConsoleAndTheLog) {
   Settings().CommandPostions.clear();
+  // Any free port: another run of the suite may hold the console's own.
+  Settings().ConsolePort = 0;
   bool promoted = false;
   DebugSwitches::Install([&] { promoted = true; });
   Step();
@@ -24,7 +26,9 @@ TEST_F(DebugSwitchesTest, TheConsoleSwitchStartsAndStopsTheConsoleAndTheLog) {
       SceneObject::Find("ConsoleServerSwitcher")->GetComponent<RuntimeDebug>()->CommandPositions;
   Tap(sequence);
   EXPECT_TRUE(ConsoleServer::Instance()->isRunning());
-  EXPECT_EQ(ConsoleServer::Instance()->Port(), DebugSwitches::kConsolePort);
+  EXPECT_GT(ConsoleServer::Instance()->Port(), 0);
+  EXPECT_THAT(Logged(), testing::Contains(
+                            fmt::format("Starting Console Server on port : {}", ConsoleServer::Instance()->Port())));
   EXPECT_TRUE(Log::IsEnabled());
   EXPECT_TRUE(ConsoleServer::FindCustomAction("enterluamain"));
 

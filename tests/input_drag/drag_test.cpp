@@ -289,5 +289,34 @@ TEST_F(BodyDragTest, ASecondPressKeepsTheBodysOwnSettingsAndALoneReleaseChangesN
   EXPECT_TRUE(body->useGravity);
 }
 
+TEST_F(BodyDragTest, APressThatMissesTheBodyStartsNoDrag) {
+  const Ref<PMDragRigidBody> drag = crate->GetComponent<PMDragRigidBody>();
+  std::vector<std::string> events;
+  drag->OnTouchBegin.Add(crate, [&](Ref<PMDragRigidBody>) { events.push_back("begin"); });
+  drag->OnTouchEnd.Add(crate, [&](Ref<PMDragRigidBody>) { events.push_back("end"); });
+  drag->OnDragging.Add(crate, [&](Ref<PMDragRigidBody>) { events.push_back("dragging"); });
+  // A drag and its release first, so that there is a last grab to fall back on.
+  Down({0, 0});
+  Up({0, 0});
+  events.clear();
+  const Vector3 before = crate->GetTransform().Position();
+
+  Input::FeedTouch(0, TouchPhase::kBegan, ScreenOf({3, 2}));
+  Step();
+  crate->SendMessage("OnPress", true);
+  Step(10);
+  EXPECT_EQ(body->Drag(), 0.5f) << "the body keeps its own settings";
+  EXPECT_TRUE(body->useGravity);
+  EXPECT_LT(glm::length(crate->GetTransform().Position() - before), 1e-4f) << "nothing pulls it";
+  crate->SendMessage("OnPress", false);
+  Input::FeedTouch(0, TouchPhase::kEnded, ScreenOf({3, 2}));
+  Step();
+  EXPECT_THAT(events, testing::IsEmpty());
+
+  Down({0, 0});
+  EXPECT_EQ(body->Drag(), 10) << "a press on it still holds it";
+  EXPECT_THAT(events, testing::Contains("begin"));
+}
+
 }  // namespace
 }  // namespace plumwick

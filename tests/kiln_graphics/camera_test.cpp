@@ -107,11 +107,11 @@ TEST_F(Cameras, PointsConvertBetweenTheWorldTheViewportAndTheScreen) {
     EXPECT_TRUE(IsNear(deep->ScreenToWorldPoint(deep->WorldToScreenPoint(world)), world));
   }
   const Ray ray = deep->ScreenPointToRay({960, 360});
-  EXPECT_TRUE(IsNear(ray.direction, kForward));
+  EXPECT_TRUE(IsNear(ray.direction, kForwardVector));
   EXPECT_NEAR(ray.origin.z, -10 + deep->nearClipPlane, 1e-4f);
   const Ray corner = deep->ViewportPointToRay({1, 1});
   EXPECT_TRUE(IsNear(corner.direction, glm::normalize(Vector3(deep->Aspect(), 1, 1))));
-  EXPECT_TRUE(IsNear(flat->ScreenPointToRay({640, 360}).direction, kForward));
+  EXPECT_TRUE(IsNear(flat->ScreenPointToRay({640, 360}).direction, kForwardVector));
 
   deep->GetTransform().SetEulerAngles({0, 90, 0});
   EXPECT_NEAR(deep->DistanceTo({5, 0, -10}), 5, 1e-4f) << "turned to face +x";

@@ -167,14 +167,14 @@ TEST_F(BodiesTest, FrictionHoldsWhatRestsAndSlowsWhatSlides) {
   resting->AddForce({0.8f * kGravity, 0, 0});  // pushed for one step, less than static friction can bear
 
   // A slope of 30 degrees, steeper than the dynamic friction holds and less steep than the static one does.
-  const Quaternion tilt = glm::angleAxis(glm::radians(30.0f), kForward);
+  const Quaternion tilt = glm::angleAxis(glm::radians(30.0f), kForwardVector);
   const Ref<SceneObject> slope = Place("Slope", {0, 0, 10});
   slope->GetTransform().SetRotation(tilt);
   slope->AddComponent<BoxCollider>([&](BoxCollider& box) {
     box.SetSize({10, 1, 10});
     box.material = material;
   });
-  const Vector3 start = Vector3(0, 0, 10) + tilt * kUp;
+  const Vector3 start = Vector3(0, 0, 10) + tilt * kUpVector;
   const Ref<PhysicsBody> held = block("Held", 0);
   held->GetTransform().SetPosition(start);
   held->GetTransform().SetRotation(tilt);
@@ -186,7 +186,7 @@ TEST_F(BodiesTest, FrictionHoldsWhatRestsAndSlowsWhatSlides) {
   EXPECT_NEAR(sliding->Velocity().x, 0, 0.01f);
   EXPECT_NEAR(sliding->GetTransform().Position().x, -5 + 16 / (2 * 0.5f * kGravity), 0.2f);
   EXPECT_NEAR(resting->GetTransform().Position().x, 5, 0.01f);
-  EXPECT_NEAR(glm::dot(held->GetTransform().Position() - start, tilt * kRight), 0, 0.01f)
+  EXPECT_NEAR(glm::dot(held->GetTransform().Position() - start, tilt * kRightVector), 0, 0.01f)
       << "the static friction holds it on the slope";
 }
 

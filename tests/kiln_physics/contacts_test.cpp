@@ -151,7 +151,7 @@ TEST_F(ContactsTest, ACollisionTellsOfTheOtherAndWhereTheyMeet) {
   EXPECT_EQ(heard->first.collider->Object().Name(), "Ground");
   ASSERT_FALSE(heard->first.contacts.empty());
   EXPECT_NEAR(heard->first.contacts[0].point.y, 0, 0.05f);
-  EXPECT_TRUE(IsNear(heard->first.contacts[0].normal, kUp)) << "away from the ground";
+  EXPECT_TRUE(IsNear(heard->first.contacts[0].normal, kUpVector)) << "away from the ground";
   // Falling 1.5, it meets the ground at about sqrt(2 g 1.5), and sees the ground come up.
   EXPECT_NEAR(heard->first.relativeVelocity.y, std::sqrt(2 * kGravity * 1.5f), 0.3f);
 }

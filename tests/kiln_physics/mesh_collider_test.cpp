@@ -29,33 +29,33 @@ class MeshColliderTest : public PhysicsTest {
 TEST_F(MeshColliderTest, ARayMeetsTheFrontOfTrianglesAndTellsTheTextureCoordinate) {
   const Ref<MeshCollider> square = Meshed("Square", {0, 0, 5}, Square());
   square->GetTransform().SetLocalScale({2, 2, 1});
-  const std::optional<RayHit> hit = Physics::CastRay({{0.5f, -0.5f, 0}, kForward});
+  const std::optional<RayHit> hit = Physics::CastRay({{0.5f, -0.5f, 0}, kForwardVector});
   ASSERT_TRUE(hit);
   EXPECT_NEAR(hit->distance, 5, 1e-5f);
-  EXPECT_TRUE(IsNear(hit->normal, -kForward));
+  EXPECT_TRUE(IsNear(hit->normal, -kForwardVector));
   EXPECT_TRUE(IsNear(hit->textureCoord, {0.75f, 0.25f})) << hit->textureCoord.x << " " << hit->textureCoord.y;
-  EXPECT_FALSE(Physics::CastRay({{0.5f, -0.5f, 10}, -kForward})) << "its back lets rays through";
-  EXPECT_FALSE(Physics::CastRay({{1.1f, 0, 0}, kForward}));
+  EXPECT_FALSE(Physics::CastRay({{0.5f, -0.5f, 10}, -kForwardVector})) << "its back lets rays through";
+  EXPECT_FALSE(Physics::CastRay({{1.1f, 0, 0}, kForwardVector}));
 }
 
 TEST_F(MeshColliderTest, AConvexMeshIsItsHullAndHasNoTextureCoordinate) {
   Meshed("Cube", {0, 0, 5}, Mesh::Primitive("Cube"), true);
-  const std::optional<RayHit> hit = Physics::CastRay({{0.2f, 0.1f, 0}, kForward});
+  const std::optional<RayHit> hit = Physics::CastRay({{0.2f, 0.1f, 0}, kForwardVector});
   ASSERT_TRUE(hit);
   EXPECT_NEAR(hit->distance, 4.5f, 1e-4f);
   EXPECT_EQ(hit->textureCoord, Vector2(0));
-  EXPECT_NEAR(Physics::CastRay({{0.2f, 0.1f, 10}, -kForward})->distance, 4.5f, 1e-4f);
-  EXPECT_FALSE(Physics::CastRay({{0, 0, 5}, kForward})) << "nor from inside";
+  EXPECT_NEAR(Physics::CastRay({{0.2f, 0.1f, 10}, -kForwardVector})->distance, 4.5f, 1e-4f);
+  EXPECT_FALSE(Physics::CastRay({{0, 0, 5}, kForwardVector})) << "nor from inside";
 }
 
 TEST_F(MeshColliderTest, ItFollowsChangesToTheMesh) {
   const std::shared_ptr<Mesh> mesh = Square();
   Meshed("Square", {0, 0, 5}, mesh);
-  EXPECT_FALSE(Physics::CastRay({{2, 0, 0}, kForward}));
+  EXPECT_FALSE(Physics::CastRay({{2, 0, 0}, kForwardVector}));
   std::vector<Vector3> wider = mesh->Positions();
   for (Vector3& corner : wider) corner.x *= 6;
   mesh->SetPositions(wider);
-  EXPECT_TRUE(Physics::CastRay({{2, 0, 0}, kForward}));
+  EXPECT_TRUE(Physics::CastRay({{2, 0, 0}, kForwardVector}));
 }
 
 TEST_F(MeshColliderTest, ABodyWithAMeshCollidesAsItsHull) {
@@ -90,7 +90,7 @@ TEST_F(MeshColliderTest, AKinematicBodyKeepsItsTrianglesAndLiftsWhatRestsOnThem)
     FixedSteps(1);
   }
   EXPECT_NEAR(ball->GetTransform().Position().y, 1.5f, 0.05f);
-  EXPECT_TRUE(Physics::CastRay({{0, 5, 0}, -kUp})) << "rays still meet its front";
+  EXPECT_TRUE(Physics::CastRay({{0, 5, 0}, -kUpVector})) << "rays still meet its front";
 }
 
 TEST_F(MeshColliderTest, AnEmptyOrFlatMeshIsLoggedAndTouchesNothing) {
@@ -105,7 +105,7 @@ TEST_F(MeshColliderTest, AnEmptyOrFlatMeshIsLoggedAndTouchesNothing) {
   ball->Object().GetComponent<SphereCollider>()->SetEnabled(false);
   ball->Object().AddComponent<MeshCollider>()->SetMesh(flat);
   FixedSteps(10);
-  EXPECT_FALSE(Physics::CastRay({{0, 0, 0}, kForward}));
+  EXPECT_FALSE(Physics::CastRay({{0, 0, 0}, kForwardVector}));
   EXPECT_THAT(TakeErrors(), testing::ElementsAre(testing::HasSubstr("\"Empty\" touches nothing"),
                                                  testing::HasSubstr("\"Line\" touches nothing"),
                                                  testing::HasSubstr("\"Hull\" touches nothing"),

@@ -81,11 +81,11 @@ TEST_F(Physics2DTest, FrictionHoldsWhatRestsAndSlowsWhatSlides) {
 
   // A slope of 30 degrees, steeper than the dynamic friction holds and less steep than the static one does.
   constexpr float kSlope = 30;
-  const Quaternion tilt = glm::angleAxis(glm::radians(kSlope), kForward);
+  const Quaternion tilt = glm::angleAxis(glm::radians(kSlope), kForwardVector);
   const Ref<BoxCollider2D> slope = Box("Slope", {20, 0, 0}, {10, 1});
   slope->material = material;
   slope->GetTransform().SetRotation(tilt);
-  const Vector3 start = Vector3(20, 0, 0) + tilt * kUp;
+  const Vector3 start = Vector3(20, 0, 0) + tilt * kUpVector;
   const Ref<BoxCollider2D> resting = Box("Resting", start);
   resting->material = material;
   resting->GetTransform().SetRotation(tilt);
@@ -99,7 +99,7 @@ TEST_F(Physics2DTest, FrictionHoldsWhatRestsAndSlowsWhatSlides) {
   pushed->AddForce({0.8f * kGravity, 0});  // for one step, less than static friction can bear
   Advance(1);
   EXPECT_NEAR(pushed->GetTransform().Position().x, 10, 1e-4f) << "what stands grips";
-  const float downhill = -glm::dot(resting->GetTransform().Position() - start, tilt * kRight);
+  const float downhill = -glm::dot(resting->GetTransform().Position() - start, tilt * kRightVector);
   EXPECT_NEAR(downhill, 0, 0.01f) << "the static friction holds it on the slope";
 }
 
@@ -197,13 +197,13 @@ TEST_F(Physics2DTest, ARayPiercesCollidersAtTheirDepths) {
   Box("Back", {0, 0, 3});
   Box("Front", {0, 0, 1});
   Box("Beside", {5, 0, 2});
-  const std::vector<Physics2D::Hit> hits = Physics2D::CollidersAlongRay({{0, 0, -10}, kForward}, 100);
+  const std::vector<Physics2D::Hit> hits = Physics2D::CollidersAlongRay({{0, 0, -10}, kForwardVector}, 100);
   ASSERT_EQ(hits.size(), 2u);
   EXPECT_EQ(hits[0].collider->Object().Name(), "Front");
   EXPECT_NEAR(hits[0].distance, 11, 1e-4f);
   EXPECT_NEAR(hits[1].distance, 13, 1e-4f);
-  EXPECT_EQ(Physics2D::CollidersAlongRay({{0, 0, -10}, kForward}, 12).size(), 1u);
-  EXPECT_TRUE(Physics2D::CollidersAlongRay({{0, 0, -10}, kRight}, 100).empty());
+  EXPECT_EQ(Physics2D::CollidersAlongRay({{0, 0, -10}, kForwardVector}, 12).size(), 1u);
+  EXPECT_TRUE(Physics2D::CollidersAlongRay({{0, 0, -10}, kRightVector}, 100).empty());
 }
 
 TEST_F(Physics2DTest, ShapesWithoutAreaAreLoggedAndTouchNothing) {

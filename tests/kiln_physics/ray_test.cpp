@@ -31,19 +31,19 @@ TEST_F(RayTest, TheNearestHitAndAllHitsInOrder) {
   EXPECT_TRUE(IsNear(hit->normal, {0, 0, -1}));
   EXPECT_EQ(hit->Object(), &hit->collider->Object());
 
-  EXPECT_EQ(Names(Physics::CastRayAll({{0, 0, 0}, kForward})), "Near Round Far");
-  EXPECT_EQ(Names(Physics::CastRayAll({{0, 0, 0}, kForward}, 6.6f)), "Near Round");
-  EXPECT_EQ(Names(Physics::CastRayAll({{0, 0, 0}, kForward}, 6.4f)), "Near");
-  EXPECT_EQ(Names(Physics::CastRayAll({{0, 0, 0}, -kForward})), "");
+  EXPECT_EQ(Names(Physics::CastRayAll({{0, 0, 0}, kForwardVector})), "Near Round Far");
+  EXPECT_EQ(Names(Physics::CastRayAll({{0, 0, 0}, kForwardVector}, 6.6f)), "Near Round");
+  EXPECT_EQ(Names(Physics::CastRayAll({{0, 0, 0}, kForwardVector}, 6.4f)), "Near");
+  EXPECT_EQ(Names(Physics::CastRayAll({{0, 0, 0}, -kForwardVector})), "");
 }
 
 TEST_F(RayTest, LayersChooseWhatARayMeets) {
   Box("Near", {0, 0, 5})->Object().SetLayer(2);
   Box("Water", {0, 0, 6})->Object().SetLayer(4);
   Box("Far", {0, 0, 7});
-  EXPECT_EQ(Names(Physics::CastRayAll({{0, 0, 0}, kForward})), "Water Far") << "layer 2 is passed by default";
-  EXPECT_EQ(Names(Physics::CastRayAll({{0, 0, 0}, kForward}, Physics::kUnlimited, 1 << 2 | 1)), "Near Far");
-  EXPECT_EQ(Names(Physics::CastRayAll({{0, 0, 0}, kForward}, Physics::kUnlimited, kAllLayers)), "Near Water Far");
+  EXPECT_EQ(Names(Physics::CastRayAll({{0, 0, 0}, kForwardVector})), "Water Far") << "layer 2 is passed by default";
+  EXPECT_EQ(Names(Physics::CastRayAll({{0, 0, 0}, kForwardVector}, Physics::kUnlimited, 1 << 2 | 1)), "Near Far");
+  EXPECT_EQ(Names(Physics::CastRayAll({{0, 0, 0}, kForwardVector}, Physics::kUnlimited, kAllLayers)), "Near Water Far");
 }
 
 TEST_F(RayTest, AQuerySeesWhereATransformIsNow) {
@@ -53,28 +53,29 @@ TEST_F(RayTest, AQuerySeesWhereATransformIsNow) {
   box->GetTransform().SetPosition({0, 0, 8});
   box->GetTransform().SetLocalScale({1, 1, 3});
   ball->GetTransform().SetPosition({0, 0, 2});
-  EXPECT_EQ(Names(Physics::CastRayAll({{0, 0, 0}, kForward})), "Ball Box");
-  EXPECT_NEAR(Physics::CastRayAll({{0, 0, 0}, kForward})[1].distance, 6.5f, 1e-4f);
-  EXPECT_EQ(Physics::CastRay({{0, 0, 0}, kForward})->Object(), &ball->Object()) << "a hit names its body's object";
+  EXPECT_EQ(Names(Physics::CastRayAll({{0, 0, 0}, kForwardVector})), "Ball Box");
+  EXPECT_NEAR(Physics::CastRayAll({{0, 0, 0}, kForwardVector})[1].distance, 6.5f, 1e-4f);
+  EXPECT_EQ(Physics::CastRay({{0, 0, 0}, kForwardVector})->Object(), &ball->Object())
+      << "a hit names its body's object";
 }
 
 TEST_F(RayTest, ARayThatStartsInsideAConvexColliderPassesThrough) {
   Box("Around", {0, 0, 0}, Vector3(4));
   Place("Sphere", {0, 0, 0})->AddComponent<SphereCollider>([](SphereCollider& sphere) { sphere.SetRadius(3); });
   Box("Ahead", {0, 0, 9});
-  EXPECT_EQ(Names(Physics::CastRayAll({{0, 0, 0}, kForward})), "Ahead");
+  EXPECT_EQ(Names(Physics::CastRayAll({{0, 0, 0}, kForwardVector})), "Ahead");
 }
 
 TEST_F(RayTest, AFlatBoxIsHitFromBothSidesAndTurnedBoxesToo) {
   Box("Flat", {0, 0, 5}, {2, 2, 0});
-  EXPECT_NEAR(Physics::CastRay({{0, 0, 0}, kForward})->distance, 5, 1e-5f);
-  EXPECT_NEAR(Physics::CastRay({{0, 0, 10}, -kForward})->distance, 5, 1e-5f);
-  EXPECT_TRUE(IsNear(Physics::CastRay({{0, 0, 10}, -kForward})->normal, kForward));
-  EXPECT_FALSE(Physics::CastRay({{0, 1.5f, 0}, kForward}));
+  EXPECT_NEAR(Physics::CastRay({{0, 0, 0}, kForwardVector})->distance, 5, 1e-5f);
+  EXPECT_NEAR(Physics::CastRay({{0, 0, 10}, -kForwardVector})->distance, 5, 1e-5f);
+  EXPECT_TRUE(IsNear(Physics::CastRay({{0, 0, 10}, -kForwardVector})->normal, kForwardVector));
+  EXPECT_FALSE(Physics::CastRay({{0, 1.5f, 0}, kForwardVector}));
 
   const Ref<BoxCollider> turned = Box("Turned", {10, 0, 0});
   turned->GetTransform().SetEulerAngles({0, 0, 45});
-  const std::optional<RayHit> hit = Physics::CastRay({{10, 5, 0}, -kUp});
+  const std::optional<RayHit> hit = Physics::CastRay({{10, 5, 0}, -kUpVector});
   ASSERT_TRUE(hit);
   EXPECT_NEAR(hit->distance, 5 - std::sqrt(0.5f), 1e-4f);
 
@@ -85,8 +86,8 @@ TEST_F(RayTest, AFlatBoxIsHitFromBothSidesAndTurnedBoxesToo) {
   child->GetTransform().SetLocalPosition({0, 0, 0});
   child->GetTransform().SetLocalEulerAngles({0, 0, 45});
   child->AddComponent<BoxCollider>();
-  EXPECT_NEAR(Physics::CastRay({{20, 5, 0}, -kUp})->distance, 5 - std::sqrt(0.5f), 1e-4f);
-  EXPECT_NEAR(Physics::CastRay({{30, 0, 0}, -kRight})->distance, 10 - 4 * std::sqrt(0.5f), 1e-3f);
+  EXPECT_NEAR(Physics::CastRay({{20, 5, 0}, -kUpVector})->distance, 5 - std::sqrt(0.5f), 1e-4f);
+  EXPECT_NEAR(Physics::CastRay({{30, 0, 0}, -kRightVector})->distance, 10 - 4 * std::sqrt(0.5f), 1e-3f);
 }
 
 TEST_F(RayTest, TriggersAreHitAndDisabledCollidersAreNot) {
@@ -95,7 +96,7 @@ TEST_F(RayTest, TriggersAreHitAndDisabledCollidersAreNot) {
   const Ref<BoxCollider> off = Box("Off", {0, 0, 4});
   off->SetEnabled(false);
   Box("Box", {0, 0, 5});
-  EXPECT_EQ(Names(Physics::CastRayAll({{0, 0, 0}, kForward})), "Trigger Box");
+  EXPECT_EQ(Names(Physics::CastRayAll({{0, 0, 0}, kForwardVector})), "Trigger Box");
   EXPECT_EQ(off->WorldBounds().size, Vector3(0));
   EXPECT_TRUE(IsNear(trigger->WorldBounds().center, {0, 0, 3}));
 }
@@ -104,9 +105,9 @@ TEST_F(RayTest, RaysWithoutDirectionOrNumbersMeetNothing) {
   Box("Box", {0, 0, 5});
   const float nan = std::numeric_limits<float>::quiet_NaN();
   EXPECT_FALSE(Physics::CastRay({{0, 0, 0}, {0, 0, 0}}));
-  EXPECT_FALSE(Physics::CastRay({{nan, 0, 0}, kForward}));
+  EXPECT_FALSE(Physics::CastRay({{nan, 0, 0}, kForwardVector}));
   EXPECT_FALSE(Physics::CastRay({{0, 0, 0}, {0, 0, nan}}));
-  EXPECT_FALSE(Physics::CastRay({{0, 0, 0}, kForward}, nan));
+  EXPECT_FALSE(Physics::CastRay({{0, 0, 0}, kForwardVector}, nan));
 }
 
 TEST_F(RayTest, ADegenerateShapeIsLoggedOnceAndTouchesNothing) {
@@ -117,14 +118,14 @@ TEST_F(RayTest, ADegenerateShapeIsLoggedOnceAndTouchesNothing) {
   Box("Unknown", {0, 0, 30}, {NAN, 1, 1});
   const Ref<PhysicsBody> ball = Ball({0, 3, 5});
   FixedSteps(60);
-  EXPECT_EQ(Names(Physics::CastRayAll({{0, 0, 0}, kForward})), "");
+  EXPECT_EQ(Names(Physics::CastRayAll({{0, 0, 0}, kForwardVector})), "");
   EXPECT_THAT(TakeErrors(), testing::ElementsAre(testing::HasSubstr("\"Line\" touches nothing"),
                                                  testing::HasSubstr("\"Dot\" touches nothing"),
                                                  testing::HasSubstr("\"Huge\" touches nothing"),
                                                  testing::HasSubstr("\"Unknown\" touches nothing")));
   EXPECT_LT(ball->GetTransform().Position().y, 0) << "it fell through";
   line->SetSize({1, 1, 1});
-  EXPECT_EQ(Names(Physics::CastRayAll({{0, 0, 0}, kForward})), "Line");
+  EXPECT_EQ(Names(Physics::CastRayAll({{0, 0, 0}, kForwardVector})), "Line");
 }
 
 TEST_F(RayTest, ScriptsCastRays) {

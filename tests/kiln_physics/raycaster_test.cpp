@@ -44,7 +44,7 @@ TEST_F(RaycasterTest, TheEventSystemFindsCollidersThroughTheCamera) {
   EXPECT_EQ(hits[0].camera, camera);
   EXPECT_NEAR(hits[0].distance, 9.5f, 1e-3f) << "from the camera";
   EXPECT_TRUE(IsNear(hits[0].worldPosition, {0, 0, -0.5f}));
-  EXPECT_TRUE(IsNear(hits[0].worldNormal, -kForward));
+  EXPECT_TRUE(IsNear(hits[0].worldNormal, -kForwardVector));
 
   camera->cullingMask = ~(1 << 3);
   EXPECT_EQ(Names(EventSystem::RaycastAll(kMiddle)), "Near Far") << "what the camera does not draw";

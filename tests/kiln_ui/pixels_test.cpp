@@ -64,8 +64,7 @@ class UiPixels : public test::UiTest {
   }
 
   void Look(const std::string& name) {
-    if (const char* folder = std::getenv("PLUMWICK_TEST_SHOTS"))
-      Screen::SaveScreenshot(std::string(folder) + "/" + name);
+    if (const char* shots = std::getenv("PLUMWICK_TEST_SHOTS")) Screen::SaveScreenshot(std::string(shots) + "/" + name);
   }
 
   void Frame() {

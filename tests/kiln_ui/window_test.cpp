@@ -13,21 +13,6 @@ namespace {
 using namespace kiln;
 using namespace std::chrono_literals;
 
-/// Runs a program to its end and gives what it printed.
-std::string RunProgram(const std::vector<std::string>& command) {
-  std::string line;
-  for (const std::string& word : command) line += (line.empty() ? "" : " ") + word;
-  FILE* pipe = popen((line + " 2>/dev/null").c_str(), "r");
-  if (!pipe) return {};
-  std::string output;
-  char buffer[256];
-  while (fgets(buffer, sizeof buffer, pipe)) output += buffer;
-  pclose(pipe);
-  return output;
-}
-
-bool HasProgram(const std::string& name) { return !RunProgram({"command", "-v", name}).empty(); }
-
 class Window : public test::UiTest {
  protected:
   // The window goes before its display.
@@ -36,9 +21,7 @@ class Window : public test::UiTest {
     unsetenv("DISPLAY");
   }
 
-  std::string Xdotool(const std::string& arguments) {
-    return RunProgram({"DISPLAY=" + display.Name(), "xdotool", arguments});
-  }
+  std::string Xdotool(const std::string& arguments) { return display.Xdotool(arguments); }
 
   /// Steps until `isDone`, for what the X server does at its own pace.
   bool StepUntilDone(const std::function<bool()>& isDone) {
@@ -54,7 +37,7 @@ class Window : public test::UiTest {
 };
 
 TEST_F(Window, OpensUnderXvfbWhereAClickPressesAButtonAndAResizeRelaysTheUi) {
-  ASSERT_TRUE(HasProgram("Xvfb") && HasProgram("xdotool")) << "scripts/setup installs Xvfb and xdotool";
+  ASSERT_TRUE(test::VirtualDisplay::CanRun()) << "scripts/setup installs Xvfb and xdotool";
   ASSERT_TRUE(display.IsUp());
   setenv("DISPLAY", display.Name().c_str(), 1);
   Screen::SetSize(640, 480);

@@ -130,18 +130,18 @@ TEST_P(LookTest, EveryPartOfThePanelIsOnTheScreen) {
       EXPECT_GE(label->fontSize, 18) << label->text;
     }
   }
-  if (const char* folder = std::getenv("PLUMWICK_PANEL_SHOTS")) {
-    std::filesystem::create_directories(folder);
-    kiln::Screen::SaveScreenshot(std::string(folder) + "/" + shot.name + "_" + screen.name +
+  if (const char* shots = std::getenv("PLUMWICK_PANEL_SHOTS")) {
+    std::filesystem::create_directories(shots);
+    kiln::Screen::SaveScreenshot(std::string(shots) + "/" + shot.name + "_" + screen.name +
                                  (isChinese ? "_zh" : "_en") + ".png");
   }
 }
 
 INSTANTIATE_TEST_SUITE_P(Panels, LookTest,
                          testing::Combine(testing::ValuesIn(kShots), testing::ValuesIn(kScreens), testing::Bool()),
-                         [](const auto& info) {
-                           std::string name = std::string(std::get<0>(info.param).name) + "_" +
-                                              std::get<1>(info.param).name + (std::get<2>(info.param) ? "_zh" : "_en");
+                         [](const auto& test) {
+                           std::string name = std::string(std::get<0>(test.param).name) + "_" +
+                                              std::get<1>(test.param).name + (std::get<2>(test.param) ? "_zh" : "_en");
                            std::ranges::replace(name, '.', '_');
                            return name;
                          });

@@ -135,6 +135,34 @@ TEST_F(Capture, AWatermarkIsRenderedOverTheCaptureWhenItsTimeIsOverAndHiddenAgai
   EXPECT_EQ(Eval("return #results, ZNUtils.s_watermarkInfo.WaitTime"), "2,0.0");
 }
 
+TEST_F(Capture, TheMainCameraGetsItsDrawingOrderBackHoweverTheWatermarkJobEnds) {
+  struct Case {
+    const char* name;
+    const char* duringTheWait;
+  };
+  const Case cases[] = {
+      {"it runs", ""},
+      {"its capture is released", "ZNUtils.ReleaseLastScreenshot()"},
+      {"a second job takes its place", "ZNUtils.AppendWatermarkTemplate(watermark, function() end, 0, 7)"},
+      {"a refused job takes its place",
+       "ZNUtils.ReleaseLastScreenshot() ZNUtils.AppendWatermarkTemplate(watermark, function() end, 0, 7)"},
+  };
+  Lua().Globals().Set("watermark", watermark);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    camera->depth = 3;
+    ZNUtils::CaptureScreen(false, -1);
+    Eval("ZNUtils.AppendWatermarkTemplate(watermark, function() end, 0.1, 9)");
+    EXPECT_EQ(camera->depth, 9);
+    Step();
+    Eval(c.duringTheWait);
+    Step(20);
+    TakeErrors();
+    EXPECT_EQ(Eval("return ZNUtils.s_watermarkInfo.NeedAppendWatermark"), "false");
+    EXPECT_EQ(camera->depth, 3);
+  }
+}
+
 TEST_F(Capture, SavesGoToFilesAndTheAlbumWhereTwoInOneSecondBothStay) {
   ZNUtils::CaptureScreen(false, -1);
   const std::string path = (folder / "shot.png").string();

@@ -3,6 +3,8 @@
 #include <unistd.h>
 
 #include "bridge/device_facts.h"
+#include "kiln/graphics/camera.h"
+#include "kiln/graphics/graphics_driver.h"
 #include "kiln/system/application.h"
 #include "kiln/system/preferences.h"
 #include "platform/tracking/bf_broken_network_log.h"
@@ -110,6 +112,43 @@ TEST_F(Tracker, DeviceTextureFormatsAreWrittenAsRuns) {
   for (const auto& [codes, runs] : cases) EXPECT_EQ(BrightfoldHelper::TextureFormatRuns(codes), runs);
 }
 
+TEST_F(Tracker, TheDeviceInfoWaitsForADrawingAndTellsTheDriversOwnFacts) {
+  BrightfoldHelper::Init("kids", kAppKey);
+  Step(5);
+  ASSERT_THAT(Actions(1), ElementsAre("install")) << "the driver is not asked before something is drawn";
+  kiln::SceneObject::Create("Camera")->AddComponent<kiln::Camera>();
+  Step();
+  const std::string body = BodyOf("deviceinfo");
+  const kiln::GraphicsDriverFacts* driver = kiln::GraphicsDriver::Facts();
+  ASSERT_TRUE(driver);
+  ASSERT_FALSE(driver->renderer.empty());
+  EXPECT_THAT(body, HasSubstr(fmt::format(R"("v4":"{}","v5":"{}","v6":"OpenGLES3")", driver->renderer,
+                                          driver->memoryMegabytes)));
+  EXPECT_THAT(body, HasSubstr(fmt::format(R"("v8":"{}|)", driver->maxTextureSize)));
+  EXPECT_GE(driver->maxTextureSize, 2048) << "what OpenGL ES 3 promises";
+  // OpenGL ES 3 lists ETC2 and EAC among its compressed formats: codes 41 to 47 of the event, in one run.
+  EXPECT_TRUE(driver->HasCompressedFormat(0x9274));
+  EXPECT_THAT(body, HasSubstr("|29-")) << "a run from EAC_R, 41, on";
+  EXPECT_THAT(body, HasSubstr(R"("v7":"1-5|7|)")) << "the core's own formats";
+}
+
+TEST_F(Tracker, AnEventInFlightWhenTheRunEndsIsKeptForTheNextStart) {
+  Preferences::SetInt("_BF_INSTALL", 1);
+  server.On("/track.do", {.isHeld = true});
+  BrightfoldHelper::Init("kids", kAppKey);
+  BrightfoldHelper::Track("levelEnd", {7});
+  ASSERT_TRUE(StepUntil([&] { return server.Requests("/track.do").size() == 1; }));
+  RestartDevice();
+  server.Release();
+  const auto kept = OfflineQueue::Split(Preferences::GetString(BFBrokenNetworkLog::BFKeyName));
+  ASSERT_THAT(kept, SizeIs(1));
+  EXPECT_THAT(kept[0], HasSubstr(R"("action":"levelEnd")"));
+
+  server.On("/track.do", {.body = "ok"});
+  BrightfoldHelper::Init("kids", kAppKey);
+  EXPECT_THAT(BodyOf("levelEnd"), HasSubstr(R"("v1":"7")")) << "sent by the next start";
+}
+
 TEST_F(Tracker, OfflineEventsSurviveAKillAndArriveOnceAfterTheNextStart) {
   const pid_t child = fork();
   if (child == 0) {
@@ -117,6 +156,8 @@ TEST_F(Tracker, OfflineEventsSurviveAKillAndArriveOnceAfterTheNextStart) {
     kiln::Device::SetReachability(kiln::Reachability::kNotReachable);
     BrightfoldHelper::Init("kids", kAppKey);
     for (const char* name : {"one", "two", "three"}) BrightfoldHelper::Track(name, {name});
+    // "deviceinfo" waits for a drawing that never comes here.
+    Step(BrightfoldHelper::kFramesToWaitForTheDriver);
     Advance(1.5);
     _exit(BFBrokenNetworkLog::Queue().Size() == 5 && !BFBrokenNetworkLog::Queue().HasChanged() ? 0 : 1);
   }
@@ -234,7 +275,8 @@ TEST_F(Tracker, TheTrackersOwnStepsWorkFromScripts) {
     tracker:OnApplicationPause(false))lua");
   EXPECT_THAT(Actions(3), UnorderedElementsAre("sessionRecord", "deviceinfo", "login"));
   EXPECT_THAT(BodyOf("sessionRecord"), HasSubstr(R"("v1":"3","v2":"0"})"));
-  EXPECT_THAT(BodyOf("deviceinfo"), HasSubstr(R"("v6":"OpenGLES3")"));
+  EXPECT_THAT(BodyOf("deviceinfo"), HasSubstr(R"("v4":"","v5":"0","v6":"Null","v7":"","v8":"0|0|)"))
+      << "a run that draws nothing has no driver to ask";
   EXPECT_EQ(Preferences::GetInt("SessionIndex"), 1) << "the session began before the last pause, and so is a new one";
 }
 

@@ -125,6 +125,25 @@ TEST_F(Manager, ReportsGoFiveAPassAndAnEventWithSeparatorsComesBackWhole) {
   EXPECT_THAT(last, HasSubstr(R"("promoteAppId":"a\u002b\u002b\u002bb")")) << "the same value, kept whole";
 }
 
+TEST_F(Manager, ReportsMadeBeforeATrackingServerIsSetWaitBoundedAndGoOnceOneIs) {
+  Settings().PromotionTrackingServer.clear();
+  for (int i = 0; i < 3; ++i) {
+    PromoteManager::Instance()->ReportAd("early", "show", "", "inner", "inter", "inner", "", "", "", "");
+  }
+  ASSERT_TRUE(AwaitRequests(kInterstitialPath, 2)) << "two passes of the loop";
+  EXPECT_EQ(PromoteReportQueue::Queue().Size(), 3) << "kept, not dropped";
+  EXPECT_EQ(OfflineQueue::Split(Preferences::GetString(PromoteReportQueue::MORE_GAME_REPORT_EVENT)).size(), 3)
+      << "and stored";
+  ReportSome(static_cast<int>(PromoteManager::SaveMaxNum));
+  EXPECT_EQ(PromoteReportQueue::Queue().Size(), PromoteManager::SaveMaxNum) << "the oldest go first";
+  EXPECT_THAT(PromoteReportQueue::Queue().Entries().front(), HasSubstr(R"("promoteAppId":"app0")"));
+
+  Settings().PromotionTrackingServer = server.Url();
+  ASSERT_TRUE(AwaitRequests(kReportPath, 5));
+  EXPECT_THAT(server.Requests(kReportPath).front().body, HasSubstr(R"("promoteAppId":"app0")"));
+  EXPECT_TRUE(StepUntil([] { return PromoteReportQueue::Queue().Size() == PromoteManager::SaveMaxNum - 5; }, 0.1));
+}
+
 TEST_F(Manager, APausedAppStoresItsReportsAndTheNextRunSendsThem) {
   kiln::Device::SetReachability(kiln::Reachability::kNotReachable);
   ReportSome(3);

@@ -9,17 +9,6 @@
 
 namespace test {
 
-#if defined(__SANITIZE_ADDRESS__)
-namespace {
-
-// The software renderer draws on the calling thread, and keeps no shader cache on disk: the threads of either, still
-// running at the leak check, can bring the check down.
-[[maybe_unused]] const bool kDrawsOnOneThread =
-    setenv("LP_NUM_THREADS", "0", 0) == 0 && setenv("MESA_SHADER_CACHE_DISABLE", "true", 0) == 0;
-
-}  // namespace
-#endif
-
 using namespace kiln;
 using namespace std::chrono_literals;
 

@@ -1,7 +1,13 @@
 #pragma once
 
+#include <sys/types.h>
+
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include "kiln/system/files.h"
 
 namespace test {
 
@@ -19,5 +25,18 @@ struct PlayerOutput {
   /// The lines of its log that tell of an error or an exception.
   std::vector<std::string> Failures() const;
 };
+
+/// The built player.
+std::string PlayerProgram();
+
+/// Starts the built player on the data folder `folder`/data, with what it writes in `folder`/out and `folder`/err.
+pid_t LaunchPlayer(const kiln::Path& folder, const std::vector<std::string>& arguments);
+
+/// Waits for the player to end.
+PlayerOutput FinishPlayer(pid_t child, const kiln::Path& folder);
+
+/// Waits until the player's output holds a line that begins with `prefix`, and gives the rest of that line; none when
+/// the player ends first, or a generous time passes.
+std::optional<std::string> AwaitPlayerLine(pid_t child, const kiln::Path& folder, std::string_view prefix);
 
 }  // namespace test

@@ -1,11 +1,13 @@
 #include "support/virtual_display.h"
 
+#include "support/child_process.h"
+
 #include <signal.h>
-#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <thread>
 #include <vector>
@@ -16,21 +18,7 @@ VirtualDisplay::VirtualDisplay() {
   using namespace std::chrono_literals;
   // A display number that this process alone is likely to want.
   name_ = ":" + std::to_string(100 + getpid() % 800);
-  std::vector<std::string> words = {"Xvfb", name_, "-screen", "0", "1600x1200x24", "-nolisten", "tcp"};
-  std::vector<char*> argv;
-  for (std::string& word : words) argv.push_back(word.data());
-  argv.push_back(nullptr);
-  const pid_t parent = getpid();
-  pid_ = fork();
-  if (pid_ == 0) {
-    // The server goes with the test, even one that dies before its destructors run: a server left behind would keep
-    // the test's output open, and whoever waits for it would wait for ever.
-    prctl(PR_SET_PDEATHSIG, SIGTERM);
-    if (getppid() != parent) _exit(1);
-    execvp("Xvfb", argv.data());
-    _exit(127);
-  }
-  if (pid_ < 0) pid_ = 0;
+  pid_ = StartChild({"Xvfb", name_, "-screen", "0", "1600x1200x24", "-nolisten", "tcp"});
   for (int i = 0; i < 100 && pid_ && !IsUp(); ++i) std::this_thread::sleep_for(50ms);
 }
 
@@ -41,5 +29,28 @@ VirtualDisplay::~VirtualDisplay() {
 }
 
 bool VirtualDisplay::IsUp() const { return pid_ && std::filesystem::exists("/tmp/.X11-unix/X" + name_.substr(1)); }
+
+namespace {
+
+/// Runs a command line to its end and gives what it printed.
+std::string RunProgram(const std::string& line) {
+  FILE* pipe = popen((line + " 2>/dev/null").c_str(), "r");
+  if (!pipe) return {};
+  std::string output;
+  char buffer[256];
+  while (fgets(buffer, sizeof buffer, pipe)) output += buffer;
+  pclose(pipe);
+  return output;
+}
+
+}  // namespace
+
+bool VirtualDisplay::CanRun() {
+  return !RunProgram("command -v Xvfb").empty() && !RunProgram("command -v xdotool").empty();
+}
+
+std::string VirtualDisplay::Xdotool(const std::string& arguments) const {
+  return RunProgram("DISPLAY=" + name_ + " xdotool " + arguments);
+}
 
 }  // namespace test

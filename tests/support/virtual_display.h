@@ -18,6 +18,12 @@ class VirtualDisplay {
   /// What DISPLAY names it by: ":123".
   const std::string& Name() const { return name_; }
 
+  /// Whether the programs are there that make a display and move its mouse: Xvfb and xdotool.
+  static bool CanRun();
+
+  /// Runs xdotool on this display with those arguments, to its end, and gives what it printed.
+  std::string Xdotool(const std::string& arguments) const;
+
  private:
   pid_t pid_ = 0;
   std::string name_;

@@ -8,18 +8,18 @@ namespace plumwick {
 
 using namespace kiln;
 
-DynamicAssetData::Record DynamicAssetData::GetSpriteInfo(const std::string& name) {
+DynamicAssetData::Record DynamicAssetData::GetSpriteInfo(const std::string& spriteName) {
   Record found;
   for (const Record& record : sprites) {
     if (!record) continue;
     if (record->name.empty()) return record;
-    if (!found && record->name == name) found = record;
+    if (!found && record->name == spriteName) found = record;
   }
   return found;
 }
 
-bool DynamicAssetData::Contains(const std::string& name) const {
-  return std::any_of(sprites.begin(), sprites.end(), [&](const Record& r) { return r && r->name == name; });
+bool DynamicAssetData::Contains(const std::string& spriteName) const {
+  return std::any_of(sprites.begin(), sprites.end(), [&](const Record& r) { return r && r->name == spriteName; });
 }
 
 std::vector<DynamicAssetData::Record> DynamicAssetData::GetListOfSprites(const std::string& match) {
@@ -33,18 +33,20 @@ std::vector<DynamicAssetData::Record> DynamicAssetData::GetListOfSprites(const s
   std::vector<Record> found;
   for (const Record& record : sprites) {
     if (!record || record->name.empty()) continue;
-    const std::string name = ToLower(record->name);
-    if (std::all_of(words.begin(), words.end(), [&](const std::string& w) { return name.find(w) != name.npos; })) {
+    const std::string lowerName = ToLower(record->name);
+    if (std::all_of(words.begin(), words.end(),
+                    [&](const std::string& w) { return lowerName.find(w) != lowerName.npos; })) {
       found.push_back(record);
     }
   }
   return found;
 }
 
-std::shared_ptr<Sprite> DynamicAssetData::GetSprite(const std::string& name, const std::shared_ptr<Texture>& texture) {
-  if (const auto made = mSpriteDict.find(name); made != mSpriteDict.end()) return made->second;
+std::shared_ptr<Sprite> DynamicAssetData::GetSprite(const std::string& spriteName,
+                                                    const std::shared_ptr<Texture>& texture) {
+  if (const auto made = mSpriteDict.find(spriteName); made != mSpriteDict.end()) return made->second;
   for (const Record& record : sprites) {
-    if (record && record->name == name) return GetSprite(record, texture);
+    if (record && record->name == spriteName) return GetSprite(record, texture);
   }
   return nullptr;
 }
@@ -67,16 +69,16 @@ void DynamicAssetData::Remove(const std::vector<Record>& records) {
   for (const Record& record : records) Remove(record);
 }
 
-void DynamicAssetData::Add(const std::string& name, const Rect& rect, const std::string& guid) {
+void DynamicAssetData::Add(const std::string& spriteName, const Rect& rect, const std::string& guid) {
   for (const Record& record : sprites) {
-    if (record && record->name == name) {
+    if (record && record->name == spriteName) {
       record->rect = rect;
       record->textureGUID = guid;
       return;
     }
   }
   auto record = std::make_shared<SpriteInfo>();
-  record->name = name;
+  record->name = spriteName;
   record->rect = rect;
   record->textureGUID = guid;
   sprites.push_back(record);

@@ -17,14 +17,14 @@ class DynamicAssetData : public kiln::Asset {
   bool HasPath() const { return !path.empty() && path != ".bytes"; }
 
   /// The first record of that name; but a record without a name, where there is one, answers every name.
-  Record GetSpriteInfo(const std::string& name);
-  bool Contains(const std::string& name) const;
+  Record GetSpriteInfo(const std::string& spriteName);
+  bool Contains(const std::string& spriteName) const;
 
   /// The records whose lower-case names hold every word of `match`; all of them (the list itself) for an empty one.
   std::vector<Record> GetListOfSprites(const std::string& match);
 
   /// The sprite of the first record of that name, made over `texture` once.
-  std::shared_ptr<kiln::Sprite> GetSprite(const std::string& name, const std::shared_ptr<kiln::Texture>& texture);
+  std::shared_ptr<kiln::Sprite> GetSprite(const std::string& spriteName, const std::shared_ptr<kiln::Texture>& texture);
   std::shared_ptr<kiln::Sprite> GetSprite(const Record& record, const std::shared_ptr<kiln::Texture>& texture);
 
   /// None outside the list.
@@ -33,7 +33,7 @@ class DynamicAssetData : public kiln::Asset {
   void Remove(const std::vector<Record>& records);
 
   /// A new record, or new rectangle and GUID for the record of that name.
-  void Add(const std::string& name, const kiln::Rect& rect, const std::string& guid);
+  void Add(const std::string& spriteName, const kiln::Rect& rect, const std::string& guid);
 
   int Count() const { return static_cast<int>(sprites.size()); }
   bool IsTrimValid() const { return trimInfo && trimInfo->originWidth != 0 && trimInfo->originHeight != 0; }

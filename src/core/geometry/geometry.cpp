@@ -47,7 +47,7 @@ bool ZNUtils::ClosestPointOnLine(const Vector2& linePt1, const Vector2& linePt2,
                                  Vector2& retPoint, float& d) {
   // In the segment's own frame the segment runs along x from 0.
   const float angle = CalcIncludedAngle(Vector2(1, 0), linePt2 - linePt1);
-  const Matrix4 frame = Compose(Vector3(linePt1, 0), AngleAxis(angle, kForward), Vector3(1));
+  const Matrix4 frame = Compose(Vector3(linePt1, 0), AngleAxis(angle, kForwardVector), Vector3(1));
   const Matrix4 inverse = glm::inverse(frame);
   const Vector2 q = inverse * Vector4(point, 0, 1);
   const Vector2 e = inverse * Vector4(linePt2, 0, 1);

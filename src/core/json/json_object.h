@@ -22,14 +22,16 @@ class JSONObject {
   JSONObject() = default;
 
   /// Adopts the map without copying it.
-  explicit JSONObject(std::shared_ptr<Members> map) { SetMap(std::move(map)); }
+  explicit JSONObject(std::shared_ptr<Members> members) { SetMap(std::move(members)); }
 
   /// Whatever follows the closing brace is left unread.
   explicit JSONObject(std::string_view text);
   explicit JSONObject(JSONTokener& tokener) { Read(tokener); }
 
   Members& GetMap() const { return *map; }
-  void SetMap(std::shared_ptr<Members> map) { map = map ? std::move(map) : std::make_shared<Members>(); }
+  void SetMap(std::shared_ptr<Members> members) {
+    map = members ? std::move(members) : std::make_shared<Members>();
+  }
 
   /// Replaces the value of a key that is present. No value removes the key.
   JSONObject& Put(const Key& key, JSONValue value);

@@ -62,6 +62,7 @@ void SettingAsset::Describe(Class<SettingAsset>& c) {
       .Field("DeveloperPageIosEducational", &SettingAsset::DeveloperPageIosEducational, kSetting)
       .Field("AllowPlainHttpContent", &SettingAsset::AllowPlainHttpContent, kSetting)
       .Field("ConsoleTapSequence", &SettingAsset::ConsoleTapSequence, kSetting)
+      .Field("ConsolePort", &SettingAsset::ConsolePort, kSetting)
       .Field("AF_DEV_KEY", &SettingAsset::AF_DEV_KEY, kSaved)
       .Field("AndroidPackageName", &SettingAsset::AndroidPackageName, kSetting)
       .Field("PromoteLogTapSequence", &SettingAsset::PromoteLogTapSequence, kSetting);

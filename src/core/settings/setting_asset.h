@@ -72,8 +72,9 @@ class SettingAsset : public kiln::Asset {
   /// Whether packs and hot fixes, which hold code, may come over a connection that proves nothing about the server.
   bool AllowPlainHttpContent = false;
 
-  /// The taps that switch the debug console on.
+  /// The taps that switch the debug console on, and the port it listens on: 0 takes any free one, which the log names.
   std::vector<CommandPosEnum> ConsoleTapSequence;
+  int ConsolePort = 55055;
 
   /// The key that AppsFlyer issued for the app, and the app's package name on Android (the Android side's answer when
   /// empty). Neither is ever logged.

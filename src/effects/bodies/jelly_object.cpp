@@ -187,9 +187,9 @@ void PMJellyObject::OnUpdate() {
 
 void PMJellyObject::Jump(float force) {
   if (!mMainRigidbody) return;
-  mMainRigidbody->AddForce(kUp * force);
+  mMainRigidbody->AddForce(kUpVector * force);
   for (const ReferencePoint& point : mReferencePoints) {
-    if (point.Target) point.Target->AddForce(kUp * force);
+    if (point.Target) point.Target->AddForce(kUpVector * force);
   }
 }
 

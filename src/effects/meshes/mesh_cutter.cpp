@@ -24,8 +24,8 @@ bool IsZero(const Vector3& v) { return glm::dot(v, v) < 1e-10f; }
 }  // namespace
 
 void PMMeshCutter::SectionBasis(const Vector3& normal, Vector3& u, Vector3& v) {
-  u = glm::cross(kUp, normal);
-  if (IsZero(u)) u = glm::cross(normal, kForward);
+  u = glm::cross(kUpVector, normal);
+  if (IsZero(u)) u = glm::cross(normal, kForwardVector);
   v = glm::cross(normal, u);
   u = glm::normalize(u);
   v = glm::normalize(v);

@@ -30,7 +30,7 @@ void PMScratch::OnCreate() {
 void PMScratch::OnFirstFrame() {
   mBoxCollider = Object().AddComponent<BoxCollider>();
   mBoxCollider->SetSize({kCatcherSide, kCatcherSide, 0});
-  mBoxCollider->SetCenter(kForward * HitPlaneDis);
+  mBoxCollider->SetCenter(kForwardVector * HitPlaneDis);
   mBoxCollider->SetEnabled(mIsEnable);
 }
 

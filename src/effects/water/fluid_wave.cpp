@@ -59,7 +59,7 @@ void PMFluidWave::OnFirstFrame() {
   const size_t count = static_cast<size_t>(mSpokes * mRings + mSpokes + 2);
   mVertices.assign(count, Vector3(0));
   mColors.assign(count, Color::White());
-  mNormals.assign(count, kUp);
+  mNormals.assign(count, kUpVector);
   mWaveVerticeEndIndex = mSpokes * mRings;
   mRayTests.assign(static_cast<size_t>(mSpokes), Vector3(0));
   mWaves.reserve(static_cast<size_t>(std::max(MaxWaveCount, 0)));

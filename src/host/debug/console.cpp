@@ -1,7 +1,5 @@
 #include "host/debug/console.h"
 
-#include <execinfo.h>
-
 #include <fstream>
 #include <regex>
 
@@ -20,8 +18,29 @@ namespace plumwick {
 namespace {
 
 constexpr int kShownByDefault = 20;
-constexpr int kDeepestTrace = 32;
 constexpr double kBytesPerKilobyte = 1024;
+
+/// The address that the page of the line being run on this thread was opened at; a main-thread command takes it along.
+thread_local std::string tPageAddress;
+
+/// Sets the page's address for as long as it lives.
+class PageAddress {
+ public:
+  explicit PageAddress(std::string address) : previous_(std::exchange(tPageAddress, std::move(address))) {}
+  PageAddress(const PageAddress&) = delete;
+  ~PageAddress() { tPageAddress = std::move(previous_); }
+
+ private:
+  std::string previous_;
+};
+
+/// "http://host:port/download/" for a link to a file that the console serves.
+std::string DownloadPrefix() {
+  const std::string address = tPageAddress.empty()
+                                  ? fmt::format("{}:{}", ConsoleServer::CurrentIP(), ConsoleServer::CurrentPort())
+                                  : tPageAddress;
+  return "http://" + address + "/download/";
+}
 
 using kiln::ToLower;
 using kiln::Trim;
@@ -42,18 +61,6 @@ std::optional<int> ParseCount(const std::vector<std::string>& arguments) {
   } catch (const std::exception&) {
     return std::nullopt;
   }
-}
-
-/// The calls that led here, for a log line that came without a trace of its own.
-std::string CurrentStackTrace() {
-  void* frames[kDeepestTrace];
-  const int count = backtrace(frames, kDeepestTrace);
-  char** names = backtrace_symbols(frames, count);
-  if (!names) return {};
-  std::string trace;
-  for (int i = 1; i < count; ++i) trace.append(names[i]).append("\n");
-  free(names);
-  return trace;
 }
 
 std::string_view TypeName(kiln::LogType type) {
@@ -96,6 +103,7 @@ void CommandTree::Add(CommandAttribute command) {
 
 void CommandTree::Run(const std::string& line) {
   std::vector<std::string> tokens;
+  std::vector<size_t> tokenEnds;  ///< Where each token ends in the line, outside a mode.
   switch (Console::CurrentState()) {
     case Console::STATE_TAIL:
       tokens = {"log", WithoutLeading(line, "log ")};
@@ -110,6 +118,7 @@ void CommandTree::Run(const std::string& line) {
       static const std::regex kToken(R"(".*?"|[^\s]+)");
       for (auto it = std::sregex_iterator(line.begin(), line.end(), kToken); it != std::sregex_iterator(); ++it) {
         tokens.push_back(RemoveAll(it->str(), "\""));
+        tokenEnds.push_back(static_cast<size_t>(it->position() + it->length()));
         kiln::LogInfo("{}", tokens.back());
       }
       break;
@@ -134,10 +143,18 @@ void CommandTree::Run(const std::string& line) {
     Console::Log("command not found");
     return;
   }
-  const std::vector<std::string> arguments(tokens.begin() + static_cast<ptrdiff_t>(used), tokens.end());
+  std::vector<std::string> arguments(tokens.begin() + static_cast<ptrdiff_t>(used), tokens.end());
   const CommandAttribute& command = *found;
+  if (command.m_takesRestOfLine && used > 0 && used <= tokenEnds.size()) {
+    const std::string rest(Trim(std::string_view(line).substr(tokenEnds[used - 1])));
+    arguments.clear();
+    if (!rest.empty()) arguments.push_back(rest);
+  }
   if (command.m_runOnMainThread) {
-    Console::Instance().RunOnMainThread([&] { command.m_callback(arguments); });
+    Console::Instance().RunOnMainThread([&, address = tPageAddress] {
+      const PageAddress page(address);
+      command.m_callback(arguments);
+    });
   } else {
     command.m_callback(arguments);
   }
@@ -246,8 +263,8 @@ void Console::AddCommands() {
        [this](Arguments arguments) { ShowBuffer(&Buffers::m_kilnlogw, arguments); }},
       {"loga", "print kiln all log with line n", false,
        [this](Arguments arguments) { ShowBuffer(&Buffers::m_kilnloga, arguments); }},
-      {"lua", "enter lua state", true, [this](Arguments arguments) { EnterLua(false, arguments); }},
-      {"luam", "enter lua main state", true, [this](Arguments arguments) { EnterLua(true, arguments); }},
+      {"lua", "enter lua state", true, [this](Arguments arguments) { EnterLua(false, arguments); }, true},
+      {"luam", "enter lua main state", true, [this](Arguments arguments) { EnterLua(true, arguments); }, true},
       {"sdirs", "print all files in streaming assets directory, parameters could be ignored folders, split with space",
        true, [this, shipped](Arguments arguments) { ListFiles(shipped(), arguments); }},
       {"tdirs", "print all files in temporary assets directory, parameters could be ignored folders, split with space",
@@ -264,8 +281,9 @@ void Console::AddCommands() {
   for (const CommandAttribute& command : kCommands) m_commands.Add(command);
 }
 
-void Console::Run(const std::string& line) {
+void Console::Run(const std::string& line, const std::string& address) {
   if (line.empty()) return;
+  const PageAddress page(address);
   Console& console = Instance();
   LogCommand(line);
   {
@@ -312,13 +330,13 @@ std::string Console::Complete(const std::string& partial) {
 
 void Console::LogCallback(const std::string& message, const std::string& stackTrace, kiln::LogType type) {
   Console& console = Instance();
-  std::string trace = stackTrace.empty() ? CurrentStackTrace() : stackTrace;
-  if (trace.empty()) trace = "No stacktrace string found";
-  const std::string entry =
-      fmt::format("<span class='{}'>{}\n{}</span>", TypeName(type), EscapeMarkup(message), EscapeMarkup(trace));
+  // Only a trace that the entry brings, which is a script's: the native calls that led to the log, unnamed as they
+  // are in a shipped build, would bury the message.
+  const std::string trace = stackTrace.empty() ? std::string() : "\n" + EscapeMarkup(stackTrace);
+  const std::string entry = fmt::format("<span class='{}'>{}{}</span>", TypeName(type), EscapeMarkup(message), trace);
   console.LogToFile(type == kiln::LogType::kLog ? EscapeMarkup(message) : entry, type);
 
-  const std::string whole = message + trace;
+  const std::string whole = message + stackTrace;
   std::string filterKey;
   {
     const std::lock_guard guard(console.lock_);
@@ -491,8 +509,7 @@ void Console::LinkFile(const std::string& folder, const std::vector<std::string>
     if (!found && ToLower(file.string()).find(wanted) != std::string::npos) found = file;
   });
   if (!found) return;
-  Log(fmt::format("-> http://{}:{}/download/{}", ConsoleServer::CurrentIP(), ConsoleServer::CurrentPort(),
-                  EscapeMarkup(Relative(*found, folder))));
+  Log("-> " + EscapeMarkup(DownloadPrefix() + Relative(*found, folder)));
 }
 
 void Console::CopyShippedFile(const std::vector<std::string>& arguments) {
@@ -521,8 +538,7 @@ void Console::CopyShippedFile(const std::vector<std::string>& arguments) {
   }
   // The copy takes the shipped file's place under the persistent folder, so that the link leads to it.
   kiln::ReplaceFile(kiln::JoinInside(persistent, relative), bytes);
-  Log(fmt::format("-> http://{}:{}/download/{}", ConsoleServer::CurrentIP(), ConsoleServer::CurrentPort(),
-                  EscapeMarkup(relative)));
+  Log("-> " + EscapeMarkup(DownloadPrefix() + relative));
 }
 
 }  // namespace plumwick

@@ -21,6 +21,9 @@ struct CommandAttribute {
   std::string m_help;
   bool m_runOnMainThread = false;
   Handler m_callback;
+  /// Typed outside a mode, the rest of the line after the command is its one argument, as it stands: Lua text keeps
+  /// its blanks and quotes.
+  bool m_takesRestOfLine = false;
 };
 
 /// Commands by their words. Every built-in command is one word.
@@ -60,8 +63,9 @@ class Console {
   /// Main thread only, the first time.
   static Console& Instance();
 
-  /// Runs a command line; an empty one does nothing.
-  static void Run(const std::string& line);
+  /// Runs a command line; an empty one does nothing. `address` is the host and port that the line's page was opened
+  /// at, which the links that commands log lead to; without one they name this device's network address.
+  static void Run(const std::string& line, const std::string& address = {});
 
   /// Adds an entry of markup to the output, stamped with the time.
   static void Log(const std::string& text);

@@ -1,8 +1,10 @@
 #include "host/debug/console_server.h"
 
+#include <arpa/inet.h>
 #include <httplib.h>
 #include <ifaddrs.h>
 #include <netinet/in.h>
+#include <unistd.h>
 
 #include <condition_variable>
 #include <deque>
@@ -27,6 +29,12 @@ namespace {
 constexpr size_t kBlockSize = 65536;
 constexpr int kMostDecodings = 4;
 constexpr std::chrono::seconds kLongestStart{5};
+
+/// Enough that a second tab, or a browser's spare connections, never wait for each other.
+constexpr size_t kWorkers = 8;
+/// How long an idle connection keeps its worker, and how long a request may take to arrive.
+constexpr time_t kKeepAliveSeconds = 1;
+constexpr time_t kReadTimeoutSeconds = 2;
 
 /// Extensions that the file route serves, with their content types, in the order of the route's pattern.
 constexpr std::pair<std::string_view, std::string_view> kFileTypes[] = {
@@ -70,6 +78,29 @@ bool IsFromAnotherSite(const httplib::Request& request) {
   if (!site.empty() && site != "same-origin" && site != "none") return true;
   const std::string origin = request.get_header_value("Origin");
   return !origin.empty() && origin != "http://" + request.get_header_value("Host");
+}
+
+std::string OwnName() {
+  char name[256] = {};
+  return gethostname(name, sizeof name - 1) == 0 ? kiln::ToLower(name) : std::string();
+}
+
+/// Whether the Host of a request names this device as only it can be named: an IP address, "localhost" or the
+/// device's own name. Any other name may be a web page's own, bound to this address, that reaches in from a browser.
+bool IsOwnHost(std::string_view host) {
+  std::string name;
+  if (host.starts_with('[')) {
+    const size_t end = host.find(']');
+    if (end == std::string_view::npos) return false;
+    name = host.substr(1, end - 1);
+    in6_addr address{};
+    return inet_pton(AF_INET6, name.c_str(), &address) == 1;
+  }
+  name = kiln::ToLower(host.substr(0, host.find(':')));
+  in_addr address{};
+  if (inet_pton(AF_INET, name.c_str(), &address) == 1 || name == "localhost") return true;
+  const std::string own = OwnName();
+  return !own.empty() && (name == own || name == own + ".local");
 }
 
 /// `root`/`name`, or nothing when the name, or any decoding of it, would leave the root.
@@ -216,7 +247,9 @@ struct ServerState {
 class ConsoleServer::Listener {
  public:
   explicit Listener(Shared& shared) : shared_(shared) {
-    server_.new_task_queue = [] { return new httplib::ThreadPool(1); };
+    server_.new_task_queue = [] { return new httplib::ThreadPool(kWorkers); };
+    server_.set_keep_alive_timeout(kKeepAliveSeconds);
+    server_.set_read_timeout(kReadTimeoutSeconds, 0);
     const auto handle = [this](const httplib::Request& request, httplib::Response& response) {
       Handle(request, response);
     };
@@ -267,7 +300,8 @@ class ConsoleServer::Listener {
       // The page encodes the line twice.
       // A "+" that survives the first decoding was typed as one.
       if (context.request.has_param("command")) {
-        Console::Run(httplib::detail::decode_url(context.request.get_param_value("command"), false));
+        Console::Run(httplib::detail::decode_url(context.request.get_param_value("command"), false),
+                     context.request.get_header_value("Host"));
       }
       context.response.status = 200;
     });
@@ -290,6 +324,11 @@ class ConsoleServer::Listener {
   }
 
   void Handle(const httplib::Request& request, httplib::Response& response) {
+    if (!IsOwnHost(request.get_header_value("Host"))) {
+      response.status = 403;
+      response.set_content("Forbidden: the console answers only the names of its own device", std::string(kPlainText));
+      return;
+    }
     if (IsFromAnotherSite(request)) {
       response.status = 403;
       response.set_content("Forbidden: the console answers only its own pages", std::string(kPlainText));
@@ -446,9 +485,10 @@ void ConsoleServer::StartServer(int port, bool isRegisterLogCallback) {
   // Also keeps a listener that a Stop earlier in the same action would close.
   shared_->Reopen();
   if (!shared_->listener) {
-    kiln::LogInfo("Starting Console Server on port : {}", port);
     auto listener = std::make_unique<Listener>(*shared_);
     mPort = listener->Start(port);
+    // The port bound, which for 0 is the only way to learn it.
+    kiln::LogInfo("Starting Console Server on port : {}", mPort);
     shared_->port = mPort;
     shared_->listener = std::move(listener);
   }

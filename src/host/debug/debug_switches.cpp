@@ -31,7 +31,7 @@ void SwitchConsole(bool isOn) {
   const kiln::Ref<ConsoleServer> console = ConsoleServer::Instance();
   kiln::Log::SetEnabled(isOn);
   if (isOn) {
-    console->StartServer(DebugSwitches::kConsolePort, true);
+    console->StartServer(Settings().ConsolePort, true);
   } else {
     console->Stop();
   }

@@ -20,7 +20,8 @@ bool InputTool::CheckMouseOnUI() { return IsOnUI() || CheckMouseOnUiCanvas(); }
 
 bool InputTool::CheckMouseOnUiCanvas() {
   const std::span<const kiln::Touch> touches = kiln::Input::Touches();
-  return kiln::EventSystem::IsPointerOverObject(touches.empty() ? kiln::kMousePointer : touches[0].id);
+  return kiln::EventSystem::IsPointerOverObject(touches.empty() ? kiln::kMousePointer
+                                                                : kiln::EventSystem::PointerIdOf(touches[0]));
 }
 
 void InputTool::Describe(kiln::Class<InputTool>& c) {

@@ -33,10 +33,15 @@ void PMDragRigidBody::OnCreate() {
 void PMDragRigidBody::OnPress(bool isPressed) {
   const int first = FirstTouchId();
   if (mCurrentTouchID != kNoTouch && first != mCurrentTouchID) return;
-  mCurrentTouchID = first;
+  const kiln::Ref<kiln::Camera> camera = kiln::Camera::Main();
+  mCurScreenPos = {kiln::Input::PointerPosition(), camera ? camera->nearClipPlane : 0};
   if (isPressed) {
+    // A press whose ray misses the body grabs nothing: a drag with the last grab's data would pull the body away.
+    if (!Grab()) return;
+    mCurrentTouchID = first;
     Hold();
   } else {
+    mCurrentTouchID = first;
     Let();
   }
 }
@@ -55,19 +60,15 @@ void PMDragRigidBody::Hold() {
   }
   if (IsOpenAntiShake && collider) collider->material = kiln::Service<AntiShake>().mAntiShakeMaterial;
   mIsDragging = true;
-  const kiln::Ref<kiln::Camera> camera = kiln::Camera::Main();
-  mCurScreenPos = {kiln::Input::PointerPosition(), camera ? camera->nearClipPlane : 0};
-  Grab();
   OnTouchBegin.Raise(this);
 }
 
-// A press whose ray misses the object keeps the grab of the last one.
-void PMDragRigidBody::Grab() {
+bool PMDragRigidBody::Grab() {
   const kiln::Ref<kiln::Camera> camera = kiln::Camera::Main();
-  if (!camera) return;
+  if (!camera) return false;
   const kiln::Ray ray = camera->ScreenPointToRay(mCurScreenPos);
   const std::optional<kiln::RayHit> hit = kiln::Physics::CastRay(ray);
-  if (!hit || !hit->collider || &hit->collider->Object() != &Object()) return;
+  if (!hit || !hit->collider || &hit->collider->Object() != &Object()) return false;
   const kiln::Ref<kiln::PhysicsBody> body = Object().GetComponent<kiln::PhysicsBody>();
   kiln::Vector3 grab = hit->point;
   if (IsCenter) grab = IsMassCenter && body ? body->CenterOfMass() : GetTransform().Position();
@@ -78,6 +79,7 @@ void PMDragRigidBody::Grab() {
   mNearPlaneRatio = nearDistance > 0 ? glm::length(eye - (grab + towardEye * ApproachDistance)) / nearDistance : 1;
   mForceAnchorLocal = GetTransform().InverseTransformPoint(grab);
   mTouchPointWorld = eye + ray.direction * nearDistance * mNearPlaneRatio;
+  return true;
 }
 
 void PMDragRigidBody::Let() {
@@ -94,8 +96,7 @@ void PMDragRigidBody::Let() {
   }
   saved_.reset();
   mCurrentTouchID = kNoTouch;
-  mIsDragging = false;
-  OnTouchEnd.Raise(this);
+  if (std::exchange(mIsDragging, false)) OnTouchEnd.Raise(this);
 }
 
 void PMDragRigidBody::OnDrag(kiln::Vector2 /*delta*/) {

@@ -16,7 +16,8 @@ namespace plumwick {
 /// the finger, so that the body follows with inertia and collides on the way. It answers "OnPress" (bool) and "OnDrag"
 /// (the drag's delta, not used), which a relay of the scene sends. While held the body has the drag settings below; its
 /// own come back at the release. They are saved once for each hold, so a second press cannot lose them, and a release
-/// restores only what a press saved.
+/// restores only what a press saved. A press whose ray does not reach the body first holds nothing, and raises nothing
+/// at its release either.
 class PMDragRigidBody : public kiln::Component {
  public:
   using EventDragRigidBody = kiln::Event<kiln::Ref<PMDragRigidBody>>;
@@ -62,7 +63,8 @@ class PMDragRigidBody : public kiln::Component {
 
   void Hold();
   void Let();
-  void Grab();
+  /// False when the pointer's ray does not reach this object first; the grab is then left as it was.
+  bool Grab();
   void FollowPointer();
 
   std::optional<Saved> saved_;

@@ -24,7 +24,7 @@ kiln::Camera& PMCameraMoveZoom::Eye() const {
   return *camera;
 }
 
-kiln::Plane PMCameraMoveZoom::Ground() const { return kiln::Plane::Through({0, GroundHeight, 0}, kiln::kUp); }
+kiln::Plane PMCameraMoveZoom::Ground() const { return kiln::Plane::Through({0, GroundHeight, 0}, kiln::kUpVector); }
 
 template <class F>
 auto PMCameraMoveZoom::SeenFrom(kiln::Vector3 position, F question) const {

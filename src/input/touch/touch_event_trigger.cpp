@@ -101,7 +101,7 @@ void TouchEventTrigger::OnDrag(kiln::PointerEvent& event) {
   if (glm::length(moved) >= DragOutThreshold()) {
     tracked.isDragOutFinished = true;
     // The angle from the x axis, signed by y: it is decided once a press and never revised.
-    const float angle = kiln::Angle(kiln::Vector3(moved, 0), kiln::kRight);
+    const float angle = kiln::Angle(kiln::Vector3(moved, 0), kiln::kRightVector);
     tracked.dragOutDirection = moved.y < 0 ? -angle : angle;
   }
 }

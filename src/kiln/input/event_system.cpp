@@ -80,7 +80,7 @@ std::vector<PointerInput> EventState::ReadPointers() const {
   bool mouseIsTouching = false;
   for (const Touch& touch : Input::Touches()) {
     mouseIsTouching |= touch.isMouse;
-    inputs.push_back({.id = touch.isMouse ? kMousePointer : touch.id,
+    inputs.push_back({.id = EventSystem::PointerIdOf(touch),
                       .button = PointerButton::kPrimary,
                       .position = touch.position,
                       .wentDown = touch.phase == TouchPhase::kBegan,
@@ -278,6 +278,8 @@ bool EventSystem::IsPointerOverObject(int pointerId) {
   const auto found = pointers.find(pointerId);
   return found != pointers.end() && found->second.hasHit;
 }
+
+int EventSystem::PointerIdOf(const Touch& touch) { return touch.isMouse ? kMousePointer : touch.id; }
 
 std::vector<PointerHit> EventSystem::RaycastAll(const Vector2& screenPoint) {
   std::vector<PointerHit> hits;

@@ -7,10 +7,17 @@
 
 /// Turns touches, the mouse and keys into the events of event_handlers.h, once a frame and before any update. No scene
 /// has to place it: it starts with the first canvas or other raycaster.
+namespace kiln {
+struct Touch;
+}
+
 namespace kiln::EventSystem {
 
 /// Whether that pointer's latest ray cast hit anything. A finger still counts in the frame in which it is lifted.
 bool IsPointerOverObject(int pointerId = kMousePointer);
+
+/// The pointer by which the events know a touch: a finger's own id, and kMousePointer for the mouse's held button.
+int PointerIdOf(const Touch& touch);
 
 /// Everything under a point of the screen, the frontmost first.
 std::vector<PointerHit> RaycastAll(const Vector2& screenPoint);

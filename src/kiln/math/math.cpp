@@ -13,7 +13,7 @@ float WrapDegrees(float radians) {
 }
 
 Vector3 AnyPerpendicular(const Vector3& direction) {
-  return glm::normalize(glm::cross(std::abs(direction.y) < 0.9f ? kUp : kForward, direction));
+  return glm::normalize(glm::cross(std::abs(direction.y) < 0.9f ? kUpVector : kForwardVector, direction));
 }
 
 }  // namespace
@@ -35,7 +35,7 @@ float SignedAngle(const Vector2& a, const Vector2& b) {
 }
 
 Quaternion FromEuler(const Vector3& degrees) {
-  return AngleAxis(degrees.y, kUp) * AngleAxis(degrees.x, kRight) * AngleAxis(degrees.z, kForward);
+  return AngleAxis(degrees.y, kUpVector) * AngleAxis(degrees.x, kRightVector) * AngleAxis(degrees.z, kForwardVector);
 }
 
 Vector3 ToEuler(const Quaternion& rotation) {
@@ -62,7 +62,7 @@ Quaternion FromToRotation(const Vector3& from, const Vector3& to) {
 Quaternion LookRotation(const Vector3& forward, const Vector3& up) {
   const Vector3 z = Normalized(forward);
   const Vector3 x = Normalized(glm::cross(Normalized(up), z));
-  if (x == Vector3(0)) return FromToRotation(kForward, z);
+  if (x == Vector3(0)) return FromToRotation(kForwardVector, z);
   return glm::quat_cast(glm::mat3(x, glm::cross(z, x), z));
 }
 

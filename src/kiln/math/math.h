@@ -17,9 +17,9 @@ using Quaternion = glm::quat;
 using Matrix4 = glm::mat4;
 
 inline constexpr float kPi = 3.14159265358979f;
-inline constexpr Vector3 kRight{1, 0, 0};
-inline constexpr Vector3 kUp{0, 1, 0};
-inline constexpr Vector3 kForward{0, 0, 1};
+inline constexpr Vector3 kRightVector{1, 0, 0};
+inline constexpr Vector3 kUpVector{0, 1, 0};
+inline constexpr Vector3 kForwardVector{0, 0, 1};
 
 /// Below this length a vector has no direction.
 inline constexpr float kNegligibleLength = 1e-5f;
@@ -72,7 +72,7 @@ Vector3 ToEuler(const Quaternion& rotation);
 // These three give the identity for a vector without direction.
 Quaternion AngleAxis(float degrees, const Vector3& axis);
 Quaternion FromToRotation(const Vector3& from, const Vector3& to);
-Quaternion LookRotation(const Vector3& forward, const Vector3& up = kUp);
+Quaternion LookRotation(const Vector3& forward, const Vector3& up = kUpVector);
 
 /// Scales, then rotates, then moves.
 Matrix4 Compose(const Vector3& position, const Quaternion& rotation, const Vector3& scale);
@@ -135,14 +135,14 @@ struct Bounds {
 
 struct Ray {
   Vector3 origin;
-  Vector3 direction = kForward;  ///< Of length 1.
+  Vector3 direction = kForwardVector;  ///< Of length 1.
 
   Vector3 At(float distance) const { return origin + direction * distance; }
 };
 
 /// The points p for which dot(normal, p) + distance is 0.
 struct Plane {
-  Vector3 normal = kUp;
+  Vector3 normal = kUpVector;
   float distance = 0;
 
   static Plane Through(const Vector3& point, const Vector3& normal);

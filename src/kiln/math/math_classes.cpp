@@ -39,8 +39,8 @@ void DescribeVector2(Class<Vector2>& c) {
   c.Constructor([](float x, float y) { return Vector2(x, y); })
       .Defaults(0, 0)
       .ConvertsFrom([](Vector3 v) { return Vector2(v); })
-      .Constant("right", Vector2(kRight))
-      .Constant("up", Vector2(kUp))
+      .Constant("right", Vector2(kRightVector))
+      .Constant("up", Vector2(kUpVector))
       .Static("SignedAngle", &SignedAngle);
 }
 
@@ -50,9 +50,9 @@ void DescribeVector3(Class<Vector3>& c) {
       .Constructor([](float x, float y, float z) { return Vector3(x, y, z); })
       .Defaults(0, 0, 0)
       .ConvertsFrom([](Vector2 v) { return Vector3(v, 0); })
-      .Constant("right", kRight)
-      .Constant("up", kUp)
-      .Constant("forward", kForward)
+      .Constant("right", kRightVector)
+      .Constant("up", kUpVector)
+      .Constant("forward", kForwardVector)
       .Static("Cross", [](Vector3 a, Vector3 b) { return glm::cross(a, b); })
       .Static("Angle", [](Vector3 a, Vector3 b) { return Angle(a, b); });
 }
@@ -81,7 +81,7 @@ void DescribeQuaternion(Class<Quaternion>& c) {
       .Static("AngleAxis", &AngleAxis)
       .Static("FromToRotation", &FromToRotation)
       .Static("LookRotation", &LookRotation)
-      .Defaults(kUp)
+      .Defaults(kUpVector)
       .Static("Angle", [](Quaternion a, Quaternion b) { return Angle(a, b); })
       .Static("Inverse", [](Quaternion q) { return glm::conjugate(q); })
       .Static("Slerp", [](Quaternion a, Quaternion b, float t) { return glm::slerp(a, b, Clamp01(t)); })

@@ -19,8 +19,7 @@ constexpr std::string_view kV4l2Prefix = "/dev/video";
 struct CameraFeeds {
   CameraFeeds() {
     AddFrameStep(Phase::kMessages, [] {
-      auto& playing = Service<CameraFeeds>().playing;
-      std::erase_if(playing, [](const std::weak_ptr<Asset>& held) {
+      std::erase_if(Service<CameraFeeds>().playing, [](const std::weak_ptr<Asset>& held) {
         const auto camera = std::dynamic_pointer_cast<CameraTexture>(held.lock());
         return !camera || !camera->Feed();
       });
@@ -66,13 +65,13 @@ void CameraDevice::Describe(Class<CameraDevice>& c) {
       .Field("source", &CameraDevice::source, kSaved | kScript);
 }
 
-CameraTexture::CameraTexture(std::string deviceName, int requestedWidth, int requestedHeight, int requestedFrameRate)
+CameraTexture::CameraTexture(std::string device, int width, int height, int frameRate)
     : Texture(kIdleSide, kIdleSide),
-      deviceName(std::move(deviceName)),
-      requestedWidth(requestedWidth),
-      requestedHeight(requestedHeight),
-      requestedFrameRate(requestedFrameRate) {
-  name = this->deviceName;
+      deviceName(std::move(device)),
+      requestedWidth(width),
+      requestedHeight(height),
+      requestedFrameRate(frameRate) {
+  name = deviceName;
 }
 
 CameraTexture::~CameraTexture() = default;

@@ -19,10 +19,10 @@ constexpr double kSoundSecondsAhead = 1.5;
 
 struct MediaStream::Shared {
   bool HasRoom() const {
-    const double soundSeconds =
+    const double secondsOfSound =
         facts.rate > 0 ? static_cast<double>(samples.size()) / (facts.rate * facts.channels) : 0;
     // Sound that nobody takes must not hold back the pictures.
-    return pictures.size() < kPicturesAhead && (soundSeconds < kSoundSecondsAhead || pictures.empty());
+    return pictures.size() < kPicturesAhead && (secondsOfSound < kSoundSecondsAhead || pictures.empty());
   }
 
   mutable std::mutex mutex;

@@ -53,6 +53,7 @@ Engine::Engine(EngineOptions options) {
 }
 
 Engine::~Engine() {
+  detail::BeginQuitting();
   Service<World>().TellQuit();
   Application::OnQuitting().Raise();
   Service<World>().DestroyEverything();

@@ -208,7 +208,7 @@ void Transform::Describe(Class<Transform>& c) {
       .Method("Rotate", &Transform::Rotate)
       .Method("RotateAround", &Transform::RotateAround)
       .Method("LookAt", &Transform::LookAt)
-      .Defaults(kUp)
+      .Defaults(kUpVector)
       .Method("SetParent", &Transform::SetParent)
       .Defaults(true)
       .Method("IsChildOf", &Transform::IsChildOf)

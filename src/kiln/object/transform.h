@@ -32,9 +32,9 @@ class Transform final : public Component {
   /// The product of the scales from the root down; exact unless a turned child is skewed by its parent.
   Vector3 WorldScale() const;
 
-  Vector3 Right() const { return Rotation() * kRight; }
-  Vector3 Up() const { return Rotation() * kUp; }
-  Vector3 Forward() const { return Rotation() * kForward; }
+  Vector3 Right() const { return Rotation() * kRightVector; }
+  Vector3 Up() const { return Rotation() * kUpVector; }
+  Vector3 Forward() const { return Rotation() * kForwardVector; }
 
   const Matrix4& LocalToWorld() const;
 
@@ -55,7 +55,9 @@ class Transform final : public Component {
   void Translate(const Vector3& offset) { SetPosition(Position() + TransformDirection(offset)); }
   void Rotate(const Vector3& degrees) { SetLocalRotation(localRotation_ * FromEuler(degrees)); }
   void RotateAround(const Vector3& point, const Vector3& axis, float degrees);
-  void LookAt(const Vector3& target, const Vector3& up = kUp) { SetRotation(LookRotation(target - Position(), up)); }
+  void LookAt(const Vector3& target, const Vector3& up = kUpVector) {
+    SetRotation(LookRotation(target - Position(), up));
+  }
 
   Ref<Transform> Parent() const { return parent_; }
   Transform& Root();

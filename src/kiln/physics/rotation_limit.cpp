@@ -8,7 +8,7 @@ constexpr float kLeastCorrection = 1e-3f;
 
 Vector3 AxisOr(const Vector3& axis) {
   const Vector3 unit = Normalized(axis);
-  return unit == Vector3(0) ? kForward : unit;
+  return unit == Vector3(0) ? kForwardVector : unit;
 }
 
 /// The part of `turn` about `axis`, from -180 to 180 degrees, so that turn = swing * twist.

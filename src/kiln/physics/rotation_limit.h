@@ -10,7 +10,7 @@ namespace kiln {
 class RotationLimit : public Component {
  public:
   /// In the joint's own space.
-  Vector3 axis = kForward;
+  Vector3 axis = kForwardVector;
 
   /// Takes the present local rotation as the default, in place of the one it had when it was created.
   void TakeDefaultRotation();

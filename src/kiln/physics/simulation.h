@@ -34,14 +34,14 @@ struct Pose {
 /// Two colliders that touched in a step, as the world found them.
 struct Touch {
   Touch() = default;
-  Touch(Ref<ColliderBase> a, Ref<ColliderBase> b, bool isTrigger, Vector3 velocityOfA, Vector3 velocityOfB,
-        std::vector<ContactPoint> points)
-      : a(a),
-        b(b),
-        isTrigger(isTrigger),
-        velocityOfA(velocityOfA),
-        velocityOfB(velocityOfB),
-        points(std::move(points)) {}
+  Touch(Ref<ColliderBase> first, Ref<ColliderBase> second, bool isTriggerTouch, Vector3 velocityOfFirst,
+        Vector3 velocityOfSecond, std::vector<ContactPoint> contactPoints)
+      : a(first),
+        b(second),
+        isTrigger(isTriggerTouch),
+        velocityOfA(velocityOfFirst),
+        velocityOfB(velocityOfSecond),
+        points(std::move(contactPoints)) {}
   // Vector3's constructors do not promise to throw nothing, though they never throw; these do, so that a growing list
   // of touches moves them, and their points, rather than copying them.
   Touch(Touch&&) noexcept = default;

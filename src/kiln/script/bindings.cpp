@@ -36,7 +36,7 @@ std::string_view KeyName(lua_State* L) { return lua_type(L, 2) == LUA_TSTRING ? 
 /// One attempt to call one overload with the arguments from `first` on.
 class Invocation {
  public:
-  Invocation(lua_State* L, const Function& function, int first) : L(L), function_(function), next_(first) {}
+  Invocation(lua_State* state, const Function& function, int first) : L(state), function_(function), next_(first) {}
 
   /// An exact fit also leaves no parameter without an argument or a default, and a sole overload ignores extra ones.
   bool ReadArguments(Fit fit, bool allowsExtra) {

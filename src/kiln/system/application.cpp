@@ -12,6 +12,7 @@ struct LifeCycle {
   bool isPaused = false;
   bool isFocused = true;
   std::optional<int> exitCode;
+  bool isQuitting = false;
   Event<bool> onPauseChanged;
   Event<> onQuitting;
 };
@@ -43,6 +44,12 @@ bool Application::IsPaused() { return State().isPaused; }
 bool Application::IsFocused() { return State().isFocused; }
 Event<bool>& Application::OnPauseChanged() { return State().onPauseChanged; }
 Event<>& Application::OnQuitting() { return State().onQuitting; }
+bool Application::IsQuitting() {
+  // Also asked by destructors, which must not bring the state back.
+  const LifeCycle* state = FindService<LifeCycle>();
+  return state && state->isQuitting;
+}
+void detail::BeginQuitting() { State().isQuitting = true; }
 
 void Application::SetPaused(bool paused) {
   if (std::exchange(State().isPaused, paused) == paused) return;

@@ -35,4 +35,13 @@ Event<bool>& OnPauseChanged();
 /// Raised as the Engine ends, after the components have been told and before any is destroyed.
 Event<>& OnQuitting();
 
+/// True from the moment the Engine begins to end, before the components are told. No frame follows: a routine or a
+/// request started now never runs on, so what must outlive the run is to be done at once or kept for the next.
+bool IsQuitting();
+
 }  // namespace kiln::Application
+
+namespace kiln::detail {
+/// Called by the Engine as it begins to end.
+void BeginQuitting();
+}  // namespace kiln::detail

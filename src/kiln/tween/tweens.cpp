@@ -37,7 +37,7 @@ std::vector<Vector3> PlanSwings(const Vector3& strength, float seconds, int vibr
   std::vector<Vector3> swings(count + 1);
   for (int i = 1; i < count; ++i) {
     const Vector3 side(i % 2 == 1 ? 1 : -1);
-    const Vector3 veered = AngleAxis(randomness * std::sin(i * kGoldenAngle), kForward) * side;
+    const Vector3 veered = AngleAxis(randomness * std::sin(i * kGoldenAngle), kForwardVector) * side;
     swings[i] = Checked(strength * glm::clamp(veered, -1.0f, 1.0f) * (1 - static_cast<float>(i) / count));
   }
   return swings;

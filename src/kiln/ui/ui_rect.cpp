@@ -96,7 +96,7 @@ std::array<Vector3, 4> UiRect::WorldCorners() const {
 }
 
 std::optional<Vector2> UiRect::ScreenToLocal(const Vector2& screenPoint, Ref<Camera> camera) const {
-  const Ray ray = camera ? camera->ScreenPointToRay(screenPoint) : Ray{{screenPoint, kOverlayRayStart}, kForward};
+  const Ray ray = camera ? camera->ScreenPointToRay(screenPoint) : Ray{{screenPoint, kOverlayRayStart}, kForwardVector};
   const Transform& transform = GetTransform();
   // A rectangle scaled to nothing covers no point: every point would map to its middle.
   const Matrix4& toWorld = transform.LocalToWorld();

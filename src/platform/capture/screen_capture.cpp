@@ -136,10 +136,22 @@ void ReleaseLastScreenshot() {
   state.s_lastCSTexture.reset();
 }
 
+namespace {
+
+/// Gives the camera of the last job its drawing order back, once: a job that runs, is replaced or is refused leaves
+/// the camera as it found it.
+void RestoreCameraDepth(CaptureState& state) {
+  const kiln::Ref<kiln::Camera> camera = std::exchange(state.watermarkCamera, nullptr);
+  if (camera) camera->depth = state.s_watermarkInfo->UICameraDepth;
+}
+
+}  // namespace
+
 void AppendWatermarkTemplate(const kiln::Ref<kiln::SceneObject>& watermarkTemplate, EventAppendWatermarkOver callback,
                              float waitTime, int cameraDepth) {
   CaptureState& state = Capture();
   AppendWatermarkInfo& job = *state.s_watermarkInfo;
+  RestoreCameraDepth(state);
   if (job.CurWatermarkTemp) job.CurWatermarkTemp->SetActive(false);
   job.CurWatermarkTemp = nullptr;
   const kiln::Ref<kiln::Camera> camera = kiln::Camera::Main();
@@ -157,6 +169,7 @@ void AppendWatermarkTemplate(const kiln::Ref<kiln::SceneObject>& watermarkTempla
   job.WaitTime = waitTime;
   job.NeedAppendWatermark = true;
   job.UICameraDepth = camera->depth;
+  state.watermarkCamera = camera;
   camera->depth = static_cast<float>(cameraDepth);
   watermarkTemplate->SetActive(true);
 }
@@ -173,9 +186,10 @@ void AdvanceWatermark() {
   job.NeedAppendWatermark = false;
   if (const kiln::Ref<kiln::Camera> camera = kiln::Camera::Main(); camera && state.s_lastCSRender) {
     RenderInto(*camera, state.s_lastCSRender);
-    camera->depth = job.UICameraDepth;
     if (state.s_lastCSTexture) ReadWhole(state.s_lastCSRender, *state.s_lastCSTexture);
   }
+  // Also when the capture was released during the wait, or the main camera is another one by now.
+  RestoreCameraDepth(state);
   if (job.CurWatermarkTemp) job.CurWatermarkTemp->SetActive(false);
   job.OnAppendWatermarkOver(state.s_lastCSTexture);
 }

@@ -36,6 +36,8 @@ struct CaptureState {
   /// The file the last screenshot was loaded from; none when it was rendered.
   std::optional<std::string> s_lastCSFromFileName;
   std::shared_ptr<AppendWatermarkInfo> s_watermarkInfo = std::make_shared<AppendWatermarkInfo>();
+  /// The camera whose drawing order a pending job changed; it gets its own back however the job ends.
+  kiln::Ref<kiln::Camera> watermarkCamera;
 };
 
 CaptureState& Capture();

@@ -4,7 +4,7 @@
 #include "core/crypto/crypt_utils.h"
 #include "core/settings/setting_reader.h"
 #include "core/text/numbers.h"
-#include "kiln/graphics/textures/pixels.h"
+#include "kiln/graphics/graphics_driver.h"
 #include "kiln/net/web_request.h"
 #include "kiln/system/application.h"
 #include "kiln/system/device.h"
@@ -28,20 +28,119 @@ constexpr size_t kConfVersionLength = 4;
 constexpr int64_t kDaySeconds = 86'400;
 constexpr int64_t kLastSecondOfDay = kDaySeconds - 1;
 constexpr double kPostTimeout = 10;
+/// How long the end of the run waits for each event it still sends; one that takes longer waits for the next run.
+constexpr double kLastPostTimeout = 2;
 /// After a failed post, the pauses before each further try.
 constexpr float kRetryPauses[] = {1, 2, 4};
 
-/// What the graphics platform promises: OpenGL ES 3.0, whose formats include ETC2 and EAC, and Kiln's own limit on a
-/// texture's side. The driver is not asked, since it is not loaded before something is drawn.
-struct GraphicsFacts {
-  std::string deviceName;
-  int memoryMegabytes = 0;
-  std::string api = "OpenGLES3";
-  std::vector<int> textureFormats = {1,  3,  4,  5,  7,  13, 15, 16, 17, 18, 19, 20,
-                                     22, 34, 41, 42, 43, 44, 45, 46, 47, 62, 63};
-  int maxTextureSize = kiln::kLongestTextureSide;
-  int shaderLevel = 35;
+/// How the driver supports a texture format of the event's list: by the API's core from a major version on, by the
+/// compressed form that it lists, or by an extension. A format may have several rows; any one that holds will do.
+struct TextureFormatSupport {
+  int code;
+  int coreSince = 0;
+  int compressed = 0;
+  std::string_view extension;
 };
+
+constexpr int kCore3 = 3;
+constexpr TextureFormatSupport kTextureFormats[] = {
+    {1, kCore3},                                   // Alpha8
+    {2, kCore3},                                   // ARGB4444
+    {3, kCore3},                                   // RGB24
+    {4, kCore3},                                   // RGBA32
+    {5, kCore3},                                   // ARGB32
+    {7, kCore3},                                   // RGB565
+    {9, 0, 0, "GL_EXT_texture_norm16"},            // R16
+    {10, 0, 0x83F0},                               // DXT1
+    {12, 0, 0x83F3},                               // DXT5
+    {13, kCore3},                                  // RGBA4444
+    {14, 0, 0, "GL_EXT_texture_format_BGRA8888"},  // BGRA32
+    {15, kCore3},                                  // RHalf
+    {16, kCore3},                                  // RGHalf
+    {17, kCore3},                                  // RGBAHalf
+    {18, kCore3},                                  // RFloat
+    {19, kCore3},                                  // RGFloat
+    {20, kCore3},                                  // RGBAFloat
+    {22, kCore3},                                  // RGB9e5Float
+    {24, 0, 0x8E8F},                               // BC6H
+    {25, 0, 0x8E8C},                               // BC7
+    {26, 0, 0x8DBB},                               // BC4
+    {27, 0, 0x8DBD},                               // BC5
+    {28, 0, 0x83F0},                               // DXT1Crunched, unpacked to DXT1
+    {29, 0, 0x83F3},                               // DXT5Crunched
+    {30, 0, 0x8C01},                               // PVRTC_RGB2
+    {31, 0, 0x8C03},                               // PVRTC_RGBA2
+    {32, 0, 0x8C00},                               // PVRTC_RGB4
+    {33, 0, 0x8C02},                               // PVRTC_RGBA4
+    {34, 0, 0x8D64},                               // ETC_RGB4
+    {34, 0, 0x9274},                               // which ETC2's RGB reads as it is
+    {35, 0, 0x8C92},                               // ATC_RGB4
+    {36, 0, 0x87EE},                               // ATC_RGBA8
+    {41, 0, 0x9270},                               // EAC_R
+    {42, 0, 0x9271},                               // EAC_R_SIGNED
+    {43, 0, 0x9272},                               // EAC_RG
+    {44, 0, 0x9273},                               // EAC_RG_SIGNED
+    {45, 0, 0x9274},                               // ETC2_RGB
+    {46, 0, 0x9276},                               // ETC2_RGBA1
+    {47, 0, 0x9278},                               // ETC2_RGBA8
+    {48, 0, 0x93B0},
+    {49, 0, 0x93B2},
+    {50, 0, 0x93B4},  // ASTC_RGB_4x4, 5x5, 6x6
+    {51, 0, 0x93B7},
+    {52, 0, 0x93BB},
+    {53, 0, 0x93BD},  // ASTC_RGB_8x8, 10x10, 12x12
+    {54, 0, 0x93B0},
+    {55, 0, 0x93B2},
+    {56, 0, 0x93B4},  // ASTC_RGBA_4x4, 5x5, 6x6
+    {57, 0, 0x93B7},
+    {58, 0, 0x93BB},
+    {59, 0, 0x93BD},  // ASTC_RGBA_8x8, 10x10, 12x12
+    {62, kCore3},     // RG16
+    {63, kCore3},     // R8
+    {64, 0, 0x8D64},  // ETC_RGB4Crunched
+    {64, 0, 0x9274},  //
+    {65, 0, 0x9278},  // ETC2_RGBA8Crunched
+};
+
+/// The shader level of an API version: the first row at or below it.
+struct ShaderLevel {
+  bool isEmbedded;
+  int major;
+  int minor;
+  int level;
+};
+
+constexpr ShaderLevel kShaderLevels[] = {
+    {true, 3, 2, 50},  {true, 3, 1, 45},  {true, 3, 0, 35},  {true, 2, 0, 30},
+    {false, 4, 3, 50}, {false, 4, 0, 46}, {false, 3, 0, 35}, {false, 2, 0, 30},
+};
+
+std::vector<int> SupportedTextureFormats(const kiln::GraphicsDriverFacts& driver) {
+  std::vector<int> codes;
+  for (const TextureFormatSupport& format : kTextureFormats) {
+    const bool isSupported = (format.coreSince > 0 && driver.majorVersion >= format.coreSince) ||
+                             (format.compressed != 0 && driver.HasCompressedFormat(format.compressed)) ||
+                             (!format.extension.empty() && driver.HasExtension(format.extension));
+    if (isSupported && (codes.empty() || codes.back() != format.code)) codes.push_back(format.code);
+  }
+  return codes;
+}
+
+/// The event's names of the graphics APIs; "Null" is a run that has drawn nothing.
+std::string ApiName(const kiln::GraphicsDriverFacts* driver) {
+  if (!driver) return "Null";
+  if (driver->isEmbedded) return driver->majorVersion >= kCore3 ? "OpenGLES3" : "OpenGLES2";
+  return driver->majorVersion >= kCore3 ? "OpenGLCore" : "OpenGL2";
+}
+
+int ShaderLevelOf(const kiln::GraphicsDriverFacts& driver) {
+  for (const ShaderLevel& row : kShaderLevels) {
+    const bool isAtOrBelow =
+        driver.majorVersion > row.major || (driver.majorVersion == row.major && driver.minorVersion >= row.minor);
+    if (row.isEmbedded == driver.isEmbedded && isAtOrBelow) return row.level;
+  }
+  return 0;
+}
 
 void QuoteInto(std::string& json, std::string_view text) {
   json.push_back('"');
@@ -105,6 +204,19 @@ int NetworkStyle() {
   return ZNUtils::IsNetworkAvailable() ? 2 : 3;
 }
 
+/// An event that the end of the run cuts off in flight, kept for the next run. A server that took it just then gets it
+/// again; that is better than never.
+struct KeptUnlessSettled {
+  std::string json;
+  bool isSettled = false;
+
+  ~KeptUnlessSettled() {
+    if (isSettled || !kiln::Application::IsQuitting()) return;
+    BFBrokenNetworkLog::AddNewLog(std::move(json));
+    BFBrokenNetworkLog::Save();
+  }
+};
+
 std::string_view NameOf(BrightfoldHelper::ADS_FAILED failed) {
   constexpr std::string_view kNames[] = {"", "NetworkNotReachable", "NotReady", "UserCancel", "Timeout", "Cooldown"};
   return kNames[static_cast<size_t>(failed)];
@@ -162,7 +274,12 @@ void BrightfoldHelper::Track(const std::string& name, const std::vector<kiln::Va
 
 void BrightfoldHelper::TrackBFEvent(const std::string& name, const std::vector<kiln::Value>& params) {
   std::string json = ToJson(name, params);
-  if (!kiln::Device::IsOnline()) return BFBrokenNetworkLog::AddNewLog(std::move(json));
+  if (!kiln::Device::IsOnline()) {
+    BFBrokenNetworkLog::AddNewLog(std::move(json));
+    // No later frame saves it.
+    if (kiln::Application::IsQuitting()) BFBrokenNetworkLog::Save();
+    return;
+  }
   kiln::LogInfo("<color=#00FF00>TRACK-BF-EVENT:</color> <color=#F020F0>{}</color>\n{}", name, json);
   StartPost(json);
 }
@@ -177,12 +294,29 @@ void BrightfoldHelper::StartPost(const std::string& json) {
   std::string url = BF_URL();
   // No server is set: the app talks to nobody, and keeps nothing for later.
   if (!tracker || url.empty()) return;
+  // Such as the play time's "gameEnd" when the app quits during a game: no frame is left to carry a routine's post.
+  if (kiln::Application::IsQuitting()) return PostBeforeTheEnd(url, json);
   tracker->StartRoutine(Post(std::move(url), json));
+}
+
+void BrightfoldHelper::PostBeforeTheEnd(const std::string& url, const std::string& json) {
+  const std::shared_ptr<kiln::WebRequest> request = kiln::WebRequest::SendAndWait({.url = url,
+                                                                                   .body = json,
+                                                                                   .headers = ToHeader(json),
+                                                                                   .timeout = kLastPostTimeout,
+                                                                                   .stallTimeout = kLastPostTimeout});
+  if (request->Succeeded()) return kiln::LogInfo("BF request successed");
+  const bool isBadRequest = request->IsHttpError() && request->Status() == kBadRequestStatus;
+  kiln::LogInfo("BF error is :{}", isBadRequest ? kBadRequest : request->ErrorText());
+  if (isBadRequest) return;
+  BFBrokenNetworkLog::AddNewLog(json);
+  BFBrokenNetworkLog::Save();
 }
 
 kiln::Routine BrightfoldHelper::Post(std::string url, std::string json) {
   // Every try carries the signature of the first, even should a later Init change the key.
   const kiln::HttpHeaders headers = ToHeader(json);
+  KeptUnlessSettled kept{json};
   for (size_t attempt = 0;; ++attempt) {
     if (attempt > 0) {
       co_await kiln::RealSeconds(kRetryPauses[attempt - 1]);
@@ -191,14 +325,17 @@ kiln::Routine BrightfoldHelper::Post(std::string url, std::string json) {
     const std::shared_ptr<kiln::WebRequest> request = kiln::WebRequest::Post(url, json, headers, kPostTimeout);
     co_await request;
     if (request->Succeeded()) {
+      kept.isSettled = true;
       kiln::LogInfo("BF request successed");
       co_return;
     }
     const bool isBadRequest = request->IsHttpError() && request->Status() == kBadRequestStatus;
     kiln::LogInfo("BF error is :{}", isBadRequest ? kBadRequest : request->ErrorText());
+    kept.isSettled = isBadRequest;
     if (isBadRequest) co_return;
     if (attempt == std::size(kRetryPauses)) break;
   }
+  kept.isSettled = true;
   BFBrokenNetworkLog::AddUnsent(std::move(json));
 }
 
@@ -263,11 +400,27 @@ std::string BrightfoldHelper::TextureFormatRuns(const std::vector<int>& supporte
 }
 
 void BrightfoldHelper::TrackDeviceInfo() {
-  const GraphicsFacts graphics;
+  if (kiln::GraphicsDriver::Facts()) return SendDeviceInfo();
+  StartRoutine(SendDeviceInfoOnceDrawn());
+}
+
+kiln::Routine BrightfoldHelper::SendDeviceInfoOnceDrawn() {
+  for (int frame = 0; frame < kFramesToWaitForTheDriver && !kiln::GraphicsDriver::Facts(); ++frame) {
+    co_await kiln::NextFrame();
+  }
+  SendDeviceInfo();
+}
+
+void BrightfoldHelper::SendDeviceInfo() {
+  // A run that draws nothing has no driver to ask: it says so, as the API "Null" of nothing known.
+  const kiln::GraphicsDriverFacts* driver = kiln::GraphicsDriver::Facts();
+  const kiln::GraphicsDriverFacts none;
+  const kiln::GraphicsDriverFacts& facts = driver ? *driver : none;
   TrackBFEvent(BF_EVENT_DEVICEINFO,
-               {kiln::Device::Model(), kiln::Device::OperatingSystem(), kiln::Device::MemoryMegabytes(),
-                graphics.deviceName, graphics.memoryMegabytes, graphics.api, TextureFormatRuns(graphics.textureFormats),
-                fmt::format("{}|{}|{}", graphics.maxTextureSize, graphics.shaderLevel, kiln::Device::Processor())});
+               {kiln::Device::Model(), kiln::Device::OperatingSystem(), kiln::Device::MemoryMegabytes(), facts.renderer,
+                facts.memoryMegabytes, ApiName(driver),
+                TextureFormatRuns(driver ? SupportedTextureFormats(facts) : std::vector<int>()),
+                fmt::format("{}|{}|{}", facts.maxTextureSize, ShaderLevelOf(facts), kiln::Device::Processor())});
 }
 
 void BrightfoldHelper::TriggerAppStartEvent() {

@@ -65,6 +65,11 @@ class BrightfoldHelper : public kiln::Component {
 
   /// Login on false, the background summary and session record on true. The engine calls it too.
   void OnApplicationPause(bool pauseStatus);
+  /// How long "deviceinfo" waits for something to be drawn, which is when the driver can be asked. A run that has
+  /// drawn nothing by then sends the facts of no graphics.
+  static constexpr int kFramesToWaitForTheDriver = 300;
+
+  /// Once something has been drawn, so that the graphics facts are the driver's: at once, or within a few frames.
   void TrackDeviceInfo();
   void TrackSessionRecord2();
   void UpdateSessionIndex();
@@ -83,11 +88,15 @@ class BrightfoldHelper : public kiln::Component {
   static void TrackBFEvent(const std::string& name, const std::vector<kiln::Value>& params);
   static kiln::Routine Post(std::string url, std::string json);
   static void StartPost(const std::string& json);
+  /// At the end of the run: posts at once, holding up the end a little, and keeps what does not arrive for the next.
+  static void PostBeforeTheEnd(const std::string& url, const std::string& json);
   void ResendTrackBFEvent(const std::string& json);
 
   void OnCreate() override;
   void OnPause(bool paused) override { OnApplicationPause(paused); }
 
+  kiln::Routine SendDeviceInfoOnceDrawn();
+  void SendDeviceInfo();
   void Login();
   void SendBackground(bool withPlayTime);
   double SessionSeconds() const;

@@ -180,7 +180,8 @@ void PromoteManager::OnInterstitialAnswer(const JSONObject& answer, const std::s
 
 kiln::Routine PromoteManager::SendReports() {
   if (PromoteReportQueue::Queue().IsEmpty()) co_return;
-  if (!kiln::Device::IsOnline()) {
+  // Without a network, or before a tracking server is set, the reports wait for one.
+  if (!kiln::Device::IsOnline() || G::REPORT_URL_AD().empty()) {
     if (PromoteReportQueue::Queue().HasChanged()) PromoteReportQueue::Save();
     co_return;
   }
@@ -430,8 +431,6 @@ void PromoteManager::ReportAd(const std::string& promoteAppId, const std::string
                               const std::string& adLocation, const std::string& entranceSource,
                               const std::string& videoName, const std::string& videoId,
                               const std::string& pictureName) {
-  // Nobody would ever take them.
-  if (G::REPORT_URL_AD().empty()) return;
   const ReportRequestModel report{.udid = udid(),
                                   .appId = appId(),
                                   .promoteAppId = promoteAppId,

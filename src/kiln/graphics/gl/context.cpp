@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <cstdlib>
+
 #ifdef __SANITIZE_ADDRESS__
 #include <sanitizer/lsan_interface.h>
 
@@ -56,6 +58,42 @@ void CheckLeaksWhileTheDriverIsLoaded() {}
 
 /// The surface of a headless run is never shown, so its own size does not matter.
 constexpr int kHiddenSurfaceSide = 16;
+
+// What the NVIDIA and AMD drivers answer of their memory, in kilobytes.
+constexpr GLenum kNvidiaTotalMemory = 0x9048;
+constexpr GLenum kAmdFreeTextureMemory = 0x87FC;
+constexpr int kKilobytesPerMegabyte = 1024;
+
+std::string TextOf(GLenum name) {
+  const auto* text = reinterpret_cast<const char*>(glGetString(name));
+  return text ? text : "";
+}
+
+/// "OpenGL ES 3.2 Mesa 22.3.6", "OpenGL ES 2.0", or a desktop "4.6 (Core Profile) Mesa".
+void ReadVersion(GraphicsDriverFacts& facts) {
+  constexpr std::string_view kEmbedded = "OpenGL ES";
+  std::string_view rest = facts.version;
+  facts.isEmbedded = rest.starts_with(kEmbedded);
+  const size_t digits = rest.find_first_of("0123456789");
+  if (digits == std::string_view::npos) return;
+  rest.remove_prefix(digits);
+  char* end = nullptr;
+  const std::string text(rest);
+  facts.majorVersion = static_cast<int>(std::strtol(text.c_str(), &end, 10));
+  if (*end == '.') facts.minorVersion = static_cast<int>(std::strtol(end + 1, nullptr, 10));
+}
+
+int MemoryMegabytes(const GraphicsDriverFacts& facts) {
+  GLint kilobytes[4] = {};
+  if (facts.HasExtension("GL_NVX_gpu_memory_info")) {
+    glGetIntegerv(kNvidiaTotalMemory, kilobytes);
+  } else if (facts.HasExtension("GL_ATI_meminfo")) {
+    glGetIntegerv(kAmdFreeTextureMemory, kilobytes);
+  }
+  while (glGetError() != GL_NO_ERROR) {
+  }
+  return std::max(0, kilobytes[0] / kKilobytesPerMegabyte);
+}
 
 void AskForGles3() {
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
@@ -150,6 +188,30 @@ void Context::FitScreen() {
   if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
     throw Error("the graphics driver cannot make a screen of {} x {}", screenWidth_, screenHeight_);
   }
+}
+
+const GraphicsDriverFacts& Context::DriverFacts() {
+  if (facts_) return *facts_;
+  facts_ = std::make_unique<GraphicsDriverFacts>();
+  GraphicsDriverFacts& facts = *facts_;
+  facts.renderer = TextOf(GL_RENDERER);
+  facts.vendor = TextOf(GL_VENDOR);
+  facts.version = TextOf(GL_VERSION);
+  facts.shadingLanguageVersion = TextOf(GL_SHADING_LANGUAGE_VERSION);
+  ReadVersion(facts);
+  glGetIntegerv(GL_MAX_TEXTURE_SIZE, &facts.maxTextureSize);
+  GLint count = 0;
+  glGetIntegerv(GL_NUM_EXTENSIONS, &count);
+  for (GLint i = 0; i < count; ++i) {
+    const auto* name = reinterpret_cast<const char*>(glGetStringi(GL_EXTENSIONS, static_cast<GLuint>(i)));
+    if (name) facts.extensions.emplace_back(name);
+  }
+  count = 0;
+  glGetIntegerv(GL_NUM_COMPRESSED_TEXTURE_FORMATS, &count);
+  facts.compressedTextureFormats.resize(static_cast<size_t>(std::max(count, 0)));
+  if (count > 0) glGetIntegerv(GL_COMPRESSED_TEXTURE_FORMATS, facts.compressedTextureFormats.data());
+  facts.memoryMegabytes = MemoryMegabytes(facts);
+  return facts;
 }
 
 void Context::Present() {

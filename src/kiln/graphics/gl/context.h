@@ -7,6 +7,7 @@
 #include <string>
 
 #include "kiln/graphics/gl/gpu_object.h"
+#include "kiln/graphics/graphics_driver.h"
 
 struct SDL_Window;
 
@@ -49,6 +50,9 @@ class Context {
   /// Ends the frame: shows the screen's framebuffer in the window, if there is one, and hands the frame to the driver.
   void Present();
 
+  /// Asked of the driver at the first call.
+  const GraphicsDriverFacts& DriverFacts();
+
  private:
   Context(const std::string* windowTitle, int width, int height);
   void FitScreen();
@@ -64,6 +68,7 @@ class Context {
   int screenHeight_ = 0;
   int screenGeneration_ = 0;
   std::array<int, kGpuKindCount> alive_{};
+  std::unique_ptr<GraphicsDriverFacts> facts_;
 };
 
 }  // namespace kiln::gl

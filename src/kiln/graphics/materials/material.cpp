@@ -20,8 +20,8 @@ bool IsMacroName(const std::string& name) {
 
 }  // namespace
 
-Material::Material(std::shared_ptr<Shader> shader) : shader(std::move(shader)) {
-  if (this->shader) name = this->shader->shaderName;
+Material::Material(std::shared_ptr<Shader> shaderToUse) : shader(std::move(shaderToUse)) {
+  if (shader) name = shader->shaderName;
 }
 
 std::shared_ptr<Material> Material::Create(std::string_view shaderName) {

@@ -97,10 +97,10 @@ class Parser {
     words_.clear();
     for (size_t at = 0; at < line_.size();) {
       while (at < line_.size() && std::isspace(static_cast<unsigned char>(line_[at]))) ++at;
-      size_t end = at;
-      while (end < line_.size() && !std::isspace(static_cast<unsigned char>(line_[end]))) ++end;
-      if (end > at) words_.push_back(line_.substr(at, end - at));
-      at = end;
+      size_t wordEnd = at;
+      while (wordEnd < line_.size() && !std::isspace(static_cast<unsigned char>(line_[wordEnd]))) ++wordEnd;
+      if (wordEnd > at) words_.push_back(line_.substr(at, wordEnd - at));
+      at = wordEnd;
     }
     return true;
   }

@@ -23,7 +23,7 @@ void FaceOutwards(std::vector<int>& indices, const std::vector<Vector3>& positio
 std::shared_ptr<Mesh> MakeQuad() {
   auto mesh = std::make_shared<Mesh>();
   mesh->SetPositions({{-0.5f, -0.5f, 0}, {-0.5f, 0.5f, 0}, {0.5f, 0.5f, 0}, {0.5f, -0.5f, 0}});
-  mesh->SetNormals(std::vector<Vector3>(4, -kForward));
+  mesh->SetNormals(std::vector<Vector3>(4, -kForwardVector));
   mesh->SetUvs({{0, 0}, {0, 1}, {1, 1}, {1, 0}});
   mesh->SetTriangles({0, 1, 2, 0, 2, 3});
   return mesh;
@@ -33,8 +33,9 @@ std::shared_ptr<Mesh> MakeCube() {
   std::vector<Vector3> positions, normals;
   std::vector<Vector2> uvs;
   std::vector<int> indices;
-  for (const Vector3& outwards : {-kForward, kForward, kRight, -kRight, kUp, -kUp}) {
-    const Vector3 up = std::abs(outwards.y) > 0.5f ? kForward : kUp;
+  for (const Vector3& outwards :
+       {-kForwardVector, kForwardVector, kRightVector, -kRightVector, kUpVector, -kUpVector}) {
+    const Vector3 up = std::abs(outwards.y) > 0.5f ? kForwardVector : kUpVector;
     const Vector3 right = glm::cross(up, -outwards);
     const int first = static_cast<int>(positions.size());
     const Vector2 corners[] = {{-1, -1}, {-1, 1}, {1, 1}, {1, -1}};

@@ -127,11 +127,11 @@ PixelRect PixelRect::Intersection(const PixelRect& other) const {
   return {left, bottom, std::max(0, right - left), std::max(0, top - bottom)};
 }
 
-Pixels::Pixels(int width, int height, Color32 fill) {
-  CheckSize(width, height);
-  this->width = width;
-  this->height = height;
-  data.assign(static_cast<size_t>(width) * height, fill);
+Pixels::Pixels(int wide, int high, Color32 fill) {
+  CheckSize(wide, high);
+  width = wide;
+  height = high;
+  data.assign(static_cast<size_t>(wide) * high, fill);
 }
 
 void Pixels::CheckSize(int64_t width, int64_t height) {

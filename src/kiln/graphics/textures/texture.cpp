@@ -237,9 +237,9 @@ void Texture::Bind() const {
   if (!isAlive_) return Transparent()->Bind();
   const bool isNew = !gpu_;
   if (isNew) {
-    GLuint name = 0;
-    glGenTextures(1, &name);
-    gpu_ = gl::GpuObject(name, gl::GpuKind::kTexture);
+    GLuint gpuName = 0;
+    glGenTextures(1, &gpuName);
+    gpu_ = gl::GpuObject(gpuName, gl::GpuKind::kTexture);
     sampling_.reset();
   }
   glBindTexture(GL_TEXTURE_2D, gpu_.Name());

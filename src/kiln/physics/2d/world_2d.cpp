@@ -9,7 +9,7 @@ constexpr int kPositionIterations = 3;
 Vector2 FromBox2D(const b2Vec2& v) { return {v.x, v.y}; }
 
 float AngleOf(const Quaternion& rotation) {
-  const Vector3 x = rotation * kRight;
+  const Vector3 x = rotation * kRightVector;
   return std::atan2(x.y, x.x);
 }
 
@@ -34,7 +34,7 @@ Pose World2D::PoseOf(const Transform& transform) const {
   Vector2 x(matrix[0]);
   // An object squashed to nothing along x still has a y axis to turn by.
   const float angle = glm::length(x) > kNegligibleLength ? std::atan2(x.y, x.x) : std::atan2(-matrix[1].x, matrix[1].y);
-  return {transform.Position(), glm::angleAxis(angle, kForward)};
+  return {transform.Position(), glm::angleAxis(angle, kForwardVector)};
 }
 
 b2Transform World2D::Placement(const Pose& pose) {
@@ -282,7 +282,7 @@ void World2D::WriteBack(PhysicsBody2D& body, BodyState& state) {
   }
   transform.SetPosition({position, transform.Position().z});
   if (const float turn = native.GetAngle() - state.angle; turn != 0) {
-    transform.SetRotation(glm::normalize(glm::angleAxis(turn, kForward) * transform.Rotation()));
+    transform.SetRotation(glm::normalize(glm::angleAxis(turn, kForwardVector) * transform.Rotation()));
   }
   state.transformVersion = transform.Version();
   state.angle = native.GetAngle();

@@ -40,7 +40,7 @@ std::shared_ptr<Typeface> Font::TypefaceFor(char32_t character, bool wantsBold) 
   BuiltInFonts& builtIn = Service<BuiltInFonts>();
   // Only the built-in ones are asked, so that they never ask themselves.
   if (wantsBold) {
-    if (const auto& bold = builtIn.latinBold.Get(); bold && bold->Has(character)) return bold;
+    if (const auto& boldFace = builtIn.latinBold.Get(); boldFace && boldFace->Has(character)) return boldFace;
   }
   for (BuiltInTypeface* fallback : {&builtIn.latin, &builtIn.chinese}) {
     const auto& typeface = fallback->Get();

@@ -335,7 +335,7 @@ TextLayout Text::LayoutIn(const Rect& area, bool wraps, bool truncates, bool shr
 
 void Text::BuildMesh(UiMesh& mesh) {
   const TextLayout layout = Layout();
-  const auto quad = [&](const TextLayout::Glyph& glyph, const Vector2& offset, const Color& color, bool isTinted) {
+  const auto quad = [&](const TextLayout::Glyph& glyph, const Vector2& offset, const Color& shade, bool isTinted) {
     mesh.Use(glyph.atlas);
     const Rect& ink = glyph.ink;
     const Rect& uv = glyph.uv;
@@ -343,7 +343,7 @@ void Text::BuildMesh(UiMesh& mesh) {
     const Vector2 uvs[4] = {uv.Min(), {uv.x, uv.y + uv.height}, uv.Max(), {uv.x + uv.width, uv.y}};
     uint32_t first = 0;
     for (int i = 0; i < 4; ++i) {
-      const uint32_t index = mesh.AddVertex({corners[i] + offset, uvs[i], color, isTinted});
+      const uint32_t index = mesh.AddVertex({corners[i] + offset, uvs[i], shade, isTinted});
       if (i == 0) first = index;
     }
     mesh.AddTriangle(first, first + 1, first + 2);
