@@ -215,9 +215,9 @@ TEST_P(LayoutTest, NoPartTouchesAnotherAndPicturesKeepTheirShape) {
 
 INSTANTIATE_TEST_SUITE_P(Panels, LayoutTest,
                          testing::Combine(testing::ValuesIn(kLayouts), testing::ValuesIn(kScreens), testing::Bool()),
-                         [](const auto& info) {
-                           std::string name = std::string(std::get<0>(info.param).shot) + "_" +
-                                              std::get<1>(info.param).name + (std::get<2>(info.param) ? "_zh" : "_en");
+                         [](const auto& test) {
+                           std::string name = std::string(std::get<0>(test.param).shot) + "_" +
+                                              std::get<1>(test.param).name + (std::get<2>(test.param) ? "_zh" : "_en");
                            std::ranges::replace(name, '.', '_');
                            return name;
                          });
