@@ -132,20 +132,35 @@ std::string Nilable(const Type& type) {
 
 /// The parameters that a script passes, and the values that it gets back.
 struct Signature {
-  std::vector<std::pair<std::string, std::string>> inputs;  ///< Name ("arg1?" when it may be left out), type.
-  std::vector<std::string> results;
+  struct Input {
+    std::string name;  ///< "arg1?" when it may be left out.
+    std::string type;
+    std::string description;
+  };
+  std::vector<Input> inputs;
+  std::vector<std::pair<std::string, std::string>> results;  ///< Type; a name and a description where there are.
 };
+
+/// What a reference parameter's description says of how it is handed over.
+constexpr char kInOutNote[] = "Read, and given back after the result as the call left it.";
+constexpr char kInPlaceNote[] = "The table or object passed holds what the call left in it.";
+constexpr char kOutputNote[] = "Filled by the call: not passed.";
 
 Signature SignatureOf(const Function& function) {
   Signature signature;
-  if (function.result) signature.results.push_back(Nilable(*function.result));
+  if (function.result) signature.results.emplace_back(Nilable(*function.result), "");
   for (size_t i = 0; i < function.parameters.size(); ++i) {
     const Parameter& parameter = function.parameters[i];
-    if (parameter.isOutput) signature.results.push_back(Annotation(*parameter.type));
+    const std::string name = fmt::format("arg{}", i + 1);
+    if (parameter.isOutput) {
+      signature.results.emplace_back(Annotation(*parameter.type),
+                                     fmt::format("{} {}", name, parameter.isInput ? kInOutNote : kOutputNote));
+    }
     if (!parameter.isInput) continue;
     const bool hasDefault = i < function.defaults.size() && function.defaults[i].has_value();
     const std::string type = parameter.isRequired ? Annotation(*parameter.type) : Nilable(*parameter.type);
-    signature.inputs.emplace_back(fmt::format("arg{}{}", signature.inputs.size() + 1, hasDefault ? "?" : ""), type);
+    const char* note = parameter.isChangedInPlace ? kInPlaceNote : parameter.isOutput ? kInOutNote : "";
+    signature.inputs.push_back({name + (hasDefault ? "?" : ""), type, note});
   }
   return signature;
 }
@@ -153,9 +168,11 @@ Signature SignatureOf(const Function& function) {
 std::string OverloadType(const Signature& signature, const std::string& self) {
   std::vector<std::string> parameters;
   if (!self.empty()) parameters.push_back("self: " + self);
-  for (const auto& [name, type] : signature.inputs) parameters.push_back(name + ": " + type);
+  for (const Signature::Input& input : signature.inputs) parameters.push_back(input.name + ": " + input.type);
   std::string text = "fun(" + Join(parameters, ", ") + ")";
-  if (!signature.results.empty()) text += ": " + Join(signature.results, ", ");
+  std::vector<std::string> results;
+  for (const auto& [type, described] : signature.results) results.push_back(type);
+  if (!results.empty()) text += ": " + Join(results, ", ");
   return text;
 }
 
@@ -202,11 +219,14 @@ void WriteFunction(const ClassInfo& type, const Member& member, std::string& out
     out += "---@overload " + OverloadType(SignatureOf(member.overloads[i]), self) + "\n";
   }
   std::vector<std::string> names;
-  for (const auto& [name, annotation] : first.inputs) {
-    out += fmt::format("---@param {} {}\n", name, annotation);
-    names.push_back(name.substr(0, name.find('?')));
+  for (const Signature::Input& input : first.inputs) {
+    out += fmt::format("---@param {} {}{}{}\n", input.name, input.type, input.description.empty() ? "" : " ",
+                       input.description);
+    names.push_back(input.name.substr(0, input.name.find('?')));
   }
-  for (const std::string& result : first.results) out += "---@return " + result + "\n";
+  for (const auto& [result, described] : first.results) {
+    out += "---@return " + result + (described.empty() ? "" : " " + described) + "\n";
+  }
   out += fmt::format("function {}{}{}({}) end\n", TablePath(type), member.isStatic ? "." : ":", member.name,
                      Join(names, ", "));
 }
@@ -235,7 +255,7 @@ void WriteClass(const ClassInfo& type, std::string& out) {
   }
   for (const Function& make : type.constructor.overloads) {
     Signature signature = SignatureOf(make);
-    signature.results = {type.name};
+    signature.results = {{type.name, ""}};
     out += "---@overload " + OverloadType(signature, "") + "\n";
   }
   if (!type.isExported) return;  // Scripts meet its instances, but no global of that name.

@@ -433,8 +433,11 @@ std::string GameDownloader::CacheFolder() const {
 }
 
 void GameDownloader::Describe(Class<GameDownloader>& c) {
+  // The caller's group becomes the game's folder addresses.
   c.Method("StartDownload", &GameDownloader::StartDownload)
+      .References({ReferenceKind::kChangedInPlace})
       .Method("StartCheckDownloadSize", &GameDownloader::StartCheckDownloadSize)
+      .References({ReferenceKind::kChangedInPlace})
       .Method("CancelDownload", &GameDownloader::CancelDownload)
       .Method("AbortDownload", &GameDownloader::AbortDownload)
       .Method("Reset", &GameDownloader::Reset)

@@ -127,7 +127,9 @@ void PackageDownloader::Stop(bool isAbort) {
 }
 
 void PackageDownloader::Describe(Class<PackageDownloader>& c) {
+  // The caller's group becomes the bundle folders' addresses.
   c.Method("StartDownload", &PackageDownloader::StartDownload)
+      .References({ReferenceKind::kChangedInPlace})
       .Method("CancelDownload", &PackageDownloader::CancelDownload)
       .Method("AbortDownload", &PackageDownloader::AbortDownload)
       .Property("IsDone", &PackageDownloader::IsDone)

@@ -48,10 +48,8 @@ void LuaManager::Describe(Class<LuaManager>& c) {
       .Method("RestartGame", [](LuaManager& self) { return self.RestartGame(); })
       .Method("QuitGame", &LuaManager::QuitGame)
       // A script gets the text and then the chunk's name: local text, path = LuaManager.CustomLoader("ui.main")
-      .Static("CustomLoader", [](const std::string& module, std::string& path) {
-        path = module;
-        return CustomLoader(path);
-      });
+      .Static("CustomLoader", &LuaManager::CustomLoader)
+      .References({ReferenceKind::kInOut});
 }
 
 KILN_CLASS(LuaManager);

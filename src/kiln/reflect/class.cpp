@@ -1,5 +1,6 @@
 #include "kiln/reflect/class.h"
 
+#include <algorithm>
 #include <cctype>
 #include <typeindex>
 #include <unordered_map>
@@ -153,6 +154,20 @@ void ClassBuilder::AddConstructor(Function function) {
 }
 
 void ClassBuilder::AddConversion(Function function) { info_.conversions.push_back(std::move(function)); }
+
+void ClassBuilder::SetReferences(std::initializer_list<ReferenceKind> kinds) {
+  if (!latest_->defaults.empty()) throw Error("a function of {} says its references after its defaults", info_.name);
+  auto kind = kinds.begin();
+  for (Parameter& parameter : latest_->parameters) {
+    if (!parameter.isReference || kind == kinds.end()) continue;
+    parameter.isInput = *kind != ReferenceKind::kOutput;
+    parameter.isOutput = *kind != ReferenceKind::kChangedInPlace;
+    parameter.isChangedInPlace = *kind == ReferenceKind::kChangedInPlace;
+    ++kind;
+  }
+  if (kind != kinds.end()) throw Error("a function of {} has fewer references than it says", info_.name);
+  latest_->hasOutputs = std::ranges::any_of(latest_->parameters, &Parameter::isOutput);
+}
 
 void ClassBuilder::SetDefaults(std::initializer_list<Value> values) {
   latest_->defaults.resize(latest_->parameters.size());

@@ -22,6 +22,7 @@ class ClassBuilder {
   void AddConstructor(Function function);
   void AddConversion(Function function);
   void SetDefaults(std::initializer_list<Value> values);
+  void SetReferences(std::initializer_list<ReferenceKind> kinds);
 
   ClassInfo& info_;
 
@@ -40,7 +41,8 @@ class ClassBuilder {
 /// two take the instance first. Of its parameters,
 ///  - a Ref, pointer, shared_ptr, optional or Callback may be nil;
 ///  - a reference to an entity, or to a polymorphic or unmovable class, must be given;
-///  - any other reference that is not const is an output, which a script gets after the result.
+///  - any other reference that is not const is an output, which a script gets after the result, unless References
+///    says otherwise.
 template <class T>
 class Class : private detail::ClassBuilder {
  public:
@@ -153,6 +155,13 @@ class Class : private detail::ClassBuilder {
   template <class F>
   Class& ConvertsFrom(F convert) {
     AddConversion(detail::BindStatic(convert));
+    return *this;
+  }
+
+  /// How scripts hand over the references that are not const of the function just listed, in their order; one not
+  /// named is an output. Comes before Defaults, since it may make an input of an output.
+  Class& References(std::initializer_list<ReferenceKind> kinds) {
+    SetReferences(kinds);
     return *this;
   }
 

@@ -42,11 +42,20 @@ class ErasedPointer {
   alignas(void*) std::byte bytes_[2 * sizeof(void*)]{};
 };
 
+/// How a script hands over a reference parameter that is not const, and gets it back.
+enum class ReferenceKind {
+  kOutput,         ///< Not given: the call fills it, and the script gets it after the result.
+  kInOut,          ///< Given, and got back after the result, as the call left it.
+  kChangedInPlace  ///< Given; a table or an object that the script passed holds what the call left in it.
+};
+
 struct Parameter {
   const Type* type;
   bool isInput;
   bool isOutput;
   bool isRequired;  ///< A pointer that may not be null, since the function takes a reference.
+  bool isReference = false;  ///< A reference that is not const, to something other than an object.
+  bool isChangedInPlace = false;
 };
 
 struct Function {

@@ -45,7 +45,7 @@ class Invocation {
       void* argument = arguments_[count_] = temporaries_.Make(*parameter.type);
       if (parameter.isInput) {
         if (!ReadArgument(parameter, argument, fit, top)) return false;
-        ++next_;
+        given_[count_] = next_++;
       }
       ++count_;
     }
@@ -56,6 +56,9 @@ class Invocation {
   int Run(void* self) {
     void* result = function_.result ? temporaries_.Make(*function_.result) : nullptr;
     function_.Invoke(self, arguments_, result);
+    for (size_t i = 0; i < count_; ++i) {
+      if (function_.parameters[i].isChangedInPlace) WriteBack(L, given_[i], *function_.parameters[i].type, arguments_[i]);
+    }
     int results = 0;
     if (result) {
       Push(L, *function_.result, result);
@@ -92,6 +95,7 @@ class Invocation {
   int next_;
   size_t count_ = 0;
   void* arguments_[Temporaries::kMostValues];
+  int given_[Temporaries::kMostValues];  ///< Where on the stack each input was read from.
   Temporaries temporaries_;
 };
 
