@@ -53,7 +53,8 @@ TEST_F(LuaAnnotationsTest, DeclareEachKindOfMember) {
       "---@param arg1 string\n---@return string\nfunction ZNUtils.Md5(arg1) end\n",
       // Outputs follow the result, and so do inputs that the call gives back; a table changed in place is said to be.
       "---@param arg3 Vector2\n---@return boolean\n---@return Vector2 arg4 Filled by the call: not passed.\n"
-      "---@return number arg5 Filled by the call: not passed.\nfunction ZNUtils.ClosestPointOnLine(arg1, arg2, arg3) end\n",
+      "---@return number arg5 Filled by the call: not passed.\nfunction ZNUtils.ClosestPointOnLine(arg1, arg2, arg3) "
+      "end\n",
       "---@param arg1 string Read, and given back after the result as the call left it.\n---@return string?\n"
       "---@return string arg1 Read, and given back after the result as the call left it.\n"
       "function LuaManager.CustomLoader(arg1) end\n",

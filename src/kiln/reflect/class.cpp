@@ -125,8 +125,12 @@ void ClassBuilder::AddField(std::string_view name, unsigned flags, bool isStatic
 
 void ClassBuilder::AddProperty(std::string_view name, unsigned flags, bool isStatic, Function getter, Function setter) {
   Member& member = Add(name, Member::Form::kProperty, flags, isStatic);
-  const bool isMatched = setter.thunk ? setter.parameters.size() == 1 && setter.parameters[0].type == getter.result
-                                      : (flags & kSaved) == 0;
+  // A setter that takes anything, as one that only clears, is for scripts alone.
+  const bool takesAnything = setter.thunk && setter.parameters.size() == 1 &&
+                             setter.parameters[0].type->kind == Kind::kValue && (flags & kSaved) == 0;
+  const bool isMatched =
+      setter.thunk ? setter.parameters.size() == 1 && (setter.parameters[0].type == getter.result || takesAnything)
+                   : (flags & kSaved) == 0;
   if (!getter.result || !getter.parameters.empty() || !isMatched) {
     throw Error("the getter and setter of {} do not make a property", member.FullName());
   }

@@ -53,7 +53,7 @@ struct Parameter {
   const Type* type;
   bool isInput;
   bool isOutput;
-  bool isRequired;  ///< A pointer that may not be null, since the function takes a reference.
+  bool isRequired;           ///< A pointer that may not be null, since the function takes a reference.
   bool isReference = false;  ///< A reference that is not const, to something other than an object.
   bool isChangedInPlace = false;
 };

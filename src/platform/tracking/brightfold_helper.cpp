@@ -415,7 +415,7 @@ void BrightfoldHelper::TrackADS(int actionID, int originID, ADS_FAILED failed) {
 }
 
 KILN_CLASS(BrightfoldHelper);
-KILN_ENUM_AS("ADS_FAILED", BrightfoldHelper::ADS_FAILED, None, NetworkNotReachable, NotReady, UserCancel, Timeout,
-             Cooldown);
+KILN_ENUM_AS("BrightfoldHelper.ADS_FAILED", BrightfoldHelper::ADS_FAILED, None, NetworkNotReachable, NotReady,
+             UserCancel, Timeout, Cooldown);
 
 }  // namespace plumwick
