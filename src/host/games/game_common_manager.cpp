@@ -11,7 +11,7 @@ namespace {
 
 void RequireCommon(std::string_view module) {
   if (const Ref<LuaManager> host = LuaManager::Instance()) {
-    host->SafeDoString(fmt::format("require 'Assets/MainApp/GameCommonLuaScripts/{}'", module), false);
+    host->SafeDoString(fmt::format("require 'Assets/MainApp/GameCommonLuaScripts/{}'", module), true);
   }
 }
 
