@@ -87,7 +87,8 @@ TEST_F(LuaHosts, EveryFailingCallOfTheHostIsLoggedWithItsTracebackAndTheHostGoes
     const char* source;
     const char* expected;
   } cases[] = {
-      {"CommonMain", "function Update() end\nlocal x = = 1", "Loading CommonMain failed: CommonMain.lua.txt:2:"},
+      {"CommonMain", "function Update() end\nlocal t = nil; t.x = 1",
+       "Loading CommonMain failed: CommonMain.lua.txt:2: attempt to index a nil value (local 't')"},
       {"GameMain", "GameMain = {}\nfunction GameMain.Start() GameMain.Strat() end",
        "GameMain.Start() failed: GameMain.lua.txt:2: attempt to call a nil value (field 'Strat')"},
       {"GameMain",
