@@ -21,7 +21,7 @@ constexpr char kEventClass[] = "ScriptEvent";
 constexpr char kPreamble[] = R"(---@meta
 -- What Plumwick gives its scripts: every exported class, enumeration and table, made from the class descriptions by
 -- `plumwick --lua-annotations FILE`. A language server reads it for completion and checks; nothing loads it at run
--- time. Parameters are numbered, as the descriptions give their types but not their names.
+-- time. A parameter is named where its class names it, and numbered (arg1) where it does not.
 
 ---An event of the host. A handler is called with the event's arguments; one added twice is called twice.
 ---@class ScriptEvent
@@ -139,6 +139,7 @@ struct Signature {
   };
   std::vector<Input> inputs;
   std::vector<std::pair<std::string, std::string>> results;  ///< Type; a name and a description where there are.
+  bool takesTheRest = false;  ///< The last input, a list of any values, may be given as the values themselves.
 };
 
 /// What a reference parameter's description says of how it is handed over.
@@ -151,16 +152,22 @@ Signature SignatureOf(const Function& function) {
   if (function.result) signature.results.emplace_back(Nilable(*function.result), "");
   for (size_t i = 0; i < function.parameters.size(); ++i) {
     const Parameter& parameter = function.parameters[i];
-    const std::string name = fmt::format("arg{}", i + 1);
+    const bool isNamed = i < function.parameterNames.size() && IsIdentifier(function.parameterNames[i]);
+    const std::string name = isNamed ? function.parameterNames[i] : fmt::format("arg{}", i + 1);
     if (parameter.isOutput) {
       signature.results.emplace_back(Annotation(*parameter.type),
                                      fmt::format("{} {}", name, parameter.isInput ? kInOutNote : kOutputNote));
     }
     if (!parameter.isInput) continue;
     const bool hasDefault = i < function.defaults.size() && function.defaults[i].has_value();
-    const std::string type = parameter.isRequired ? Annotation(*parameter.type) : Nilable(*parameter.type);
+    // A script may pass a routine that a helper made, or a function that waits with coroutine.yield.
+    const bool isRoutine = parameter.type->kind == Kind::kRoutine;
+    const std::string type = isRoutine              ? "Routine|fun()"
+                             : parameter.isRequired ? Annotation(*parameter.type)
+                                                    : Nilable(*parameter.type);
     const char* note = parameter.isChangedInPlace ? kInPlaceNote : parameter.isOutput ? kInOutNote : "";
     signature.inputs.push_back({name + (hasDefault ? "?" : ""), type, note});
+    signature.takesTheRest = parameter.type->kind == Kind::kList && parameter.type->element->kind == Kind::kValue;
   }
   return signature;
 }
@@ -218,6 +225,11 @@ void WriteFunction(const ClassInfo& type, const Member& member, std::string& out
   for (size_t i = 1; i < member.overloads.size(); ++i) {
     out += "---@overload " + OverloadType(SignatureOf(member.overloads[i]), self) + "\n";
   }
+  if (first.takesTheRest) {
+    Signature spread = first;
+    spread.inputs.back() = {"...", "any", ""};
+    out += "---@overload " + OverloadType(spread, self) + "\n";
+  }
   std::vector<std::string> names;
   for (const Signature::Input& input : first.inputs) {
     out += fmt::format("---@param {} {}{}{}\n", input.name, input.type, input.description.empty() ? "" : " ",
@@ -233,8 +245,13 @@ void WriteFunction(const ClassInfo& type, const Member& member, std::string& out
 
 bool IsExported(const Member& member) { return (member.flags & kScript) != 0; }
 
+/// What a static field or property says of itself, so that an author reads it from the class.
+constexpr char kStaticNote[] = " Static: read it from the class's table.";
+
 void WriteClass(const ClassInfo& type, std::string& out) {
-  out += "\n---@class " + type.name;
+  out += "\n";
+  if (!type.summary.empty()) out += "---" + type.summary + "\n";
+  out += "---@class " + type.name;
   if (type.base) out += ": " + type.base->name;
   out += "\n";
   if (!type.base && type.category == ClassInfo::Category::kEntity) {
@@ -250,8 +267,8 @@ void WriteClass(const ClassInfo& type, std::string& out) {
       }
     }
     if (member.form == Member::Form::kMethod) continue;
-    out += fmt::format("---@field {} {}{}\n", FieldName(member.name), member.type ? Nilable(*member.type) : "any",
-                       member.type ? HandlersOf(*member.type) : "");
+    out += fmt::format("---@field {} {}{}{}\n", FieldName(member.name), member.type ? Nilable(*member.type) : "any",
+                       member.type ? HandlersOf(*member.type) : "", member.isStatic ? kStaticNote : "");
   }
   for (const Function& make : type.constructor.overloads) {
     Signature signature = SignatureOf(make);

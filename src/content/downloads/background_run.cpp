@@ -162,7 +162,8 @@ void Describe(Namespace& c) {
   c.Static("Run", &BackgroundRun::Run)
       .Static("HasTaskToRun", &BackgroundRun::HasTaskToRun)
       .Static("CheckFileStateRight", &BackgroundRun::CheckFileStateRight)
-      .References({ReferenceKind::kChangedInPlace});
+      .References({ReferenceKind::kChangedInPlace})
+      .Names({"task"});
 }
 
 KILN_NAMESPACE(BackgroundRun, Describe);

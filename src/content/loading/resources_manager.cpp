@@ -152,7 +152,10 @@ const ClassInfo* AnyAsset() { return nullptr; }
 
 void Describe(Namespace& c) {
   using namespace ResourcesManager;
-  c.Constant("RESOURCES_LOCAL_DIRECTORY", RESOURCES_LOCAL_DIRECTORY)
+  c.Summary(
+       "Loads an asset by its project path (\"Assets/Game/hello/Art/heart.png\") from the running game's pack, "
+       "the main app's or the built-in resources; nothing, with a warning, when none has it")
+      .Constant("RESOURCES_LOCAL_DIRECTORY", RESOURCES_LOCAL_DIRECTORY)
       .Constant("CONTAINER_RESOURCES_DIRECTORY", CONTAINER_RESOURCES_DIRECTORY)
       .StaticField("LoadPattern", &State::LoadPattern, kScript | kNotNil)
       .StaticField("GAME_FOLDER", &State::GAME_FOLDER)

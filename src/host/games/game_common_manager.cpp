@@ -30,6 +30,7 @@ void GameCommonManager::QuitGame() {
 
 void GameCommonManager::Describe(Class<GameCommonManager>& c) {
   DescribeSingleton(c)
+      .Summary("What every game shares: GameCommonManager.Instance:QuitGame() goes back to the main app")
       .Method("InitGlobalCommon", &GameCommonManager::InitGlobalCommon)
       .Method("InitConfigCodeCommon", &GameCommonManager::InitConfigCodeCommon)
       .Method("InitHelperCommon", &GameCommonManager::InitHelperCommon)

@@ -51,7 +51,8 @@ void LuaManager::Describe(Class<LuaManager>& c) {
       .Method("QuitGame", &LuaManager::QuitGame)
       // A script gets the text and then the chunk's name: local text, path = LuaManager.CustomLoader("ui.main")
       .Static("CustomLoader", &LuaManager::CustomLoader)
-      .References({ReferenceKind::kInOut});
+      .References({ReferenceKind::kInOut})
+      .Names({"path"});
 }
 
 KILN_CLASS(LuaManager);

@@ -32,6 +32,7 @@ void LuaManagerMain::Describe(Class<LuaManagerMain>& c) {
       // A script gets the text and then the chunk's name: local text, path = LuaManagerMain.CustomLoader("ui.main")
       .Static("CustomLoader", &LuaManagerMain::CustomLoader)
       .References({ReferenceKind::kInOut})
+      .Names({"path"})
       .StaticField("containerPathFolder", &MainHostFolders::containerPathFolder);
 }
 

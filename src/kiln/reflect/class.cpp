@@ -173,6 +173,14 @@ void ClassBuilder::SetReferences(std::initializer_list<ReferenceKind> kinds) {
   latest_->hasOutputs = std::ranges::any_of(latest_->parameters, &Parameter::isOutput);
 }
 
+void ClassBuilder::SetNames(std::initializer_list<std::string_view> names) {
+  if (names.size() != latest_->parameters.size()) {
+    throw Error("a function of {} has {} parameters, not {} names", info_.name, latest_->parameters.size(),
+                names.size());
+  }
+  latest_->parameterNames.assign(names.begin(), names.end());
+}
+
 void ClassBuilder::SetDefaults(std::initializer_list<Value> values) {
   latest_->defaults.resize(latest_->parameters.size());
   auto value = std::rbegin(values);

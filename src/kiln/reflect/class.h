@@ -23,6 +23,7 @@ class ClassBuilder {
   void AddConversion(Function function);
   void SetDefaults(std::initializer_list<Value> values);
   void SetReferences(std::initializer_list<ReferenceKind> kinds);
+  void SetNames(std::initializer_list<std::string_view> names);
 
   ClassInfo& info_;
 
@@ -54,6 +55,18 @@ class Class : private detail::ClassBuilder {
     info_.base = detail::classSlot<B>;
     if (!info_.base) throw Error("the base of {} has no KILN_CLASS", info_.name);
     info_.toBase = [](void* self) -> void* { return static_cast<B*>(static_cast<T*>(self)); };
+    return *this;
+  }
+
+  /// One line for an author, which the Lua annotations show with the class.
+  Class& Summary(std::string_view line) {
+    info_.summary = line;
+    return *this;
+  }
+
+  /// The names of the parameters of the function just listed, outputs included, for the Lua annotations.
+  Class& Names(std::initializer_list<std::string_view> names) {
+    SetNames(names);
     return *this;
   }
 

@@ -77,6 +77,7 @@ struct Function {
   std::vector<std::optional<Value>> defaults;  ///< Empty, or one for each parameter.
   bool hasOutputs = false;                     ///< Whether a parameter is an output, so callers need not look.
   NumericThunk numericThunk = nullptr;
+  std::vector<std::string> parameterNames;  ///< Empty, or one for each parameter, outputs too.
 };
 
 struct Member {
@@ -138,6 +139,7 @@ struct ClassInfo {
   std::string_view NameOf(int64_t number) const;
 
   std::string name;
+  std::string summary;  ///< One line for an author: what it is for.
   Category category = Category::kNamespace;
   bool isExported = false;
   const ClassInfo* base = nullptr;

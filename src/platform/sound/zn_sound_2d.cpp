@@ -322,7 +322,8 @@ void PlayingEffectInfo::Describe(kiln::Class<PlayingEffectInfo>& c) {
 
 void ZNSound2D::Describe(kiln::Class<ZNSound2D>& c) {
   using Name = const std::string&;
-  c.Constant("EFFECT_SOURCE_POOL_SIZE", EFFECT_SOURCE_POOL_SIZE)
+  c.Summary("The app's music and sound effects, by name below audioClipPathPrefix: ZNSound2D.PlayEffect(\"pop\")")
+      .Constant("EFFECT_SOURCE_POOL_SIZE", EFFECT_SOURCE_POOL_SIZE)
       .Constant("EFFECT_MIN_PLAY_TIME", EFFECT_MIN_PLAY_TIME)
       .StaticField("audioClipPathPrefix", &audioClipPathPrefix)
       .StaticField("OnMuteCallback", &OnMuteCallback)

@@ -391,6 +391,7 @@ void BrightfoldHelper::Describe(kiln::Class<BrightfoldHelper>& c) {
       .StaticProperty("Level", &GetLevel, &SetLevel)
       .Static("Init", &Init)
       .Static("Track", &Track)
+      .Names({"name", "params"})
       .Static("TrackADS", &TrackADS)
       .Defaults(ADS_FAILED::None)
       .Static("TriggerAppStartEvent", &TriggerAppStartEvent)
