@@ -21,7 +21,7 @@ constexpr char kEventClass[] = "ScriptEvent";
 constexpr char kPreamble[] = R"(---@meta
 -- What Plumwick gives its scripts: every exported class, enumeration and table, made from the class descriptions by
 -- `plumwick --lua-annotations FILE`. A language server reads it for completion and checks; nothing loads it at run
--- time. Parameters are numbered, as the descriptions give their types but not their names.
+-- time. A parameter is named where its class names it, and numbered (arg1) where it does not.
 
 ---An event of the host. A handler is called with the event's arguments; one added twice is called twice.
 ---@class ScriptEvent
@@ -132,20 +132,42 @@ std::string Nilable(const Type& type) {
 
 /// The parameters that a script passes, and the values that it gets back.
 struct Signature {
-  std::vector<std::pair<std::string, std::string>> inputs;  ///< Name ("arg1?" when it may be left out), type.
-  std::vector<std::string> results;
+  struct Input {
+    std::string name;  ///< "arg1?" when it may be left out.
+    std::string type;
+    std::string description;
+  };
+  std::vector<Input> inputs;
+  std::vector<std::pair<std::string, std::string>> results;  ///< Type; a name and a description where there are.
+  bool takesTheRest = false;  ///< The last input, a list of any values, may be given as the values themselves.
 };
+
+/// What a reference parameter's description says of how it is handed over.
+constexpr char kInOutNote[] = "Read, and given back after the result as the call left it.";
+constexpr char kInPlaceNote[] = "The table or object passed holds what the call left in it.";
+constexpr char kOutputNote[] = "Filled by the call: not passed.";
 
 Signature SignatureOf(const Function& function) {
   Signature signature;
-  if (function.result) signature.results.push_back(Nilable(*function.result));
+  if (function.result) signature.results.emplace_back(Nilable(*function.result), "");
   for (size_t i = 0; i < function.parameters.size(); ++i) {
     const Parameter& parameter = function.parameters[i];
-    if (parameter.isOutput) signature.results.push_back(Annotation(*parameter.type));
+    const bool isNamed = i < function.parameterNames.size() && IsIdentifier(function.parameterNames[i]);
+    const std::string name = isNamed ? function.parameterNames[i] : fmt::format("arg{}", i + 1);
+    if (parameter.isOutput) {
+      signature.results.emplace_back(Annotation(*parameter.type),
+                                     fmt::format("{} {}", name, parameter.isInput ? kInOutNote : kOutputNote));
+    }
     if (!parameter.isInput) continue;
     const bool hasDefault = i < function.defaults.size() && function.defaults[i].has_value();
-    const std::string type = parameter.isRequired ? Annotation(*parameter.type) : Nilable(*parameter.type);
-    signature.inputs.emplace_back(fmt::format("arg{}{}", signature.inputs.size() + 1, hasDefault ? "?" : ""), type);
+    // A script may pass a routine that a helper made, or a function that waits with coroutine.yield.
+    const bool isRoutine = parameter.type->kind == Kind::kRoutine;
+    const std::string type = isRoutine              ? "Routine|fun()"
+                             : parameter.isRequired ? Annotation(*parameter.type)
+                                                    : Nilable(*parameter.type);
+    const char* note = parameter.isChangedInPlace ? kInPlaceNote : parameter.isOutput ? kInOutNote : "";
+    signature.inputs.push_back({name + (hasDefault ? "?" : ""), type, note});
+    signature.takesTheRest = parameter.type->kind == Kind::kList && parameter.type->element->kind == Kind::kValue;
   }
   return signature;
 }
@@ -153,9 +175,11 @@ Signature SignatureOf(const Function& function) {
 std::string OverloadType(const Signature& signature, const std::string& self) {
   std::vector<std::string> parameters;
   if (!self.empty()) parameters.push_back("self: " + self);
-  for (const auto& [name, type] : signature.inputs) parameters.push_back(name + ": " + type);
+  for (const Signature::Input& input : signature.inputs) parameters.push_back(input.name + ": " + input.type);
   std::string text = "fun(" + Join(parameters, ", ") + ")";
-  if (!signature.results.empty()) text += ": " + Join(signature.results, ", ");
+  std::vector<std::string> results;
+  for (const auto& [type, described] : signature.results) results.push_back(type);
+  if (!results.empty()) text += ": " + Join(results, ", ");
   return text;
 }
 
@@ -201,20 +225,33 @@ void WriteFunction(const ClassInfo& type, const Member& member, std::string& out
   for (size_t i = 1; i < member.overloads.size(); ++i) {
     out += "---@overload " + OverloadType(SignatureOf(member.overloads[i]), self) + "\n";
   }
-  std::vector<std::string> names;
-  for (const auto& [name, annotation] : first.inputs) {
-    out += fmt::format("---@param {} {}\n", name, annotation);
-    names.push_back(name.substr(0, name.find('?')));
+  if (first.takesTheRest) {
+    Signature spread = first;
+    spread.inputs.back() = {"...", "any", ""};
+    out += "---@overload " + OverloadType(spread, self) + "\n";
   }
-  for (const std::string& result : first.results) out += "---@return " + result + "\n";
+  std::vector<std::string> names;
+  for (const Signature::Input& input : first.inputs) {
+    out += fmt::format("---@param {} {}{}{}\n", input.name, input.type, input.description.empty() ? "" : " ",
+                       input.description);
+    names.push_back(input.name.substr(0, input.name.find('?')));
+  }
+  for (const auto& [result, described] : first.results) {
+    out += "---@return " + result + (described.empty() ? "" : " " + described) + "\n";
+  }
   out += fmt::format("function {}{}{}({}) end\n", TablePath(type), member.isStatic ? "." : ":", member.name,
                      Join(names, ", "));
 }
 
 bool IsExported(const Member& member) { return (member.flags & kScript) != 0; }
 
+/// What a static field or property says of itself, so that an author reads it from the class.
+constexpr char kStaticNote[] = " Static: read it from the class's table.";
+
 void WriteClass(const ClassInfo& type, std::string& out) {
-  out += "\n---@class " + type.name;
+  out += "\n";
+  if (!type.summary.empty()) out += "---" + type.summary + "\n";
+  out += "---@class " + type.name;
   if (type.base) out += ": " + type.base->name;
   out += "\n";
   if (!type.base && type.category == ClassInfo::Category::kEntity) {
@@ -230,12 +267,12 @@ void WriteClass(const ClassInfo& type, std::string& out) {
       }
     }
     if (member.form == Member::Form::kMethod) continue;
-    out += fmt::format("---@field {} {}{}\n", FieldName(member.name), member.type ? Nilable(*member.type) : "any",
-                       member.type ? HandlersOf(*member.type) : "");
+    out += fmt::format("---@field {} {}{}{}\n", FieldName(member.name), member.type ? Nilable(*member.type) : "any",
+                       member.type ? HandlersOf(*member.type) : "", member.isStatic ? kStaticNote : "");
   }
   for (const Function& make : type.constructor.overloads) {
     Signature signature = SignatureOf(make);
-    signature.results = {type.name};
+    signature.results = {{type.name, ""}};
     out += "---@overload " + OverloadType(signature, "") + "\n";
   }
   if (!type.isExported) return;  // Scripts meet its instances, but no global of that name.

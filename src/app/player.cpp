@@ -82,6 +82,8 @@ int RunPlayer(const PlayerOptions& options) {
   std::filesystem::create_directories(options.persistent);
   std::filesystem::create_directories(options.cache);
 
+  // Before any window, whose library would otherwise take the signals for itself.
+  Application::QuitOnSignals();
   if (options.settings) ApplySettings(*options.settings);
   Screen::SetSize(options.width, options.height);
   // After the size, which would undo the device's safe area.

@@ -51,9 +51,25 @@ TEST_F(LuaAnnotationsTest, DeclareEachKindOfMember) {
   const std::vector<std::string> declarations = {
       // A static function of a table.
       "---@param arg1 string\n---@return string\nfunction ZNUtils.Md5(arg1) end\n",
-      // Outputs follow the result.
-      "---@param arg3 Vector2\n---@return boolean\n---@return Vector2\n---@return number\n"
-      "function ZNUtils.ClosestPointOnLine(arg1, arg2, arg3) end\n",
+      // Outputs follow the result, and so do inputs that the call gives back; a table changed in place is said to be.
+      "---@param point Vector2\n---@return boolean\n---@return Vector2 retPoint Filled by the call: not passed.\n"
+      "---@return number d Filled by the call: not passed.\n"
+      "function ZNUtils.ClosestPointOnLine(linePt1, linePt2, point) end\n",
+      "---@param path string Read, and given back after the result as the call left it.\n---@return string?\n"
+      "---@return string path Read, and given back after the result as the call left it.\n"
+      "function LuaManager.CustomLoader(path) end\n",
+      "---@param url_group string[] The table or object passed holds what the call left in it.\n"
+      "---@param gamePackName string\n---@return boolean\n"
+      "function GameDownloader:StartDownload(url_group, gamePackName) end\n",
+      // Parameters are named where the description names them; the values of a last list of any values may come one
+      // by one.
+      "---@overload fun(name: string, ...: any)\n---@param name string\n---@param params any[]\n"
+      "function BrightfoldHelper.Track(name, params) end\n",
+      // A class says what it is for, a static member says so, and a routine may be given as a function.
+      "---Starts a sub-game by name",
+      "---@field main Camera? Static: read it from the class's table.\n",
+      "---@param arg1 Routine|fun()\n",
+      "---A value that the scene gives a behaviour's script",
       // A method, on a class that derives from another.
       "---@class GameManager: SingletonBase\n",
       "---@param arg1 string\nfunction GameManager:StartGame(arg1) end\n",
@@ -63,7 +79,7 @@ TEST_F(LuaAnnotationsTest, DeclareEachKindOfMember) {
       // A constructor whose arguments have defaults.
       "---@overload fun(arg1?: number, arg2?: number): Vector2\nVector2 = {}\n",
       // An event, and the one question that a destroyed entity answers.
-      "---@field OnInterstitialStart ScriptEvent Handlers get no arguments.\n",
+      "---@field OnInterstitialStart ScriptEvent Handlers get no arguments. Static: read it from the class's table.\n",
       "---@field OnError ScriptEvent Handlers get (GameDownloader, emErrorCode, string).\n",
       "---@class Entity\n---@field isAlive boolean",
       // Enumerations, also one held by a class's table.

@@ -62,56 +62,117 @@ class Program {
   pid_t pid_ = -1;
 };
 
-// The guide's example, as a reader would copy it from docs/authoring.md: each file that it shows, packed with its
-// commands, served from loopback and played by the player, which downloads the game and starts it.
-TEST(AuthoringGuide, ItsExampleGamePacksDownloadsAndStarts) {
-  const test::TempFolder folder;
-  const std::string guide = kiln::ReadFile(std::string(DOCS) + "/authoring.md");
-  static const std::regex kFile("`([^`\n]+)`:\n\n```[a-z]*\n([^`]*)```");
-  int files = 0;
-  for (auto file = std::sregex_iterator(guide.begin(), guide.end(), kFile); file != std::sregex_iterator(); ++file) {
-    folder.Write((*file)[1].str(), (*file)[2].str());
-    ++files;
-  }
-  ASSERT_EQ(files, 11) << "the guide shows another number of files";
-  fs::copy_file(kiln::ShareFolder() + "/resources/Art/Icons/heart.png",
-                folder.Write("hello/Assets/Game/hello/Art/heart.png", ""), fs::copy_options::overwrite_existing);
-
-  for (const auto& [pack, out] :
-       {std::pair{"hello", "site/game/hello/1/AssetBundle"}, std::pair{"mainapp", "content/AssetBundle/mainapp"}}) {
-    Program packing(
-        "plumwick-pack",
-        {"--name", pack, "--version", "1", "--project", (folder / "hello").string(), "--out", (folder / out).string()},
-        folder / "pack.log");
-    ASSERT_EQ(packing.Wait(), 0) << kiln::ReadFile(folder / "pack.log");
+/// The guide's example, as a reader would copy it from docs/authoring.md: each file that it shows, packed with its
+/// commands, served from loopback and played by the player until `isDone` says that the log holds what it waits for.
+class GuideExample {
+ public:
+  /// `edit` may change the files before they are packed, as an author's mistake would.
+  explicit GuideExample(const std::function<void(const test::TempFolder&)>& edit = {}) {
+    const std::string guide = kiln::ReadFile(std::string(DOCS) + "/authoring.md");
+    static const std::regex kFile("`([^`\n]+)`:\n\n```[a-z]*\n([^`]*)```");
+    for (auto file = std::sregex_iterator(guide.begin(), guide.end(), kFile); file != std::sregex_iterator(); ++file) {
+      folder.Write((*file)[1].str(), (*file)[2].str());
+      ++files;
+    }
+    fs::copy_file(kiln::ShareFolder() + "/resources/Art/Icons/heart.png",
+                  folder.Write("hello/Assets/Game/hello/Art/heart.png", ""), fs::copy_options::overwrite_existing);
+    if (edit) edit(folder);
   }
 
-  // The guide's server and settings, on a free port.
+  /// Packs both packs and plays; the log, as far as it got.
+  std::string Play(const std::function<bool(const std::string& log)>& isDone) {
+    for (const auto& [pack, out] :
+         {std::pair{"hello", "site/game/hello/1/AssetBundle"}, std::pair{"mainapp", "content/AssetBundle/mainapp"}}) {
+      Program packing("plumwick-pack",
+                      {"--name", pack, "--version", "1", "--project", (folder / "hello").string(), "--out",
+                       (folder / out).string()},
+                      folder / "pack.log");
+      EXPECT_EQ(packing.Wait(), 0) << kiln::ReadFile(folder / "pack.log");
+    }
+
+    // The guide's server and settings, on a free port.
+    server.On("/summary", {.body = kiln::ReadFile(folder / "site/summary")});
+    server.ServeFolder("/game/hello/1/AssetBundle/", (folder / "site/game/hello/1/AssetBundle").string());
+    folder.Write("settings.json",
+                 kiln::ReplaceAll(kiln::ReadFile(folder / "settings.json"), "http://127.0.0.1:8765", server.Url()));
+
+    const fs::path log = folder / "play.log";
+    Program player("plumwick",
+                   {"--content", (folder / "content").string(), "--data", (folder / "data").string(), "--settings",
+                    (folder / "settings.json").string(), "--headless", "--fixed-step"},
+                   log);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    const auto isSettled = [&] {
+      const std::string played = kiln::TryReadFile(log).value_or("");
+      return isDone(played) || kiln::Contains(played, "Exception: ");
+    };
+    while (!isSettled() && !player.HasEnded() && std::chrono::steady_clock::now() < deadline) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    // A moment more, for what a mistake might log after its first line.
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    return kiln::TryReadFile(log).value_or("");
+  }
+
+  test::TempFolder folder;
   test::HttpServer server;
-  server.On("/summary", {.body = kiln::ReadFile(folder / "site/summary")});
-  server.ServeFolder("/game/hello/1/AssetBundle/", (folder / "site/game/hello/1/AssetBundle").string());
-  folder.Write("settings.json",
-               kiln::ReplaceAll(kiln::ReadFile(folder / "settings.json"), "http://127.0.0.1:8765", server.Url()));
+  int files = 0;
+};
 
-  const fs::path log = folder / "play.log";
-  Program player("plumwick",
-                 {"--content", (folder / "content").string(), "--data", (folder / "data").string(), "--settings",
-                  (folder / "settings.json").string(), "--headless", "--fixed-step"},
-                 log);
-  // It plays until a tap; what matters is that the heart comes up, or that a script fails on the way.
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
-  const auto isSettled = [&log] {
-    const std::string played = kiln::TryReadFile(log).value_or("");
-    return kiln::Contains(played, "LUA: hello: the heart is up") || kiln::Contains(played, "Exception: ");
-  };
-  while (!isSettled() && !player.HasEnded() && std::chrono::steady_clock::now() < deadline) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  }
-  const std::string played = kiln::TryReadFile(log).value_or("");
+// It plays until a tap; what matters is that the heart comes up, or that a script fails on the way.
+TEST(AuthoringGuide, ItsExampleGamePacksDownloadsAndStarts) {
+  GuideExample example;
+  ASSERT_EQ(example.files, 11) << "the guide shows another number of files";
+  const std::string played =
+      example.Play([](const std::string& log) { return kiln::Contains(log, "LUA: hello: the heart is up"); });
   EXPECT_THAT(played, HasSubstr("LUA: main app: starts hello\n"));
   EXPECT_THAT(played, HasSubstr("LUA: hello: the heart is up\n"));
   EXPECT_THAT(played, Not(HasSubstr("Exception: ")));
-  EXPECT_FALSE(server.Requests("/game/hello/1/AssetBundle/hello/scenes").empty());
+  EXPECT_FALSE(example.server.Requests("/game/hello/1/AssetBundle/hello/scenes").empty());
+}
+
+/// The lines of the log that are errors or warnings and mention `what`.
+std::vector<std::string> Complaints(const std::string& log, const std::string& what) {
+  std::vector<std::string> lines;
+  for (const std::string& line : kiln::Split(log, "\n")) {
+    const bool isComplaint = line.starts_with("Error: ") || line.starts_with("Warning: ");
+    if (isComplaint && kiln::Contains(line, what)) lines.push_back(line);
+  }
+  return lines;
+}
+
+// Three mistakes that a new author makes on the guide's example: each gives one error or warning line that says what
+// went wrong and where, and the app goes on.
+TEST(AuthoringGuide, ANewAuthorsTypicalMistakesEachPutOneClearLineInTheLog) {
+  const std::string scripts = "hello/Assets/Game/hello/LuaScripts/";
+  const struct {
+    const char* mistake;
+    std::string file;
+    std::string from, to;
+    std::string complaint;
+    std::string mentions;
+  } mistakes[] = {
+      {"a typo in GameMain.Start", scripts + "GameMain.lua.txt", "LoadSceneAsync", "LoadSceneAsinc",
+       "Error: GameMain.Start() failed: GameMain.lua.txt:5: attempt to call a nil value (field 'LoadSceneAsinc')",
+       "LoadSceneAsinc"},
+      {"a behaviour without return", scripts + "Heart.lua.txt", "return Heart", "",
+       "Error: Assets/Game/hello/LuaScripts/Heart.lua.txt on \"Heart\" returns no class table", "Heart.lua.txt"},
+      {"a missing picture", scripts + "Heart.lua.txt", "function Heart:Start()\n",
+       "function Heart:Start()\n  self.picture = ResourcesManager.Load(\"Assets/Game/hello/Art/hart.png\")\n",
+       "Warning: ResourcesManager.Load found nothing at Assets/Game/hello/Art/hart.png", "hart.png"},
+  };
+  for (const auto& made : mistakes) {
+    SCOPED_TRACE(made.mistake);
+    GuideExample example([&](const test::TempFolder& folder) {
+      const std::string text = kiln::ReadFile(folder / made.file);
+      ASSERT_TRUE(kiln::Contains(text, made.from));
+      folder.Write(made.file, kiln::ReplaceAll(text, made.from, made.to));
+    });
+    const std::string played =
+        example.Play([&](const std::string& log) { return kiln::Contains(log, made.complaint); });
+    EXPECT_THAT(Complaints(played, made.mentions), ElementsAre(StartsWith(made.complaint))) << played;
+    EXPECT_THAT(played, Not(HasSubstr("Exception: ")));
+  }
 }
 
 }  // namespace

@@ -100,7 +100,9 @@ TEST_F(PackTest, AFaultFailsTheBuildNamesItsFileAndWritesNothing) {
       {"Art/Bad.prefab", Playing("Assets/Game/paint/Scenes/Tap.ogg"), "paint/art -> paint/scenes -> paint/art"},
       {"Art/Easel.scene", "{}", "Scenes/Easel.scene.*Art/Easel.scene"},
       {"Art/pop.prefab", "{}", "pop.prefab.*case"},
-      {"packages.json", R"({"tools": ["Assets/Gone.png"]})", "packages.json.*Gone.png"}};
+      {"packages.json", R"({"tools": ["Assets/Gone.png"]})", "packages.json.*Gone.png"},
+      {"LuaScripts/Broken.lua.txt", "function Broken()\n  local x = = 1\nend",
+       "Assets/Game/paint/LuaScripts/Broken.lua.txt:2: unexpected symbol near '='"}};
   for (const auto& [path, text, message] : faults) {
     const Path file = Write("Game/paint/" + path, text);
     EXPECT_EQ(Pack("--name paint --version 1 --out out"), 2) << message;

@@ -123,6 +123,34 @@ TEST_F(Player, AFirstStartKilledAtAnyMomentLeavesAWholePackForTheNext) {
   }
 }
 
+// Stopped from outside by either signal, the player ends after the frame as a quit from the app would: the scripts hear
+// of it, the preferences are written and the exit code is 0.
+TEST_F(Player, SigintAndSigtermEndItCleanlyAfterTheFrame) {
+  using namespace std::chrono_literals;
+  for (const int signal : {SIGINT, SIGTERM}) {
+    SCOPED_TRACE(strsignal(signal));
+    fs::remove_all(folder / "data");
+    fs::remove(folder / "out");
+    const pid_t player = Launch({"--headless", "--fixed-step"});
+    const auto isUp = [&] {
+      return kiln::Contains(kiln::TryReadFile(folder / "out").value_or(""), "the catalogue is up");
+    };
+    for (auto waited = 0ms; !isUp() && waited < 60s; waited += 50ms) std::this_thread::sleep_for(50ms);
+    ASSERT_TRUE(isUp());
+    kill(player, signal);
+    int status = 0;
+    auto waited = 0ms;
+    for (; waitpid(player, &status, WNOHANG) == 0 && waited < 10s; waited += 20ms) std::this_thread::sleep_for(20ms);
+    if (waited >= 10s) kill(player, SIGKILL);
+    const Outcome run = Finish(player);
+    ASSERT_LT(waited, 10s) << "it went on";
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_THAT(run.Printed(), Contains("main app quits"));
+    EXPECT_TRUE(fs::exists(folder / "data/persistent/preferences.db"));
+  }
+}
+
 TEST_F(Player, TheLastFrameIsSavedAndScriptedInputReachesTheApp) {
   // Once the daily gift is claimed, a tap on the paint icon plays the game at once; then the Android side asks the app
   // to quit. The screen is half the wide one, and so are its points.

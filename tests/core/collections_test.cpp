@@ -134,7 +134,7 @@ TEST_F(CollectionsTest, StatesChangeAtTheNextStep) {
   LiteSM machine;
   std::vector<std::string> heard;
   const auto note = [&](const char* what) {
-    return [&heard, what](LiteState& state) { heard.push_back(state.Name + " " + what); };
+    return [&heard, what](std::shared_ptr<LiteState> state) { heard.push_back(state->Name + " " + what); };
   };
   const auto a = machine.Add("A", note("enter"), note("update"), note("exit"));
   machine.Add("B", note("enter"), nullptr, nullptr);

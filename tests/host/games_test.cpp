@@ -13,6 +13,7 @@ namespace {
 
 using namespace kiln;
 using testing::ElementsAre;
+using testing::IsEmpty;
 using testing::IsSupersetOf;
 
 class Games : public test::HostTest {
@@ -82,8 +83,10 @@ TEST_F(Games, AGameStartsOnlyOnceItsPackIsSettledAndTheDownloadRuleNamesItsFolde
   ShipAndStart();
   Play("nowhere");
   EXPECT_TRUE(AssetBundleSubGameManager::Instance()->IsFailed());
-  EXPECT_THAT(Printed(), ElementsAre("main started")) << "the game's scripts fall back to the main app's";
-  EXPECT_THAT(TakeErrors(), testing::Contains("nowhere  assetbundle manager Launch Fail!"));
+  EXPECT_THAT(Printed(), IsEmpty()) << "a game without a pack runs none of the main app's entry modules";
+  EXPECT_THAT(TakeErrors(), IsSupersetOf({"nowhere  assetbundle manager Launch Fail!",
+                                          "Load lua script error with all paths:CommonMain.lua.txt",
+                                          "Load lua script error with all paths:GameMain.lua.txt"}));
 
   EXPECT_EQ(GameManager::CalcAssetBundleDownloadURLBySubGame("https://packs.test", "castle"),
             "https://packs.test/game/castle/0/AssetBundle/");

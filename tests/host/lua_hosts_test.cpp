@@ -7,6 +7,7 @@
 #include "kiln/assets/scenes.h"
 #include "kiln/native/native.h"
 #include "kiln/system/application.h"
+#include "kiln/system/text.h"
 
 namespace plumwick {
 namespace {
@@ -16,6 +17,7 @@ using testing::Contains;
 using testing::ElementsAre;
 using testing::HasSubstr;
 using testing::IsEmpty;
+using testing::IsSupersetOf;
 using testing::StartsWith;
 
 using LuaHosts = test::HostTest;
@@ -75,6 +77,58 @@ TEST_F(LuaHosts, EachHostLooksForAModuleInItsOwnOrder) {
   // A script gets the text, and then the chunk's name that the search chose.
   EXPECT_EQ(Eval("return LuaManager.CustomLoader('ui.menu')"), "return 'the castle menu',ui/menu.lua.txt");
   EXPECT_EQ(Eval("return LuaManagerMain.CustomLoader('ui.menu')"), "return 'the built-in menu',ui/menu");
+}
+
+// The host's own calls into a game's scripts: each failure is one error line that names the call, the script's asset
+// and its line, with the traceback, and the host goes on to its next call.
+TEST_F(LuaHosts, EveryFailingCallOfTheHostIsLoggedWithItsTracebackAndTheHostGoesOn) {
+  const struct {
+    const char* module;
+    const char* source;
+    const char* expected;
+  } cases[] = {
+      {"CommonMain", "function Update() end\nlocal t = nil; t.x = 1",
+       "Loading CommonMain failed: CommonMain.lua.txt:2: attempt to index a nil value (local 't')"},
+      {"GameMain", "GameMain = {}\nfunction GameMain.Start() GameMain.Strat() end",
+       "GameMain.Start() failed: GameMain.lua.txt:2: attempt to call a nil value (field 'Strat')"},
+      {"GameMain",
+       "GameMain = {}\nfunction GameMain.Start() print('started') end\n"
+       "function GameMain.OnLevelWasLoaded(name) error('no ' .. name) end",
+       "GameMain.OnLevelWasLoaded(\"Keep\") failed: GameMain.lua.txt:3: no Keep"},
+      {"GameMain",
+       "GameMain = {}\nfunction GameMain.Start() end\nfunction GameMain.OnLevelWasLoaded() end\n"
+       "function GameMain.OnApplicationQuit() local t = nil; return t.x end",
+       "GameMain.OnApplicationQuit() failed: GameMain.lua.txt:4: attempt to index a nil value"},
+      {"GameMain", "error('at load')", "Loading GameMain failed: GameMain.lua.txt:1: at load"},
+  };
+  for (const auto& failing : cases) {
+    SCOPED_TRACE(failing.expected);
+    Restart();
+    // Installed afresh each time, as the pack's version stays the same.
+    std::filesystem::remove_all(folder / "persistent");
+    Write("MainApp/LuaScripts/CommonMain.lua.txt", "function Update() end");
+    Write(std::string("MainApp/LuaScripts/") + failing.module + ".lua.txt", failing.source);
+    ShipAndStart();
+    LuaManagerMain::Instance();
+    Scenes::OnLoaded().Raise(std::make_shared<Scene>("Keep"), LoadSceneMode::kSingle);
+    Stop();
+    const std::vector<std::string> errors = TakeErrors();
+    ASSERT_EQ(errors.size(), 1u) << Join(errors, "\n");
+    EXPECT_THAT(errors[0], StartsWith(failing.expected));
+    EXPECT_THAT(errors[0], HasSubstr("\nstack traceback:"));
+  }
+}
+
+// A behaviour whose script forgets to return its class says so, naming the script's asset.
+TEST_F(LuaHosts, ABehaviourWithoutItsClassIsReportedByItsScriptsPath) {
+  Write("MainApp/LuaScripts/Hero.lua.txt", "local Hero = {}\nfunction Hero.New() return {} end");
+  ShipAndStart();
+  SceneObject::Create("Hero")->AddComponent<LuaBehaviourMain>()->SetScript("LuaScripts/Hero.lua.txt");
+  EXPECT_THAT(TakeErrors(),
+              ElementsAre(StartsWith("Assets/MainApp/LuaScripts/Hero.lua.txt on \"Hero\" returns no class table")));
+  Eval("return Resources.Load('Art/Missing'), ResourcesManager.Load('Assets/Game/castle/Art/hart.png')");
+  EXPECT_THAT(Logged(), IsSupersetOf({"Resources.Load found nothing at Assets/Resources/Art/Missing",
+                                      "ResourcesManager.Load found nothing at Assets/Game/castle/Art/hart.png"}));
 }
 
 TEST_F(LuaHosts, AScriptedComponentRunsItsClassInATableOfItsOwn) {

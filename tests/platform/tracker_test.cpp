@@ -53,7 +53,7 @@ TEST_F(Tracker, EventsArriveByteForByteAndSigned) {
     BrightfoldHelper.Track('levelStart', {3, 'say "hi"\\ok', 2.5, 'a+++b'})
     BrightfoldHelper.Track('levelEnd', {})
     BrightfoldHelper.Track('mission', {1, 2, 3, 4, 5, 6, 7, 8, 9})
-    BrightfoldHelper.TrackADS(2, 5, ADS_FAILED.Timeout))lua");
+    BrightfoldHelper.TrackADS(2, 5, BrightfoldHelper.ADS_FAILED.Timeout))lua");
   ASSERT_EQ(Bodies(5).size(), 5) << "nine parameters are too many";
   EXPECT_THAT(Logged(), Contains(HasSubstr("Brightfold 统计参数不能超过8个!")));
   EXPECT_EQ(

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "kiln/script/lua_environment.h"
 #include "kiln/system/log.h"
 #include "kiln/system/text.h"
 
@@ -35,6 +36,7 @@ std::set<Path> FilesUnder(const Path& folder) {
 
 bool IsScene(const std::string& path) { return ToLower(path).ends_with(".scene"); }
 bool IsSidecar(const std::string& path) { return ToLower(path).ends_with(".meta"); }
+bool IsScript(const std::string& path) { return ToLower(path).ends_with(".lua.txt"); }
 
 void BundleDraft::Add(const std::string& path) {
   if (Contains(path)) throw Error("{}: another file has the same name but for its case", path);
@@ -96,7 +98,11 @@ void Project::Check() {
     if (!IsOwn(name)) continue;
     if (Contains(name, ".7z")) throw Error("{}: \".7z\" in a bundle's name would mark it as packed", name);
     for (const std::string& path : bundle.Paths()) {
-      if (!IsSidecar(path)) bundle.Load(path);
+      const std::shared_ptr<Asset> asset = IsSidecar(path) ? nullptr : bundle.Load(path);
+      // A script that cannot compile would fail only once a child reaches it.
+      if (const auto script = std::dynamic_pointer_cast<TextAsset>(asset); script && IsScript(path)) {
+        LuaEnvironment::CheckSyntax(script->text, path);
+      }
       if (!IsScene(path)) continue;
       const auto [first, isNew] = scenes.emplace(ToLower(Path(path).stem().string()), path);
       if (!isNew) throw Error("{}: {} has the same name, and scenes are loaded by name", path, first->second);

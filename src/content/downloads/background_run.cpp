@@ -161,7 +161,9 @@ namespace {
 void Describe(Namespace& c) {
   c.Static("Run", &BackgroundRun::Run)
       .Static("HasTaskToRun", &BackgroundRun::HasTaskToRun)
-      .Static("CheckFileStateRight", &BackgroundRun::CheckFileStateRight);
+      .Static("CheckFileStateRight", &BackgroundRun::CheckFileStateRight)
+      .References({ReferenceKind::kChangedInPlace})
+      .Names({"task"});
 }
 
 KILN_NAMESPACE(BackgroundRun, Describe);

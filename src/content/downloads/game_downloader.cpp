@@ -433,8 +433,13 @@ std::string GameDownloader::CacheFolder() const {
 }
 
 void GameDownloader::Describe(Class<GameDownloader>& c) {
+  // The caller's group becomes the game's folder addresses.
   c.Method("StartDownload", &GameDownloader::StartDownload)
+      .References({ReferenceKind::kChangedInPlace})
+      .Names({"url_group", "gamePackName"})
       .Method("StartCheckDownloadSize", &GameDownloader::StartCheckDownloadSize)
+      .References({ReferenceKind::kChangedInPlace})
+      .Names({"url_group", "gamePackName"})
       .Method("CancelDownload", &GameDownloader::CancelDownload)
       .Method("AbortDownload", &GameDownloader::AbortDownload)
       .Method("Reset", &GameDownloader::Reset)

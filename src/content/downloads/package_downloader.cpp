@@ -127,7 +127,10 @@ void PackageDownloader::Stop(bool isAbort) {
 }
 
 void PackageDownloader::Describe(Class<PackageDownloader>& c) {
+  // The caller's group becomes the bundle folders' addresses.
   c.Method("StartDownload", &PackageDownloader::StartDownload)
+      .References({ReferenceKind::kChangedInPlace})
+      .Names({"url_group", "pack_list"})
       .Method("CancelDownload", &PackageDownloader::CancelDownload)
       .Method("AbortDownload", &PackageDownloader::AbortDownload)
       .Property("IsDone", &PackageDownloader::IsDone)

@@ -24,7 +24,10 @@ bool MayLoadFrom(LoadPatternEnum pattern, LoadPatternEnum where) {
   return pattern == where || pattern == LoadPatternEnum::All;
 }
 
-Value LoadFromPacks(const ClassInfo* type, const std::string& asset, bool isMainApp, bool checksFallback) {
+/// How a sub-game's asset that its pack lacks may come from the main app's.
+enum class Fallback { kAlways, kChecked, kNever };
+
+Value LoadFromPacks(const ClassInfo* type, const std::string& asset, bool isMainApp, Fallback fallback) {
   const ResourcesManager::State& state = ResourcesManager::Get();
   const bool isOfMainApp = isMainApp || Contains(asset, state.MAINGAME_RESOURCES_DIRECTORY);
   if (isOfMainApp) {
@@ -35,8 +38,9 @@ Value LoadFromPacks(const ClassInfo* type, const std::string& asset, bool isMain
     if (Value found = game->LoadAsset(type, asset); found.HasValue()) return found;
   }
 
+  if (fallback == Fallback::kNever) return {};
   const std::string mainPath = ReplaceAll(asset, state.SUBGAME_RESOURCES_DIRECTORY, state.MAINGAME_RESOURCES_DIRECTORY);
-  if (checksFallback && !AssetBundleBaseGameManager::ShouldFallbackFromMain(mainPath, asset)) return {};
+  if (fallback == Fallback::kChecked && !AssetBundleBaseGameManager::ShouldFallbackFromMain(mainPath, asset)) return {};
   const Ref<AssetBundleManager> main = AssetBundleManager::Instance();
   if (!main) return {};
   Value found = main->LoadAsset(type, mainPath);
@@ -44,10 +48,10 @@ Value LoadFromPacks(const ClassInfo* type, const std::string& asset, bool isMain
   return found;
 }
 
-Value LoadAsPatternAllows(const ClassInfo* type, const std::string& asset, bool isMainApp, bool checksFallback) {
+Value LoadAsPatternAllows(const ClassInfo* type, const std::string& asset, bool isMainApp, Fallback fallback) {
   const LoadPatternEnum pattern = ResourcesManager::Get().LoadPattern->ResourcesLoadPatternEnum();
   if (MayLoadFrom(pattern, LoadPatternEnum::AssetBundle)) {
-    if (Value found = LoadFromPacks(type, asset, isMainApp, checksFallback); found.HasValue()) return found;
+    if (Value found = LoadFromPacks(type, asset, isMainApp, fallback); found.HasValue()) return found;
   }
   if (MayLoadFrom(pattern, LoadPatternEnum::Original)) return ResourcesManager::LoadResources(type, asset);
   return {};
@@ -56,11 +60,15 @@ Value LoadAsPatternAllows(const ClassInfo* type, const std::string& asset, bool 
 }  // namespace
 
 Value ResourcesManager::Load(const ClassInfo* type, const std::string& asset, bool isMainApp) {
-  return LoadAsPatternAllows(type, asset, isMainApp, false);
+  return LoadAsPatternAllows(type, asset, isMainApp, Fallback::kAlways);
+}
+
+Value ResourcesManager::LoadOwn(const ClassInfo* type, const std::string& asset) {
+  return LoadAsPatternAllows(type, asset, false, Fallback::kNever);
 }
 
 Value ResourcesManager::LoadChecked(const ClassInfo* type, const std::string& asset, bool isMainApp) {
-  return LoadAsPatternAllows(type, asset, isMainApp, true);
+  return LoadAsPatternAllows(type, asset, isMainApp, Fallback::kChecked);
 }
 
 Value ResourcesManager::LoadByRelativePath(const ClassInfo* type, const std::string& asset) {
@@ -144,30 +152,64 @@ const ClassInfo* AnyAsset() { return nullptr; }
 
 void Describe(Namespace& c) {
   using namespace ResourcesManager;
-  c.Constant("RESOURCES_LOCAL_DIRECTORY", RESOURCES_LOCAL_DIRECTORY)
+  c.Summary(
+       "Loads an asset by its project path (\"Assets/Game/hello/Art/heart.png\") from the running game's pack, "
+       "the main app's or the built-in resources; nothing, with a warning, when none has it")
+      .Constant("RESOURCES_LOCAL_DIRECTORY", RESOURCES_LOCAL_DIRECTORY)
       .Constant("CONTAINER_RESOURCES_DIRECTORY", CONTAINER_RESOURCES_DIRECTORY)
       .StaticField("LoadPattern", &State::LoadPattern, kScript | kNotNil)
       .StaticField("GAME_FOLDER", &State::GAME_FOLDER)
       .StaticField("SUBGAME_RESOURCES_DIRECTORY", &State::SUBGAME_RESOURCES_DIRECTORY)
       .StaticField("MAINGAME_RESOURCES_DIRECTORY", &State::MAINGAME_RESOURCES_DIRECTORY)
       .Static("SetGameFolderName", &SetGameFolderName)
-      .Static("Load", [](const ClassInfo* type, const std::string& asset,
-                         bool isMainApp) { return Load(type, asset, isMainApp); })
+      // A script is told of a path that finds nothing.
+      .Static("Load",
+              [](const ClassInfo* type, const std::string& asset, bool isMainApp) {
+                return Reported(Load(type, asset, isMainApp), "ResourcesManager.Load", asset);
+              })
       .Defaults(false)
-      .Static("Load", [](const std::string& asset) { return Load(AnyAsset(), asset, false); })
+      .Static("Load",
+              [](const std::string& asset) {
+                return Reported(Load(AnyAsset(), asset, false), "ResourcesManager.Load", asset);
+              })
       .Static("LoadByRelativePath",
-              [](const ClassInfo* type, const std::string& asset) { return LoadByRelativePath(type, asset); })
-      .Static("LoadByRelativePath", [](const std::string& asset) { return LoadByRelativePath(AnyAsset(), asset); })
+              [](const ClassInfo* type, const std::string& asset) {
+                return Reported(LoadByRelativePath(type, asset), "ResourcesManager.LoadByRelativePath",
+                                Get().SUBGAME_RESOURCES_DIRECTORY + asset);
+              })
+      .Static("LoadByRelativePath",
+              [](const std::string& asset) {
+                return Reported(LoadByRelativePath(AnyAsset(), asset), "ResourcesManager.LoadByRelativePath",
+                                Get().SUBGAME_RESOURCES_DIRECTORY + asset);
+              })
       .Static("LoadMainAppResource",
-              [](const ClassInfo* type, const std::string& asset) { return LoadMainAppResource(type, asset); })
-      .Static("LoadMainAppResource", [](const std::string& asset) { return LoadMainAppResource(AnyAsset(), asset); })
+              [](const ClassInfo* type, const std::string& asset) {
+                return Reported(LoadMainAppResource(type, asset), "ResourcesManager.LoadMainAppResource",
+                                Get().MAINGAME_RESOURCES_DIRECTORY + asset);
+              })
+      .Static("LoadMainAppResource",
+              [](const std::string& asset) {
+                return Reported(LoadMainAppResource(AnyAsset(), asset), "ResourcesManager.LoadMainAppResource",
+                                Get().MAINGAME_RESOURCES_DIRECTORY + asset);
+              })
       .Static("LoadContainerResource",
-              [](const ClassInfo* type, const std::string& asset) { return LoadContainerResource(type, asset); })
+              [](const ClassInfo* type, const std::string& asset) {
+                return Reported(LoadContainerResource(type, asset), "ResourcesManager.LoadContainerResource",
+                                CONTAINER_RESOURCES_DIRECTORY + asset);
+              })
       .Static("LoadContainerResource",
-              [](const std::string& asset) { return LoadContainerResource(AnyAsset(), asset); })
+              [](const std::string& asset) {
+                return Reported(LoadContainerResource(AnyAsset(), asset), "ResourcesManager.LoadContainerResource",
+                                CONTAINER_RESOURCES_DIRECTORY + asset);
+              })
       .Static("LoadResources",
-              [](const ClassInfo* type, const std::string& asset) { return LoadResources(type, asset); })
-      .Static("LoadResources", [](const std::string& asset) { return LoadResources(AnyAsset(), asset); })
+              [](const ClassInfo* type, const std::string& asset) {
+                return Reported(LoadResources(type, asset), "ResourcesManager.LoadResources", asset);
+              })
+      .Static("LoadResources",
+              [](const std::string& asset) {
+                return Reported(LoadResources(AnyAsset(), asset), "ResourcesManager.LoadResources", asset);
+              })
       .Static("LoadTextFile", &LoadTextFile)
       .Static("LoadByteFile", &LoadByteFile);
 }

@@ -38,6 +38,14 @@ kiln::Loaded<T> Load(const std::string& asset, bool isMainApp = false) {
   return LoadChecked(&kiln::ClassOf<T>(), asset, isMainApp).template As<kiln::Loaded<T>>();
 }
 
+/// A sub-game's asset from its own pack, or the built-in resources as the pattern allows; never the main app's.
+kiln::Value LoadOwn(const kiln::ClassInfo* type, const std::string& asset);
+
+template <class T>
+kiln::Loaded<T> LoadOwn(const std::string& asset) {
+  return LoadOwn(&kiln::ClassOf<T>(), asset).template As<kiln::Loaded<T>>();
+}
+
 kiln::Value LoadByRelativePath(const kiln::ClassInfo* type, const std::string& asset);
 kiln::Value LoadMainAppResource(const kiln::ClassInfo* type, const std::string& asset);
 kiln::Value LoadContainerResource(const kiln::ClassInfo* type, const std::string& asset);

@@ -49,7 +49,8 @@ namespace {
 
 void Describe(Namespace& c) {
   using namespace SceneResourcesManager;
-  c.StaticField("MAIN_APP_SCENE_PREFIX", &State::MAIN_APP_SCENE_PREFIX)
+  c.Summary("Loads a scene by its name, from the running game's pack or the main app's: LoadSceneAsync(\"Hello\")")
+      .StaticField("MAIN_APP_SCENE_PREFIX", &State::MAIN_APP_SCENE_PREFIX)
       .StaticField("LoadPattern", &State::LoadPattern, kScript | kNotNil)
       .Static("LoadSceneAsync", [](const std::string& sceneName, SceneCallback callback,
                                    LoadSceneMode mode) { return LoadSceneAsync(sceneName, std::move(callback), mode); })

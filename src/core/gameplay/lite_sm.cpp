@@ -1,5 +1,6 @@
 #include "core/gameplay/lite_sm.h"
 
+#include "kiln/reflect/class.h"
 #include "kiln/system/error.h"
 #include "kiln/system/log.h"
 
@@ -15,9 +16,9 @@ std::shared_ptr<LiteState> LiteSM::Add(const std::string& name, std::shared_ptr<
 
 std::shared_ptr<LiteState> LiteSM::Add(const std::string& name, Handler onEnter, Handler onUpdate, Handler onExit) {
   auto state = std::make_shared<LiteState>();
-  state->OnEnter.Add(onEnter);
-  state->OnUpdate.Add(onUpdate);
-  state->OnExit.Add(onExit);
+  if (onEnter) state->OnEnter.Add(onEnter);
+  if (onUpdate) state->OnUpdate.Add(onUpdate);
+  if (onExit) state->OnExit.Add(onExit);
   return Add(name, std::move(state));
 }
 
@@ -61,5 +62,61 @@ void LiteSM::ExitCurrent() {
   kiln::Guarded([&] { state->OnNotifyExit(); });
   isExiting_ = false;
 }
+
+void LiteSM::Describe(kiln::Class<LiteSM>& c) {
+  using Shared = LiteState::Shared;
+  c.Constructor<>()
+      .Method("Add", static_cast<Shared (LiteSM::*)(const std::string&, Shared)>(&LiteSM::Add))
+      .Method("Add", static_cast<Shared (LiteSM::*)(const std::string&, Handler, Handler, Handler)>(&LiteSM::Add))
+      .Defaults(Handler(), Handler(), Handler())
+      .Method("Clear", &LiteSM::Clear)
+      .Method("Update", &LiteSM::Update)
+      .Property("NextState", &LiteSM::NextState, &LiteSM::SetNextState)
+      .Property("CurState", &LiteSM::CurState)
+      .Field("StateLocked", &LiteSM::StateLocked)
+      .Method("SetIntParam", &LiteSM::SetIntParam)
+      .Method("SetFloatParam", &LiteSM::SetFloatParam)
+      .Method("SetLongParam", &LiteSM::SetLongParam)
+      .Method("SetBoolParam", &LiteSM::SetBoolParam)
+      .Method("SetStringParam", &LiteSM::SetStringParam)
+      .Method("SetVec3Param", &LiteSM::SetVec3Param)
+      .Method("SetGameObjParam", &LiteSM::SetGameObjParam)
+      .Method("GetIntParam", &LiteSM::GetIntParam)
+      .Defaults(0)
+      .Method("GetFloatParam", &LiteSM::GetFloatParam)
+      .Defaults(0.0f)
+      .Method("GetLongParam", &LiteSM::GetLongParam)
+      .Defaults(int64_t{0})
+      .Method("GetBoolParam", &LiteSM::GetBoolParam)
+      .Defaults(false)
+      .Method("GetStringParam", &LiteSM::GetStringParam)
+      .Defaults(std::string())
+      .Method("GetVec3Param", &LiteSM::GetVec3Param)
+      .Defaults(kiln::Vector3())
+      .Method("GetGameObjParam", &LiteSM::GetGameObjParam)
+      .Defaults(Object());
+}
+
+void LiteState::Describe(kiln::Class<LiteState>& c) {
+  c.Constructor<>()
+      .Field("Name", &LiteState::Name)
+      .Field("LastState", &LiteState::LastState)
+      .Field("TickTime", &LiteState::TickTime)
+      .Field("LoopTimes", &LiteState::LoopTimes)
+      // The machine it was added to, while that lives.
+      .Property(
+          "Performer",
+          [](const LiteState& self) { return self.Performer ? self.Performer->weak_from_this().lock() : nullptr; },
+          [](LiteState& self, std::shared_ptr<LiteSM> machine) { self.Performer = machine.get(); })
+      .Event("OnUpdate", &LiteState::OnUpdate)
+      .Event("OnEnter", &LiteState::OnEnter)
+      .Event("OnExit", &LiteState::OnExit)
+      .Method("OnNotifyUpdate", &LiteState::OnNotifyUpdate)
+      .Method("OnNotifyEnter", &LiteState::OnNotifyEnter)
+      .Method("OnNotifyExit", &LiteState::OnNotifyExit);
+}
+
+KILN_CLASS(LiteSM);
+KILN_CLASS(LiteState);
 
 }  // namespace plumwick

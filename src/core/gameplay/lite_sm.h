@@ -9,9 +9,9 @@ namespace plumwick {
 
 /// A small machine of named states, which its owner steps once a frame. The states share a store of parameters, in
 /// which one name can hold a value of each type.
-class LiteSM {
+class LiteSM : public std::enable_shared_from_this<LiteSM> {
  public:
-  using Handler = kiln::Callback<void(LiteState&)>;
+  using Handler = kiln::Callback<void(LiteState::Shared)>;
   using Object = kiln::Ref<kiln::SceneObject>;
 
   LiteSM() = default;
@@ -51,6 +51,8 @@ class LiteSM {
 
   /// Blocks requests, but not a change that is already pending.
   bool StateLocked = false;
+
+  static void Describe(kiln::Class<LiteSM>& c);
 
  private:
   template <class T>

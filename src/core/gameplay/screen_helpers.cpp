@@ -130,16 +130,21 @@ KILN_NAMESPACE(ZNUtils, [](Namespace& c) {
       .Defaults(Ref<Camera>())
       .Static("QueryDistanceInScreen", &ZNUtils::QueryDistanceInScreen)
       .Static("ScreenPointRaycastClosestPoint", &ZNUtils::ScreenPointRaycastClosestPoint)
+      .Names({"screenPt", "hit", "layerMask", "distance", "camera"})
       .Defaults(std::numeric_limits<float>::max(), Ref<Camera>())
       .Static<bool (*)(V3, Object, CameraRef, RayHit&, bool)>("IsScreenPointHitGameObject",
                                                               &ZNUtils::IsScreenPointHitGameObject)
+      .Names({"screenPt", "go", "camera", "hit", "rayCastAll"})
       .Defaults(false)
       .Static<bool (*)(V3, Object, RayHit&, bool)>("IsScreenPointHitGameObject", &ZNUtils::IsScreenPointHitGameObject)
+      .Names({"screenPt", "go", "hit", "rayCastAll"})
       .Defaults(false)
       .Static<bool (*)(V3, Object, CameraRef, RayHit&, bool)>("IsWorldPointHitGameObject",
                                                               &ZNUtils::IsWorldPointHitGameObject)
+      .Names({"worldPt", "go", "camera", "hit", "rayCastAll"})
       .Defaults(false)
       .Static<bool (*)(V3, Object, RayHit&, bool)>("IsWorldPointHitGameObject", &ZNUtils::IsWorldPointHitGameObject)
+      .Names({"worldPt", "go", "hit", "rayCastAll"})
       .Defaults(false);
 });
 

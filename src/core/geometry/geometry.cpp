@@ -181,6 +181,7 @@ KILN_NAMESPACE(ZNUtils, [](Namespace& c) {
   using V2 = const Vector2&;
   using V3 = const Vector3&;
   c.Static("ClosestPointOnLine", &ZNUtils::ClosestPointOnLine)
+      .Names({"linePt1", "linePt2", "point", "retPoint", "d"})
       .Static<float (*)(V2, V2)>("CalcIncludedAngle", &ZNUtils::CalcIncludedAngle)
       .Static<float (*)(V3, V3)>("CalcIncludedAngle", &ZNUtils::CalcIncludedAngle)
       .Static("IsPointInPoly", &ZNUtils::IsPointInPoly)

@@ -4,15 +4,6 @@ namespace plumwick {
 
 using namespace kiln;
 
-namespace {
-
-/// A script's list is copied, so actions that it adds later are not run.
-CoroutineRunner::Actions Shared(std::vector<Action> actions) {
-  return std::make_shared<std::vector<Action>>(std::move(actions));
-}
-
-}  // namespace
-
 CoroutineManager::CoroutineManager() {
   const Ref<SceneObject> object = SceneObject::Create("CoroutineRunner");
   m_Hoster = object->AddComponent<CoroutineRunner>();
@@ -37,11 +28,14 @@ void CoroutineManager::Describe(Class<CoroutineManager>& c) {
       .StaticProperty("Instance", &CoroutineManager::Instance)
       .Static("Release", &CoroutineManager::Release)
       .Method("DoAction", [](CoroutineManager& self, Routine routine) { return self.DoAction(std::move(routine)); })
-      .Method("DoAction", [](CoroutineManager& self,
-                             std::vector<Action> actions) { return self.DoAction(Shared(std::move(actions))); })
+      // A script's own table, read at each step: actions that it adds on the way run too.
+      .Method("DoAction",
+              [](CoroutineManager& self, LuaValue actions) {
+                return self.DoAction(CoroutineRunner::TableOneByOne(std::move(actions)));
+              })
       .Method("DoActionWithDelay",
-              [](CoroutineManager& self, std::vector<Action> actions, float delay) {
-                return self.DoActionWithDelay(Shared(std::move(actions)), delay);
+              [](CoroutineManager& self, LuaValue actions, float delay) {
+                return self.DoAction(CoroutineRunner::TableOneByOneWithDelay(std::move(actions), delay));
               })
       .Method("QueueAction", &CoroutineManager::QueueAction)
       .Method("ImmediateAction", &CoroutineManager::ImmediateAction)

@@ -29,10 +29,28 @@ void CoroutineRunner::OnUpdate() {
   for (auto& entry : mQueuedActions) RunNext(entry.second);
 }
 
-Routine CoroutineRunner::RunEach(Actions actions, Wait afterEach) {
-  for (size_t i = 0; actions && i < actions->size(); ++i) {
-    const Action action = (*actions)[i];
-    action();
+CoroutineRunner::ActionAt CoroutineRunner::InList(Actions actions) {
+  return [actions](size_t index) -> std::optional<Action> {
+    if (!actions || index >= actions->size()) return std::nullopt;
+    return (*actions)[index];
+  };
+}
+
+CoroutineRunner::ActionAt CoroutineRunner::InTable(LuaValue actions) {
+  if (!actions.IsTable()) throw Error("the actions must be a table of functions");
+  return [actions](size_t index) -> std::optional<Action> {
+    const LuaValue item = actions.Get(static_cast<int64_t>(index) + 1);
+    if (!item) return std::nullopt;
+    if (!item.IsFunction()) throw Error("action {} of the list is not a function", index + 1);
+    return item.As<Action>();
+  };
+}
+
+Routine CoroutineRunner::RunEach(ActionAt actionAt, Wait afterEach) {
+  for (size_t i = 0;; ++i) {
+    const std::optional<Action> action = actionAt(i);
+    if (!action) break;
+    (*action)();
     co_await afterEach;
   }
 }
@@ -53,6 +71,25 @@ Routine CoroutineRunner::WWWLoader(std::string path, Callback<void(std::shared_p
   const std::shared_ptr<WebRequest> request = WebRequest::Get(path.find("://") == path.npos ? "file://" + path : path);
   co_await request;
   callback(request);
+}
+
+void CoroutineRunner::Describe(Class<CoroutineRunner>& c) {
+  c.Constant("IMMEDIATE_TASK", std::string(IMMEDIATE_TASK))
+      .Method("AddActionToQueue", &CoroutineRunner::AddActionToQueue)
+      .Method("AddActionToImmediate", &CoroutineRunner::AddActionToImmediate)
+      .Method("ClearQueue",
+              [](CoroutineRunner& self, std::optional<std::string> name) { self.ClearQueue(name.value_or("")); })
+      .Static("ActionOneByOne", &CoroutineRunner::TableOneByOne)
+      .Static("ActionOneByOneWithDelay", &CoroutineRunner::TableOneByOneWithDelay)
+      .Static("ActionAfterDelay", [](Action action, float delay) { return ActionAfterDelay(std::move(action), delay); })
+      .Static("ActionAfterDelay",
+              [](Callback<void(Value)> action, float delay, Value argument) {
+                return ActionAfterDelay<Value>(std::move(action), delay, std::move(argument));
+              })
+      .Static("DelayBetweenActions", &CoroutineRunner::DelayBetweenActions)
+      .Static("InfiniteDoOneAction", &CoroutineRunner::InfiniteDoOneAction)
+      .Static("EveryFrameDoOneAction", &CoroutineRunner::EveryFrameDoOneAction)
+      .Static("WWWLoader", &CoroutineRunner::WWWLoader);
 }
 
 KILN_CLASS(CoroutineRunner);

@@ -4,6 +4,7 @@
 
 #include "kiln/kiln.h"
 #include "kiln/net/web_request.h"
+#include "kiln/script/lua_value.h"
 #include "kiln/system/ordered_map.h"
 
 namespace plumwick {
@@ -26,9 +27,19 @@ class CoroutineRunner : public kiln::Component {
   /// The queue keeps its place in the order.
   void ClearQueue(const std::string& queueName);
 
-  static kiln::Routine ActionOneByOne(Actions actions) { return RunEach(std::move(actions), kiln::NextFrame()); }
+  static kiln::Routine ActionOneByOne(Actions actions) {
+    return RunEach(InList(std::move(actions)), kiln::NextFrame());
+  }
   static kiln::Routine ActionOneByOneWithDelay(Actions actions, float delay) {
-    return RunEach(std::move(actions), kiln::Seconds(delay));
+    return RunEach(InList(std::move(actions)), kiln::Seconds(delay));
+  }
+
+  // The same on a script's own table, read afresh at each step; scripts know them by the names above.
+  static kiln::Routine TableOneByOne(kiln::LuaValue actions) {
+    return RunEach(InTable(std::move(actions)), kiln::NextFrame());
+  }
+  static kiln::Routine TableOneByOneWithDelay(kiln::LuaValue actions, float delay) {
+    return RunEach(InTable(std::move(actions)), kiln::Seconds(delay));
   }
 
   static kiln::Routine ActionAfterDelay(kiln::Action action, float delay) {
@@ -51,12 +62,18 @@ class CoroutineRunner : public kiln::Component {
   /// Fetches a file or a URL, and hands over the finished request whether or not it succeeded.
   static kiln::Routine WWWLoader(std::string path, kiln::Callback<void(std::shared_ptr<kiln::WebRequest>)> callback);
 
-  static void Describe(kiln::Class<CoroutineRunner>&) {}
+  static void Describe(kiln::Class<CoroutineRunner>& c);
 
  private:
   using Queue = std::deque<kiln::Action>;
 
-  static kiln::Routine RunEach(Actions actions, kiln::Wait afterEach);
+  /// The action at an index, or nothing past the end. Asked at each step, so that a list may grow meanwhile.
+  using ActionAt = std::function<std::optional<kiln::Action>(size_t index)>;
+
+  static ActionAt InList(Actions actions);
+  static ActionAt InTable(kiln::LuaValue actions);
+
+  static kiln::Routine RunEach(ActionAt actionAt, kiln::Wait afterEach);
   static kiln::Routine Repeat(Predicate goOn, kiln::Wait beforeEach);
 
   void OnUpdate() override;

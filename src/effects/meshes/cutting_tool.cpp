@@ -112,6 +112,7 @@ void PMCuttingTool::Describe(Class<PMCuttingTool>& c) {
       .Field("IsCenter", &Self::IsCenter, kSetting)
       .Field("IsDebug", &Self::IsDebug, kSetting)
       .Method("Cut", &Self::Cut)
+      .Names({"plane", "retGo1", "retGo2"})
       .Method("QueryVolume", &Self::QueryVolume)
       .Method("CreateNewObject", &Self::CreateNewObject)
       .Method("InitForce", &Self::InitForce)

@@ -11,7 +11,7 @@ namespace {
 
 void RequireCommon(std::string_view module) {
   if (const Ref<LuaManager> host = LuaManager::Instance()) {
-    host->SafeDoString(fmt::format("require 'Assets/MainApp/GameCommonLuaScripts/{}'", module), false);
+    host->SafeDoString(fmt::format("require 'Assets/MainApp/GameCommonLuaScripts/{}'", module), true);
   }
 }
 
@@ -30,6 +30,7 @@ void GameCommonManager::QuitGame() {
 
 void GameCommonManager::Describe(Class<GameCommonManager>& c) {
   DescribeSingleton(c)
+      .Summary("What every game shares: GameCommonManager.Instance:QuitGame() goes back to the main app")
       .Method("InitGlobalCommon", &GameCommonManager::InitGlobalCommon)
       .Method("InitConfigCodeCommon", &GameCommonManager::InitConfigCodeCommon)
       .Method("InitHelperCommon", &GameCommonManager::InitHelperCommon)

@@ -51,6 +51,7 @@ AppResInfo GameManager::GetAppResInfo(const std::string& gameName) const {
 
 void GameManager::Describe(Class<GameManager>& c) {
   DescribeSingleton(c)
+      .Summary("Starts a sub-game by name (GameManager.Instance:StartGame(\"hello\")) and looks up the games' records")
       .Field("localGameStateInfo", &GameManager::localGameStateInfo)
       .Event("onStartGameCallback", &GameManager::onStartGameCallback)
       .StaticProperty("SummaryInfo", &GameManager::SummaryInfo)

@@ -3,6 +3,7 @@
 #include "host/lua/lua_updater.h"
 #include "kiln/assets/resources.h"
 #include "kiln/assets/scenes.h"
+#include "kiln/system/text.h"
 
 namespace plumwick {
 
@@ -48,15 +49,40 @@ void LuaBaseManager::InitLuaEnv() {
 }
 
 void LuaBaseManager::OnInit() {
-  LoadScript("CommonMain");
+  LoadEntryModule(kCommonMain);
   luaUpdater = Object().GetOrAddComponent<LuaUpdater>();
   if (luaEnv) luaUpdater->OnInit(*luaEnv);
 }
 
 void LuaBaseManager::StartGame() {
-  LoadScript("GameMain");
-  SafeDoString("GameMain.Start()", false);
+  // A GameMain that is missing or failed has been told of, and calling into it would only fail again.
+  hasGameMain_ = LoadEntryModule(kGameMain);
+  if (hasGameMain_) CallScripts("GameMain.Start()");
   HasGameStart() = true;
+}
+
+bool LuaBaseManager::LoadEntryModule(const std::string& name) {
+  if (!luaEnv) return false;
+  try {
+    luaEnv->Run(fmt::format("require({})", LuaEnvironment::Quote(name)), "chunk");
+    return true;
+  } catch (const std::exception& failure) {
+    const bool isMissing = Contains(failure.what(), fmt::format("module '{}' not found", name));
+    if (!isMissing) LogError("Loading {} failed: {}\n{}", name, failure.what(), StackTraceOf(failure));
+    return false;
+  }
+}
+
+void LuaBaseManager::CallScripts(const std::string& call, bool isOptional) {
+  if (!luaEnv) return;
+  // An optional function that the game's table leaves out is simply not called.
+  const std::string function = call.substr(0, call.find('('));
+  const std::string chunk = isOptional ? fmt::format("if {} ~= nil then {} end", function, call) : call;
+  try {
+    luaEnv->Run(chunk, "chunk");
+  } catch (const std::exception& failure) {
+    LogError("{} failed: {}\n{}", call, failure.what(), StackTraceOf(failure));
+  }
 }
 
 void LuaBaseManager::Restart() {
@@ -100,15 +126,15 @@ void LuaBaseManager::OnUpdate() {
 }
 
 void LuaBaseManager::OnSceneLoaded(const std::string& sceneName) {
-  if (!luaEnv || !HasGameStart() || isQuitting_) return;
+  if (!luaEnv || !HasGameStart() || !hasGameMain_ || isQuitting_) return;
   // Quoted, so that a scene's name is never code.
-  SafeDoString(fmt::format("GameMain.OnLevelWasLoaded({})", LuaEnvironment::Quote(sceneName)), false);
+  CallScripts(fmt::format("GameMain.OnLevelWasLoaded({})", LuaEnvironment::Quote(sceneName)), true);
 }
 
 void LuaBaseManager::OnQuit() {
-  if (!luaEnv || !HasGameStart()) return;
+  if (!luaEnv || !HasGameStart() || !hasGameMain_) return;
   isQuitting_ = true;
-  SafeDoString("GameMain.OnApplicationQuit()", false);
+  CallScripts("GameMain.OnApplicationQuit()", true);
 }
 
 void LuaBaseManager::Describe(Class<LuaBaseManager>& c) {

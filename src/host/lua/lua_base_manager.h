@@ -13,6 +13,10 @@ class LuaBaseManager : public SingletonBase {
  public:
   static constexpr char frameworkPathFolder[] = "LuaScripts/";
 
+  /// The entry modules: the first defines the per-frame functions, the second the game's table.
+  static constexpr char kCommonMain[] = "CommonMain";
+  static constexpr char kGameMain[] = "GameMain";
+
   /// Runs the text under the chunk name "chunk". Nothing escapes; a failure is logged only when asked.
   void SafeDoString(const std::string& scriptContent, bool isLoggingError = false);
   void LoadScript(const std::string& name);
@@ -56,6 +60,11 @@ class LuaBaseManager : public SingletonBase {
   void OnInit();
   void StartGame();
 
+  /// The host's own calls into its scripts. Unlike SafeDoString they log a failure, with its traceback, and go on.
+  /// Loading answers whether the module ran; the searchers have told of one that they could not find.
+  bool LoadEntryModule(const std::string& name);
+  void CallScripts(const std::string& call, bool isOptional = false);
+
   std::unique_ptr<kiln::LuaEnvironment> luaEnv;
 
  private:
@@ -66,6 +75,7 @@ class LuaBaseManager : public SingletonBase {
   void OnSceneLoaded(const std::string& sceneName);
 
   bool isQuitting_ = false;
+  bool hasGameMain_ = false;  ///< In the present environment.
 };
 
 /// The base of one host type: its own instance and state.

@@ -13,9 +13,11 @@ using namespace kiln;
 std::optional<std::string> LuaManager::CustomLoader(std::string& path) {
   const std::string p = ScriptFiles::PathOf(path);
   path = p + ".lua.txt";
-  if (auto script = ScriptFiles::FromGame(GamePathFolderOf(TypeState().CurrentGameFolder) + path)) return script;
+  // A game without a pack of its own finds no entry modules, rather than the main app's by the usual fallback.
+  const auto fromGame = ScriptFiles::IsEntryModule(p) ? &ScriptFiles::FromGameOnly : &ScriptFiles::FromGame;
+  if (auto script = fromGame(GamePathFolderOf(TypeState().CurrentGameFolder) + path)) return script;
   if (auto script = ScriptFiles::BuiltIn(p)) return script;
-  if (auto script = ScriptFiles::FromGame(path)) return script;
+  if (auto script = fromGame(path)) return script;
   LogError("Load lua script error with all paths:{}", path);
   return std::nullopt;
 }
@@ -48,10 +50,9 @@ void LuaManager::Describe(Class<LuaManager>& c) {
       .Method("RestartGame", [](LuaManager& self) { return self.RestartGame(); })
       .Method("QuitGame", &LuaManager::QuitGame)
       // A script gets the text and then the chunk's name: local text, path = LuaManager.CustomLoader("ui.main")
-      .Static("CustomLoader", [](const std::string& module, std::string& path) {
-        path = module;
-        return CustomLoader(path);
-      });
+      .Static("CustomLoader", &LuaManager::CustomLoader)
+      .References({ReferenceKind::kInOut})
+      .Names({"path"});
 }
 
 KILN_CLASS(LuaManager);

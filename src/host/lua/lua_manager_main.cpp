@@ -30,11 +30,9 @@ std::optional<std::string> LuaManagerMain::CustomLoader(std::string& path) {
 void LuaManagerMain::Describe(Class<LuaManagerMain>& c) {
   DescribeSingleton(c)
       // A script gets the text and then the chunk's name: local text, path = LuaManagerMain.CustomLoader("ui.main")
-      .Static("CustomLoader",
-              [](const std::string& module, std::string& path) {
-                path = module;
-                return CustomLoader(path);
-              })
+      .Static("CustomLoader", &LuaManagerMain::CustomLoader)
+      .References({ReferenceKind::kInOut})
+      .Names({"path"})
       .StaticField("containerPathFolder", &MainHostFolders::containerPathFolder);
 }
 

@@ -22,6 +22,14 @@ std::optional<std::string> ScriptFiles::FromGame(const std::string& asset) {
   return TextOf(ResourcesManager::Load<TextAsset>(asset, false));
 }
 
+std::optional<std::string> ScriptFiles::FromGameOnly(const std::string& asset) {
+  return TextOf(ResourcesManager::LoadOwn<TextAsset>(asset));
+}
+
+bool ScriptFiles::IsEntryModule(const std::string& path) {
+  return path == LuaBaseManager::kCommonMain || path == LuaBaseManager::kGameMain;
+}
+
 std::optional<std::string> ScriptFiles::FromMainApp(const std::string& asset) {
   return TextOf(ResourcesManager::Load<TextAsset>(asset, true));
 }

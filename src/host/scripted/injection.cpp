@@ -6,7 +6,10 @@ using namespace kiln;
 
 void Injection::Describe(Class<Injection>& c) {
   constexpr unsigned kDesigned = kSaved | kScript;
-  c.Field("remark", &Injection::remark, kDesigned)
+  c.Summary(
+       "A value that the scene gives a behaviour's script: a global of the script's table by its name, whose value "
+       "is the field of its kind, as speed.floatValue, title.strValue or target.objValue (an object or an asset)")
+      .Field("remark", &Injection::remark, kDesigned)
       .Field("name", &Injection::name, kDesigned)
       .Field("valueType", &Injection::valueType, kDesigned)
       .Field("objValue", &Injection::objValue, kDesigned)

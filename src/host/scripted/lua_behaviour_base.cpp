@@ -46,8 +46,10 @@ void LuaBehaviourBase::SetInjections(const LuaValue& table) const {
 }
 
 void LuaBehaviourBase::StartScript() {
+  // Messages and tracebacks name a script by its asset's path, as the scene does.
+  const std::string& script = luaScript->path.empty() ? luaScript->name : luaScript->path;
   LuaEnvironment* env = GetLuaEnv();
-  if (!env) throw Error("{} has no Lua host to run {} in", Object().Name(), luaScript->name);
+  if (!env) throw Error("{} has no Lua host to run {} in", Object().Name(), script);
 
   scriptEnv = env->NewTable();
   const LuaValue fallBack = env->NewTable();
@@ -56,14 +58,21 @@ void LuaBehaviourBase::StartScript() {
   SetInjections(scriptEnv);
   CheckAssetBundleManager();
 
-  const std::vector<LuaValue> results = env->Run(luaScript->text, luaScript->name, scriptEnv);
+  const std::vector<LuaValue> results = env->Run(luaScript->text, script, scriptEnv);
+  // It still ran for its side effects, but a behaviour without its class is nearly always a forgotten return.
+  if (results.empty()) {
+    LogError(
+        "{} on \"{}\" returns no class table, so its Awake, Start and other functions are never called: end the "
+        "script with \"return\" and the class",
+        script, Object().Name());
+  }
   if (!results.empty()) {
     const LuaValue& type = results.front();
-    if (!type.IsTable()) throw Error("{}: the script returns no class table", luaScript->name);
+    if (!type.IsTable()) throw Error("{}: the script returns no class table", script);
     const LuaValue make = type.Get("New");
-    if (!make.IsFunction()) throw Error("{}: the class has no New", luaScript->name);
+    if (!make.IsFunction()) throw Error("{}: the class has no New", script);
     const std::vector<LuaValue> made = make.Call();
-    if (made.empty() || !made.front().IsTable()) throw Error("{}: New makes no table", luaScript->name);
+    if (made.empty() || !made.front().IsTable()) throw Error("{}: New makes no table", script);
     returnScriptEnv = made.front();
     SetInjections(returnScriptEnv);
 

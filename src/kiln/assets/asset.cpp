@@ -4,6 +4,7 @@
 
 #include "kiln/assets/asset_source.h"
 #include "kiln/reflect/json.h"
+#include "kiln/system/log.h"
 #include "kiln/system/text.h"
 
 namespace kiln {
@@ -55,7 +56,13 @@ std::shared_ptr<Asset> detail::Import(AssetFile& file) {
   const std::shared_ptr<Asset> asset =
       importer != Importers().end() ? importer->second(file) : std::make_shared<TextAsset>(std::move(file.bytes));
   if (asset->name.empty()) asset->name = path.stem();
+  if (asset->path.empty()) asset->path = file.path;
   return asset;
+}
+
+Value Reported(Value found, std::string_view call, std::string_view path) {
+  if (!found.HasValue()) LogWarning("{} found nothing at {}", call, path);
+  return found;
 }
 
 void Asset::Describe(Class<Asset>& c) { c.Field("name", &Asset::name); }

@@ -30,7 +30,14 @@ class Asset : public std::enable_shared_from_this<Asset> {
 
   /// The file's name without its last extension.
   std::string name;
+
+  /// Where its source keeps it, as written: in a pack, its project path. Empty for one made in code.
+  std::string path;
 };
+
+/// What a script's load answers: `found`, or nothing with a warning that names the call and the path it tried, so that
+/// a misspelt path shows in the log.
+Value Reported(Value found, std::string_view call, std::string_view path);
 
 /// How a loaded `T` is held: by Ref for the objects and components of a template, else by shared pointer.
 template <class T>

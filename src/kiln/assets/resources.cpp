@@ -13,8 +13,16 @@ struct BuiltIn {
 };
 
 void Describe(Namespace& c) {
-  c.Static("Load", [](std::string_view name) { return Resources::Load(name, nullptr); })
-      .Static("Load", [](std::string_view name, const ClassInfo* wanted) { return Resources::Load(name, wanted); })
+  c.Static("Load",
+           [](std::string_view name) {
+             return Reported(Resources::Load(name, nullptr), "Resources.Load",
+                             fmt::format("{}{}", Resources::kPrefix, name));
+           })
+      .Static("Load",
+              [](std::string_view name, const ClassInfo* wanted) {
+                return Reported(Resources::Load(name, wanted), "Resources.Load",
+                                fmt::format("{}{}", Resources::kPrefix, name));
+              })
       .Static("ReleaseUnused", &Resources::ReleaseUnused);
 }
 

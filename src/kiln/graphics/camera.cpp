@@ -148,7 +148,8 @@ void Camera::DrawScene() {
 }
 
 void Camera::Describe(Class<Camera>& c) {
-  c.StaticProperty("main", &Camera::Main)
+  c.Summary("Draws the scene from its object; Camera.main is the enabled one tagged MainCamera")
+      .StaticProperty("main", &Camera::Main)
       .StaticProperty("current", &Camera::Current)
       .StaticProperty("allCameras", &Camera::All)
       .Method("Render", &Camera::Render)

@@ -272,7 +272,10 @@ void DescribeTouch(Class<Touch>& c) {
 }
 
 void DescribeInput(Namespace& c) {
-  c.StaticProperty("touchCount", [] { return static_cast<int>(Input::Touches().size()); })
+  c.Summary(
+       "Touches, the mouse and keys, as they were at the start of this frame; positions in screen pixels from the "
+       "bottom left")
+      .StaticProperty("touchCount", [] { return static_cast<int>(Input::Touches().size()); })
       .Static("GetTouch", [](int index) { return *GetTouch(index); })
       .StaticProperty("touches", [] { return std::vector<Touch>(Input::Touches().begin(), Input::Touches().end()); })
       .StaticProperty("pointerPosition", &Input::PointerPosition)

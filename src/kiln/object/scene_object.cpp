@@ -223,7 +223,8 @@ void SceneObject::DestroyNow() {
 void SceneObject::Describe(Class<SceneObject>& c) {
   using Self = SceneObject&;
   using Wanted = const ClassInfo*;
-  c.Base<Entity>()
+  c.Summary("An object of the scene: a name, a transform and components; SceneObject(name) makes one")
+      .Base<Entity>()
       .Constructor(&SceneObject::Create)
       .Defaults("SceneObject", nullptr)
       .Property("name", &SceneObject::Name, &SceneObject::SetName, kSaved | kScript)

@@ -180,7 +180,9 @@ void Transform::DestroyNow() {
 }
 
 void Transform::Describe(Class<Transform>& c) {
-  c.Property("localPosition", &Transform::LocalPosition, &Transform::SetLocalPosition, kSaved | kScript)
+  c.Summary(
+       "Where an object is, turned and scaled, in its parent's space (local) or the world's; x right, y up, z away")
+      .Property("localPosition", &Transform::LocalPosition, &Transform::SetLocalPosition, kSaved | kScript)
       .Property("localRotation", &Transform::LocalRotation, &Transform::SetLocalRotation, kSaved | kScript)
       .Property("localScale", &Transform::LocalScale, &Transform::SetLocalScale, kSaved | kScript)
       .Property("localEulerAngles", &Transform::LocalEulerAngles, &Transform::SetLocalEulerAngles)

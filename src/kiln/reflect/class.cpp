@@ -1,5 +1,6 @@
 #include "kiln/reflect/class.h"
 
+#include <algorithm>
 #include <cctype>
 #include <typeindex>
 #include <unordered_map>
@@ -124,8 +125,12 @@ void ClassBuilder::AddField(std::string_view name, unsigned flags, bool isStatic
 
 void ClassBuilder::AddProperty(std::string_view name, unsigned flags, bool isStatic, Function getter, Function setter) {
   Member& member = Add(name, Member::Form::kProperty, flags, isStatic);
-  const bool isMatched = setter.thunk ? setter.parameters.size() == 1 && setter.parameters[0].type == getter.result
-                                      : (flags & kSaved) == 0;
+  // A setter that takes anything, as one that only clears, is for scripts alone.
+  const bool takesAnything = setter.thunk && setter.parameters.size() == 1 &&
+                             setter.parameters[0].type->kind == Kind::kValue && (flags & kSaved) == 0;
+  const bool isMatched =
+      setter.thunk ? setter.parameters.size() == 1 && (setter.parameters[0].type == getter.result || takesAnything)
+                   : (flags & kSaved) == 0;
   if (!getter.result || !getter.parameters.empty() || !isMatched) {
     throw Error("the getter and setter of {} do not make a property", member.FullName());
   }
@@ -153,6 +158,28 @@ void ClassBuilder::AddConstructor(Function function) {
 }
 
 void ClassBuilder::AddConversion(Function function) { info_.conversions.push_back(std::move(function)); }
+
+void ClassBuilder::SetReferences(std::initializer_list<ReferenceKind> kinds) {
+  if (!latest_->defaults.empty()) throw Error("a function of {} says its references after its defaults", info_.name);
+  auto kind = kinds.begin();
+  for (Parameter& parameter : latest_->parameters) {
+    if (!parameter.isReference || kind == kinds.end()) continue;
+    parameter.isInput = *kind != ReferenceKind::kOutput;
+    parameter.isOutput = *kind != ReferenceKind::kChangedInPlace;
+    parameter.isChangedInPlace = *kind == ReferenceKind::kChangedInPlace;
+    ++kind;
+  }
+  if (kind != kinds.end()) throw Error("a function of {} has fewer references than it says", info_.name);
+  latest_->hasOutputs = std::ranges::any_of(latest_->parameters, &Parameter::isOutput);
+}
+
+void ClassBuilder::SetNames(std::initializer_list<std::string_view> names) {
+  if (names.size() != latest_->parameters.size()) {
+    throw Error("a function of {} has {} parameters, not {} names", info_.name, latest_->parameters.size(),
+                names.size());
+  }
+  latest_->parameterNames.assign(names.begin(), names.end());
+}
 
 void ClassBuilder::SetDefaults(std::initializer_list<Value> values) {
   latest_->defaults.resize(latest_->parameters.size());

@@ -22,6 +22,8 @@ class ClassBuilder {
   void AddConstructor(Function function);
   void AddConversion(Function function);
   void SetDefaults(std::initializer_list<Value> values);
+  void SetReferences(std::initializer_list<ReferenceKind> kinds);
+  void SetNames(std::initializer_list<std::string_view> names);
 
   ClassInfo& info_;
 
@@ -40,7 +42,8 @@ class ClassBuilder {
 /// two take the instance first. Of its parameters,
 ///  - a Ref, pointer, shared_ptr, optional or Callback may be nil;
 ///  - a reference to an entity, or to a polymorphic or unmovable class, must be given;
-///  - any other reference that is not const is an output, which a script gets after the result.
+///  - any other reference that is not const is an output, which a script gets after the result, unless References
+///    says otherwise.
 template <class T>
 class Class : private detail::ClassBuilder {
  public:
@@ -52,6 +55,18 @@ class Class : private detail::ClassBuilder {
     info_.base = detail::classSlot<B>;
     if (!info_.base) throw Error("the base of {} has no KILN_CLASS", info_.name);
     info_.toBase = [](void* self) -> void* { return static_cast<B*>(static_cast<T*>(self)); };
+    return *this;
+  }
+
+  /// One line for an author, which the Lua annotations show with the class.
+  Class& Summary(std::string_view line) {
+    info_.summary = line;
+    return *this;
+  }
+
+  /// The names of the parameters of the function just listed, outputs included, for the Lua annotations.
+  Class& Names(std::initializer_list<std::string_view> names) {
+    SetNames(names);
     return *this;
   }
 
@@ -153,6 +168,13 @@ class Class : private detail::ClassBuilder {
   template <class F>
   Class& ConvertsFrom(F convert) {
     AddConversion(detail::BindStatic(convert));
+    return *this;
+  }
+
+  /// How scripts hand over the references that are not const of the function just listed, in their order; one not
+  /// named is an output. Comes before Defaults, since it may make an input of an output.
+  Class& References(std::initializer_list<ReferenceKind> kinds) {
+    SetReferences(kinds);
     return *this;
   }
 

@@ -42,11 +42,20 @@ class ErasedPointer {
   alignas(void*) std::byte bytes_[2 * sizeof(void*)]{};
 };
 
+/// How a script hands over a reference parameter that is not const, and gets it back.
+enum class ReferenceKind {
+  kOutput,         ///< Not given: the call fills it, and the script gets it after the result.
+  kInOut,          ///< Given, and got back after the result, as the call left it.
+  kChangedInPlace  ///< Given; a table or an object that the script passed holds what the call left in it.
+};
+
 struct Parameter {
   const Type* type;
   bool isInput;
   bool isOutput;
-  bool isRequired;  ///< A pointer that may not be null, since the function takes a reference.
+  bool isRequired;           ///< A pointer that may not be null, since the function takes a reference.
+  bool isReference = false;  ///< A reference that is not const, to something other than an object.
+  bool isChangedInPlace = false;
 };
 
 struct Function {
@@ -68,6 +77,7 @@ struct Function {
   std::vector<std::optional<Value>> defaults;  ///< Empty, or one for each parameter.
   bool hasOutputs = false;                     ///< Whether a parameter is an output, so callers need not look.
   NumericThunk numericThunk = nullptr;
+  std::vector<std::string> parameterNames;  ///< Empty, or one for each parameter, outputs too.
 };
 
 struct Member {
@@ -129,6 +139,7 @@ struct ClassInfo {
   std::string_view NameOf(int64_t number) const;
 
   std::string name;
+  std::string summary;  ///< One line for an author: what it is for.
   Category category = Category::kNamespace;
   bool isExported = false;
   const ClassInfo* base = nullptr;

@@ -19,7 +19,7 @@ struct Passing {
 
   using Held = std::conditional_t<kIsSharedReference, std::shared_ptr<Bare>, Stored<P>>;
 
-  static constexpr Parameter kParameter{&kType<Held>, !kIsOutput, kIsOutput, kIsObject};
+  static constexpr Parameter kParameter{&kType<Held>, !kIsOutput, kIsOutput, kIsObject, kIsOutput};
 
   static decltype(auto) From(void* address) {
     Held& held = As<Held>(address);

@@ -41,11 +41,19 @@ class Invocation {
   /// An exact fit also leaves no parameter without an argument or a default, and a sole overload ignores extra ones.
   bool ReadArguments(Fit fit, bool allowsExtra) {
     const int top = lua_gettop(L);
+    const auto last =
+        std::ranges::find_if(function_.parameters.rbegin(), function_.parameters.rend(), &Parameter::isInput);
+    const Parameter* lastInput = last == function_.parameters.rend() ? nullptr : &*last;
     for (const Parameter& parameter : function_.parameters) {
       void* argument = arguments_[count_] = temporaries_.Make(*parameter.type);
       if (parameter.isInput) {
-        if (!ReadArgument(parameter, argument, fit, top)) return false;
-        ++next_;
+        const bool isRest = &parameter == lastInput && fit == Fit::kLoose && TakesTheRest(parameter, top);
+        if (isRest) {
+          ReadTheRest(*parameter.type, argument, top);
+        } else if (!ReadArgument(parameter, argument, fit, top)) {
+          return false;
+        }
+        given_[count_] = next_++;
       }
       ++count_;
     }
@@ -56,6 +64,10 @@ class Invocation {
   int Run(void* self) {
     void* result = function_.result ? temporaries_.Make(*function_.result) : nullptr;
     function_.Invoke(self, arguments_, result);
+    for (size_t i = 0; i < count_; ++i) {
+      if (function_.parameters[i].isChangedInPlace)
+        WriteBack(L, given_[i], *function_.parameters[i].type, arguments_[i]);
+    }
     int results = 0;
     if (result) {
       Push(L, *function_.result, result);
@@ -87,11 +99,39 @@ class Invocation {
     return box && box->Address();
   }
 
+  /// A last parameter that is a list of any values may be given as the values themselves, one argument each: so
+  /// Track("level", 3, "ok") is Track("level", {3, "ok"}). A lone table, or nothing where there is a default, is read
+  /// as usual.
+  bool TakesTheRest(const Parameter& parameter, int top) const {
+    if (parameter.type->kind != Kind::kList || parameter.type->element->kind != Kind::kValue) return false;
+    if (next_ == top && (lua_istable(L, next_) || IsView(next_))) return false;
+    const bool hasDefault = !function_.defaults.empty() && function_.defaults[count_];
+    return !(hasDefault && next_ > top);
+  }
+
+  bool IsView(int index) const {
+    if (!PushSnapshotOfView(L, index)) return false;
+    lua_pop(L, 1);
+    return true;
+  }
+
+  void ReadTheRest(const Type& list, void* target, int top) {
+    const int count = std::max(top - next_ + 1, 0);
+    list.list->resize(target, static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i) {
+      Value element;
+      Read(L, next_ + i, TypeOf<Value>(), &element);
+      list.list->set(target, static_cast<size_t>(i), &element);
+    }
+    next_ = std::max(top, next_);
+  }
+
   lua_State* const L;
   const Function& function_;
   int next_;
   size_t count_ = 0;
   void* arguments_[Temporaries::kMostValues];
+  int given_[Temporaries::kMostValues];  ///< Where on the stack each input was read from.
   Temporaries temporaries_;
 };
 
@@ -211,9 +251,11 @@ int GetMember(lua_State* L, const Member& member) {
 int SetMember(lua_State* L, const Member& member) {
   if (!member.IsWritable()) throw Error("{} is read-only", member.FullName());
   if ((member.flags & kNotNil) && lua_isnil(L, 3)) throw Error("{} may not be nil", member.FullName());
+  // What the setter takes, which may be more than the getter gives.
+  const Type& type = member.form == Member::Form::kProperty ? *member.setter.parameters[0].type : *member.type;
   Temporaries temporaries;
-  void* value = temporaries.Make(*member.type);
-  if (!Read(L, 3, *member.type, value)) throw Error("{} {}", member.FullName(), DescribeMismatch(L, 3, *member.type));
+  void* value = temporaries.Make(type);
+  if (!Read(L, 3, type, value)) throw Error("{} {}", member.FullName(), DescribeMismatch(L, 3, type));
   member.Set(SelfFor(L, 1, member), value);
   return 0;
 }

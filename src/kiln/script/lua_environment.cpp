@@ -10,9 +10,14 @@
 namespace kiln {
 namespace {
 
-void LoadText(lua_State* L, std::string_view source, const std::string& chunkName) {
+/// Loads as every script is loaded: text only, a byte-order mark left out. Gives Lua's status.
+int TryLoadText(lua_State* L, std::string_view source, const std::string& chunkName) {
   if (source.starts_with("\xEF\xBB\xBF")) source.remove_prefix(3);
-  if (luaL_loadbufferx(L, source.data(), source.size(), ("@" + chunkName).c_str(), "t") != LUA_OK) lua_error(L);
+  return luaL_loadbufferx(L, source.data(), source.size(), ("@" + chunkName).c_str(), "t");
+}
+
+void LoadText(lua_State* L, std::string_view source, const std::string& chunkName) {
+  if (TryLoadText(L, source, chunkName) != LUA_OK) lua_error(L);
 }
 
 int Print(lua_State* L) {
@@ -124,6 +129,12 @@ void LuaEnvironment::CollectAllGarbage() {
     const std::shared_ptr<lua::State> state = made.lock();
     if (state && state->IsOpen()) state->Protect([](lua_State* L) { lua_gc(L, LUA_GCCOLLECT); });
   }
+}
+
+void LuaEnvironment::CheckSyntax(std::string_view source, const std::string& chunkName) {
+  const std::unique_ptr<lua_State, void (*)(lua_State*)> L(luaL_newstate(), &lua_close);
+  if (!L) throw Error("no memory to compile {}", chunkName);
+  if (TryLoadText(L.get(), source, chunkName) != LUA_OK) throw Error("{}", lua_tostring(L.get(), -1));
 }
 
 std::string LuaEnvironment::Quote(std::string_view text) {

@@ -44,6 +44,9 @@ class LuaEnvironment {
   /// A full collection in every environment that is open, as when a great deal has just been let go.
   static void CollectAllGarbage();
 
+  /// Compiles a chunk without running it, and throws an Error naming the chunk and the line of a syntax error.
+  static void CheckSyntax(std::string_view source, const std::string& chunkName);
+
   /// `text` as a Lua string literal, so that it can never be code.
   static std::string Quote(std::string_view text);
 

@@ -249,6 +249,33 @@ void ReadOrThrow(lua_State* L, int index, const Type& type, void* target, std::s
   if (!Read(L, index, type, target)) throw Error("{} {}", what, DescribeMismatch(L, index, type));
 }
 
+void WriteBack(lua_State* L, int index, const Type& type, void* value) {
+  luaL_checkstack(L, kStackRoom, nullptr);
+  index = lua_absindex(L, index);
+  if (type.kind == Kind::kStruct) {
+    Box* box = ToBox(L, index);
+    void* address = box ? Instance{box->boxedClass, box->Address()}.As(type.GetClass()) : nullptr;
+    if (address && address != value) type.copy(address, value);
+    return;
+  }
+  if (!lua_istable(L, index) || (type.kind != Kind::kList && type.kind != Kind::kMap)) return;
+  // Clears the table, keeping its identity, then fills it as a fresh push would.
+  lua_pushnil(L);
+  while (lua_next(L, index)) {
+    lua_pop(L, 1);
+    lua_pushnil(L);
+    lua_rawset(L, index);
+    lua_pushnil(L);
+  }
+  Push(L, type, value);
+  for (lua_pushnil(L); lua_next(L, -2);) {
+    lua_pushvalue(L, -2);
+    lua_insert(L, -2);
+    lua_rawset(L, index);
+  }
+  lua_pop(L, 1);
+}
+
 void Push(lua_State* L, const Type& type, void* value) {
   switch (type.kind) {
     case Kind::kBool:

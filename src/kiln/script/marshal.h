@@ -14,6 +14,10 @@ bool Read(lua_State* L, int index, const Type& type, void* target, Fit fit = Fit
 /// As Read, but throws an Error that says what `what` had to be.
 void ReadOrThrow(lua_State* L, int index, const Type& type, void* target, std::string_view what);
 
+/// Gives what a call left in a parameter that it changed in place back to the table or object at `index` that it was
+/// read from. A number or a text, which Lua cannot change, stays as it was.
+void WriteBack(lua_State* L, int index, const Type& type, void* value);
+
 /// Pushes a copy. A routine is moved from.
 void Push(lua_State* L, const Type& type, void* value);
 void Push(lua_State* L, const Value& value);

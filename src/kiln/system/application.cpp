@@ -1,5 +1,9 @@
 #include "kiln/system/application.h"
 
+#include <signal.h>
+
+#include <csignal>
+
 #include "kiln/object/engine.h"
 #include "kiln/object/world.h"
 #include "kiln/reflect/class.h"
@@ -18,6 +22,11 @@ struct LifeCycle {
 };
 
 LifeCycle& State() { return Service<LifeCycle>(); }
+
+/// Set by a signal's handler, which may do nothing else; the frame loop reads it.
+volatile std::sig_atomic_t isSignalled = 0;
+
+void OnSignal(int) { isSignalled = 1; }
 
 void Describe(Namespace& c) {
   c.StaticProperty("shippedDataPath", &Application::ShippedDataPath)
@@ -39,7 +48,18 @@ bool Application::IsDebugBuild() { return Service<EngineOptions>().isDebugBuild;
 int Application::TargetFrameRate() { return State().targetFrameRate; }
 void Application::SetTargetFrameRate(int framesPerSecond) { State().targetFrameRate = std::max(framesPerSecond, 0); }
 void Application::Quit(int exitCode) { State().exitCode = exitCode; }
-std::optional<int> Application::RequestedExitCode() { return State().exitCode; }
+std::optional<int> Application::RequestedExitCode() {
+  if (isSignalled && !State().exitCode) State().exitCode = 0;
+  return State().exitCode;
+}
+
+void Application::QuitOnSignals() {
+  struct sigaction action = {};
+  action.sa_handler = &OnSignal;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = SA_RESTART;
+  for (const int signal : {SIGINT, SIGTERM}) sigaction(signal, &action, nullptr);
+}
 bool Application::IsPaused() { return State().isPaused; }
 bool Application::IsFocused() { return State().isFocused; }
 Event<bool>& Application::OnPauseChanged() { return State().onPauseChanged; }

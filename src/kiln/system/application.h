@@ -23,6 +23,10 @@ void SetTargetFrameRate(int framesPerSecond);
 void Quit(int exitCode = 0);
 std::optional<int> RequestedExitCode();
 
+/// From now on SIGINT and SIGTERM ask to end after the frame, as Quit(0) does, so that the quit callbacks run and the
+/// preferences are written.
+void QuitOnSignals();
+
 /// The platform's notices. A change is passed on to every component of an active object.
 void SetPaused(bool paused);
 void SetFocused(bool focused);

@@ -16,7 +16,8 @@ constexpr double kLongestFrame = 1.0 / 3;
 constexpr float kLargestScale = 100;
 
 void Describe(Namespace& c) {
-  c.StaticProperty("frameCount", &Time::FrameCount)
+  c.Summary("Game time in seconds, which a pause stops and timeScale speeds, and the real time beside it")
+      .StaticProperty("frameCount", &Time::FrameCount)
       .StaticProperty("time", &Time::Now)
       .StaticProperty("deltaTime", &Time::Delta)
       .StaticProperty("unscaledTime", &Time::Unscaled)

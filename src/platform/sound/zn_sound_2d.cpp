@@ -49,6 +49,11 @@ ZNSound2D::ClipPointer LoadClip(const std::string& name) {
   return ResourcesManager::Load<kiln::SoundClip>(State().audioClipPathPrefix + name);
 }
 
+/// What a script is told of a sound that is not there: the path tried, which the prefix makes of the name.
+void WarnNotFound(const std::string& name) {
+  kiln::LogWarning("ZNSound2D: not found audio clip {} at {}{}", name, State().audioClipPathPrefix, name);
+}
+
 float Now() { return static_cast<float>(kiln::Time::Real()); }
 
 }  // namespace
@@ -88,7 +93,7 @@ void ZNSound2D::PlayBackgroundMusic(const std::string& name, float volume, float
   if (!state.s_instance || name == state.s_lastPlayingBgMusicName) return;
   ClipPointer clip = LoadClip(name);
   kiln::LogInfo("PlayBackgroundMusic {}{}", state.audioClipPathPrefix, name);
-  if (!clip) return kiln::LogInfo("ZNSound2D: not found audio clip {}", name);
+  if (!clip) return WarnNotFound(name);
   state.s_lastPlayingBgMusicName = name;
   PlayBackgroundMusic(std::move(clip), volume, delay);
 }
@@ -123,7 +128,7 @@ void ZNSound2D::ResumeBackgroundMusic() {
 int ZNSound2D::PlayEffect(const std::string& name, bool loop, float volume, float delay) {
   ClipPointer clip = LoadClip(name);
   if (!clip) {
-    kiln::LogWarning("ZNSound2D: not found audio clip {}", name);
+    WarnNotFound(name);
     return -1;
   }
   return PlayEffect(std::move(clip), loop, volume, delay);
@@ -139,7 +144,7 @@ void ZNSound2D::PlayEffectOneShot(const std::string& name, float volume) {
   SoundState& state = State();
   if (!state.s_instance || GetMuteSoundEffect()) return;
   state.s_ClipBuffer = LoadClip(name);
-  if (!state.s_ClipBuffer) return kiln::LogWarning("ZNSound2D: not found audio clip {}", name);
+  if (!state.s_ClipBuffer) return WarnNotFound(name);
   PlayEffectOneShot(state.s_ClipBuffer, volume);
 }
 
@@ -317,7 +322,8 @@ void PlayingEffectInfo::Describe(kiln::Class<PlayingEffectInfo>& c) {
 
 void ZNSound2D::Describe(kiln::Class<ZNSound2D>& c) {
   using Name = const std::string&;
-  c.Constant("EFFECT_SOURCE_POOL_SIZE", EFFECT_SOURCE_POOL_SIZE)
+  c.Summary("The app's music and sound effects, by name below audioClipPathPrefix: ZNSound2D.PlayEffect(\"pop\")")
+      .Constant("EFFECT_SOURCE_POOL_SIZE", EFFECT_SOURCE_POOL_SIZE)
       .Constant("EFFECT_MIN_PLAY_TIME", EFFECT_MIN_PLAY_TIME)
       .StaticField("audioClipPathPrefix", &audioClipPathPrefix)
       .StaticField("OnMuteCallback", &OnMuteCallback)

@@ -544,6 +544,7 @@ void BrightfoldHelper::Describe(kiln::Class<BrightfoldHelper>& c) {
       .StaticProperty("Level", &GetLevel, &SetLevel)
       .Static("Init", &Init)
       .Static("Track", &Track)
+      .Names({"name", "params"})
       .Static("TrackADS", &TrackADS)
       .Defaults(ADS_FAILED::None)
       .Static("TriggerAppStartEvent", &TriggerAppStartEvent)
@@ -568,7 +569,7 @@ void BrightfoldHelper::TrackADS(int actionID, int originID, ADS_FAILED failed) {
 }
 
 KILN_CLASS(BrightfoldHelper);
-KILN_ENUM_AS("ADS_FAILED", BrightfoldHelper::ADS_FAILED, None, NetworkNotReachable, NotReady, UserCancel, Timeout,
-             Cooldown);
+KILN_ENUM_AS("BrightfoldHelper.ADS_FAILED", BrightfoldHelper::ADS_FAILED, None, NetworkNotReachable, NotReady,
+             UserCancel, Timeout, Cooldown);
 
 }  // namespace plumwick

@@ -82,8 +82,15 @@ void PromoteManager::Teardown() {
 }
 
 void PromoteManager::OnTeardown() {
-  if (IsRegistered()) Teardown();
+  if (IsRegistered() && !hasTornDown) Teardown();
+  hasTornDown = true;
   ComponentSingleton::OnTeardown();
+}
+
+void PromoteManager::DestroyFromScript() {
+  StopRoutines();
+  OnTeardown();
+  DestroySelf();
 }
 
 // The loop -------------------------------------------------------------------------------------------------------
@@ -479,7 +486,8 @@ void PromoteManager::Describe(kiln::Class<PromoteManager>& c) {
       .Method("DoInit", &PromoteManager::DoInit)
       .Property("isMoreGameEnabled", &PromoteManager::isMoreGameEnabled)
       .Property("IsEntryDataReady", &PromoteManager::IsEntryDataReady)
-      .Property("currentInterstitial", &PromoteManager::currentInterstitial, &PromoteManager::SetCurrentInterstitial)
+      .Property("currentInterstitial", &PromoteManager::currentInterstitial,
+                [](PromoteManager& self, const kiln::Value&) { self.SetCurrentInterstitial(nullptr); })
       .Property("isIntertitialVideo", &PromoteManager::isIntertitialVideo)
       .Property("isInterstitialReady", &PromoteManager::isInterstitialReady)
       .Method("GetInterstitialDisplayModel", &PromoteManager::GetInterstitialDisplayModel)
@@ -516,7 +524,7 @@ void PromoteManager::Describe(kiln::Class<PromoteManager>& c) {
       .Method("OnTextureFetched", &PromoteManager::OnTextureFetched)
       .Method("GetVideoShortLocalPath", &PromoteManager::GetVideoShortLocalPath)
       .Method("GetVideoFullLocalPath", &PromoteManager::GetVideoFullLocalPath)
-      .Method("OnDestroy", &PromoteManager::Teardown);
+      .Method("OnDestroy", &PromoteManager::DestroyFromScript);
 }
 
 KILN_CLASS(PromoteManager);

@@ -99,6 +99,10 @@ class PromoteManager : public ComponentSingleton<PromoteManager> {
   /// Stores the caches' maps and the report queue, and lets the loop be started again.
   void Teardown();
 
+  /// What a script's OnDestroy does: the teardown, after which Instance gives none, with the loop stopped at once and
+  /// the object destroyed.
+  void DestroyFromScript();
+
   PromoteImageCache& ImageCache() { return mImageCache; }
   PromoteInterstitialQueue& InterstitialQueue() { return mInterstitialData; }
 
@@ -131,6 +135,7 @@ class PromoteManager : public ComponentSingleton<PromoteManager> {
   std::optional<std::vector<MoreGameEntryData>> mMoreGameEntryDataList;
   PromoteInterstitialQueue mInterstitialData;
   bool isInited = false;
+  bool hasTornDown = false;
   bool isMoreGameEntryDataFetchFinished = false;
   bool hasReadReports = false;
   std::shared_ptr<kiln::Texture> mDefaultIcon;
