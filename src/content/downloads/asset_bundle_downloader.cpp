@@ -65,7 +65,9 @@ struct AssetBundleDownloader::Check {
 };
 
 AssetBundleDownloader::AssetBundleDownloader(std::string url, int connectionLimit)
-    : URL(std::move(url)), connectionLimit_(std::max(connectionLimit, 1)) {}
+    : URL(std::move(url)), connectionLimit_(std::max(connectionLimit, 1)) {
+  WebRequestDownload::SetConnectionLimit(connectionLimit_);
+}
 
 bool AssetBundleDownloader::Start(const std::string& root, std::vector<std::string> names,
                                   std::shared_ptr<ResourcesManifest> manifest) {
