@@ -48,6 +48,10 @@ Routine RunStep(std::shared_ptr<BackgroundDownloadTask> task) {
   }
 }
 
+void SaveTasks() {
+  if (const Ref<BackgroundResManager> manager = BackgroundResManager::Instance()) manager->Save();
+}
+
 bool IsKnownStep(TaskState state) { return state >= TaskState::ToBeDownloaded && state < TaskState::Finished; }
 
 }  // namespace
@@ -82,28 +86,40 @@ Routine BackgroundDownloadTask::Run(std::shared_ptr<BackgroundDownloadTask> task
     if (task->isErrorExist && skipError) co_return;
     // A state beyond the known ones ends the walk as Finished does.
     if (!IsKnownStep(task->state())) co_return;
+    const TaskState before = task->state();
     co_await RunStep(task);
+    // Each step is on record as soon as it is done, so that a kill costs at most the step under way.
+    if (task->state() != before) SaveTasks();
   }
 }
 
 Routine BackgroundDownloadTask::CopyToDest(std::shared_ptr<BackgroundDownloadTask> task) {
   try {
     const std::string unzipped = task->UnzipFolder();
+    const std::string archive = task->FileFullName();
+    std::error_code ignored;
     if (fs::is_directory(unzipped)) {
       try {
         Extensions::MoveDirectory(unzipped, Common::PATH());
         task->setState(TaskState::ToBeExecuted);
         task->deployedTime = Extensions::GetPemraDateString(Calendar::LocalNow());
+        // The archive goes only once the list says that its files are in place.
+        SaveTasks();
       } catch (const std::exception& failure) {
         LogError("{}", failure.what());
         task->isErrorExist = true;
       }
+    } else if (fs::exists(archive, ignored)) {
+      // The files went in place, and the archive stayed: a kill came before the list could say so.
+      LogInfo("the files of the hot fix {} are in place already", task->fileName);
+      task->setState(TaskState::ToBeExecuted);
+      task->deployedTime = Extensions::GetPemraDateString(Calendar::LocalNow());
+      SaveTasks();
     } else {
       task->setState(TaskState::ToBeUncompressed);
       task->isErrorExist = true;
     }
-    std::error_code ignored;
-    fs::remove(task->FileFullName(), ignored);
+    fs::remove(archive, ignored);
   } catch (const kiln::Error& refused) {
     // A name from the server that would lead out of the hot-fix folder.
     LogError("{}", refused.what());
