@@ -176,21 +176,21 @@ TEST_F(WebRequestDownloadTest, AFailureBeforeTheAnswerLeavesTheKeptPartForTheNex
   for (const auto& [what, stop] : cases) {
     SCOPED_TRACE(what);
     folder.Write("files/a.bin.download", kept);
-    server.Once("/files/a.bin", {.status = 304, .isHeld = true});
-    auto download = std::make_shared<WebRequestDownload>(server.Url("/files/"));
+    HttpServer waiting;
+    waiting.Once("/files/a.bin", {.status = 304, .isHeld = true});
+    auto download = std::make_shared<WebRequestDownload>(waiting.Url("/files/"));
+    const std::weak_ptr<WebRequestDownload> watched = download;
     Start(*download, "a.bin", nullptr);
-    ASSERT_TRUE(StepUntil([&] { return server.Requests("/files/a.bin").size() == 1; }));
+    ASSERT_TRUE(StepUntil([&] { return waiting.Requests("/files/a.bin").size() == 1; }));
     stop(download);
-    server.Release();
+    waiting.Release();
     if (download) {
       ASSERT_TRUE(StepUntil([&] { return download->isDone(); }));
+      download.reset();
     }
-    ASSERT_TRUE(StepUntil([&] { return server.ConnectionCount() == 0; }));
-    download.reset();
-    Step(2);
+    // Its transfer lets go of the file before a new one of the same file may begin.
+    ASSERT_TRUE(StepUntil([&] { return watched.expired() && waiting.ConnectionCount() == 0; }));
     EXPECT_EQ(kiln::TryReadFile(File("a.bin.download")), kept);
-    server.~HttpServer();
-    new (&server) HttpServer();
   }
 
   auto refused = std::make_shared<WebRequestDownload>(HttpServer::DeadUrl("/files/"));

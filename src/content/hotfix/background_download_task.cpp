@@ -135,6 +135,8 @@ Routine BackgroundDownloadTask::ExecuteCommand(std::shared_ptr<BackgroundDownloa
   } else {
     if (!task->luaCmd.empty()) run(task->luaCmd);
     task->setState(TaskState::Finished);
+    // At once: a kill from the command's end to here has the command run again at the next start.
+    SaveTasks();
   }
   co_await NextFrame();
 }
