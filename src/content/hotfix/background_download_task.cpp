@@ -48,10 +48,6 @@ Routine RunStep(std::shared_ptr<BackgroundDownloadTask> task) {
   }
 }
 
-void SaveTasks() {
-  if (const Ref<BackgroundResManager> manager = BackgroundResManager::Instance()) manager->Save();
-}
-
 bool IsKnownStep(TaskState state) { return state >= TaskState::ToBeDownloaded && state < TaskState::Finished; }
 
 }  // namespace
@@ -67,6 +63,11 @@ BackgroundDownloadTask::BackgroundDownloadTask(const std::string& hotfixUrl) {
 void BackgroundDownloadTask::setState(TaskState next) {
   LogInfo("{} -> {}", NameOf(_state), NameOf(next));
   _state = next;
+  // On record at once: whoever sees the new state, a script that quits the app included, may rely on it surviving.
+  const Ref<BackgroundResManager> manager = BackgroundResManager::Instance();
+  if (manager && std::ranges::any_of(manager->tasks.tasks, [this](const auto& task) { return task.get() == this; })) {
+    manager->Save();
+  }
 }
 
 std::string BackgroundDownloadTask::FileFullName() const {
@@ -86,10 +87,7 @@ Routine BackgroundDownloadTask::Run(std::shared_ptr<BackgroundDownloadTask> task
     if (task->isErrorExist && skipError) co_return;
     // A state beyond the known ones ends the walk as Finished does.
     if (!IsKnownStep(task->state())) co_return;
-    const TaskState before = task->state();
     co_await RunStep(task);
-    // Each step is on record as soon as it is done, so that a kill costs at most the step under way.
-    if (task->state() != before) SaveTasks();
   }
 }
 
@@ -101,10 +99,9 @@ Routine BackgroundDownloadTask::CopyToDest(std::shared_ptr<BackgroundDownloadTas
     if (fs::is_directory(unzipped)) {
       try {
         Extensions::MoveDirectory(unzipped, Common::PATH());
-        task->setState(TaskState::ToBeExecuted);
         task->deployedTime = Extensions::GetPemraDateString(Calendar::LocalNow());
         // The archive goes only once the list says that its files are in place.
-        SaveTasks();
+        task->setState(TaskState::ToBeExecuted);
       } catch (const std::exception& failure) {
         LogError("{}", failure.what());
         task->isErrorExist = true;
@@ -112,9 +109,8 @@ Routine BackgroundDownloadTask::CopyToDest(std::shared_ptr<BackgroundDownloadTas
     } else if (fs::exists(archive, ignored)) {
       // The files went in place, and the archive stayed: a kill came before the list could say so.
       LogInfo("the files of the hot fix {} are in place already", task->fileName);
-      task->setState(TaskState::ToBeExecuted);
       task->deployedTime = Extensions::GetPemraDateString(Calendar::LocalNow());
-      SaveTasks();
+      task->setState(TaskState::ToBeExecuted);
     } else {
       task->setState(TaskState::ToBeUncompressed);
       task->isErrorExist = true;
@@ -134,9 +130,8 @@ Routine BackgroundDownloadTask::ExecuteCommand(std::shared_ptr<BackgroundDownloa
     task->isErrorExist = true;
   } else {
     if (!task->luaCmd.empty()) run(task->luaCmd);
+    // Saved at once: a kill from the command's end to the save has the command run again at the next start.
     task->setState(TaskState::Finished);
-    // At once: a kill from the command's end to here has the command run again at the next start.
-    SaveTasks();
   }
   co_await NextFrame();
 }
