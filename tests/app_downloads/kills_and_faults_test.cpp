@@ -442,6 +442,10 @@ TEST_F(Downloads, EveryNetworkFaultFailsTheUpdateLeavesTheOldVersionPlayableAndT
     const test::PlayerOutput faulted = Play(true);
     site_.SetFault(nullptr);
     const bool isFailure = kiln::Contains(faulted.out, "LUA: main app: the download is failed");
+    const std::vector<std::string> printed = faulted.Printed();
+    const auto said =
+        std::ranges::find_if(printed, [](const auto& line) { return line.starts_with("main app: the download"); });
+    std::cout << fmt::format("FAULT {} | {}", c.what, said == printed.end() ? "?" : *said) << std::endl;
     EXPECT_EQ(isFailure, c.isFailure) << faulted.out;
     failures += isFailure;
     const Seen seenThen = SeenIn(faulted);
