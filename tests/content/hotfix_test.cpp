@@ -86,5 +86,44 @@ TEST_F(HotFix, ATaskIsAddedOncePerServerFolderAndANameFromOutsideStaysInside) {
   EXPECT_EQ(tasks[1]->luaCmd, "fix()");
 }
 
+TEST_F(HotFix, EachStepIsOnRecordAsItEndsSoAKillCostsAtMostTheCommandRunAgain) {
+  // What a kill leaves, as the files show it, and what the next start does.
+  struct Case {
+    const char* when;
+    int savedState;
+    bool isUnzipped, isArchived, isInPlace;
+  };
+  const Case cases[] = {
+      {"staged", 2, true, true, false},
+      {"killed while the files moved", 2, true, true, true},
+      {"killed after the files moved, before the list said so", 2, false, true, true},
+      {"killed before the command, or after it and before the list said so", 3, false, false, true},
+  };
+  const fs::path installed = folder / "persistent/AssetBundle/mainapp/mainapp/texts";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.when);
+    Restart();
+    fs::remove_all(folder / "persistent/AssetBundle");
+    if (c.isUnzipped) Stage("one.zip", "mainapp/mainapp/texts", "fixed");
+    if (!c.isUnzipped && c.isArchived) folder.Write("persistent/AssetBundle/background/one.zip", "archive");
+    if (c.isInPlace) folder.Write("persistent/AssetBundle/mainapp/mainapp/texts", "fixed");
+    WriteTasks({fmt::format(
+        R"json({{"url": "https://fixes.test/one/", "fileName": "one.zip", "luaCmd": "fix()", "_state": {}}})json",
+        c.savedState)});
+    std::vector<Json> savedWhenRun;
+    BackgroundResManager::SetLuaExecutor([&](const std::string&) {
+      savedWhenRun.push_back(SavedTasks()[0]["_state"]);
+      EXPECT_EQ(ReadFile(installed), "fixed");
+    });
+    const RoutineHandle completion =
+        BackgroundResManager::Instance()->StartRoutine(BackgroundResManager::CheckTaskFinished());
+    ASSERT_TRUE(StepUntil([&] { return completion->IsDone(); }));
+    EXPECT_THAT(savedWhenRun, ElementsAre(3)) << "the command runs once, when the list says the files are in place";
+    EXPECT_EQ(SavedTasks()[0]["_state"], 4);
+    EXPECT_FALSE(fs::exists(folder / "persistent/AssetBundle/background/one.zip"));
+    EXPECT_FALSE(fs::exists(folder / "persistent/AssetBundle/background/unzipped/one.zip"));
+  }
+}
+
 }  // namespace
 }  // namespace plumwick

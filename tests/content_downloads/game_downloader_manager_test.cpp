@@ -7,6 +7,7 @@ namespace {
 
 using namespace plumwick;
 using namespace testing;
+using test::HttpServer;
 
 class GameDownloaderManagerTest : public test::DownloadsTest {
  protected:
@@ -45,9 +46,10 @@ TEST_F(GameDownloaderManagerTest, AtMostFiveDownloadsRunAndTheOthersStartAsFinis
   EXPECT_THAT(started, IsEmpty()) << "the first tick comes after a second";
   Advance(1);
   EXPECT_THAT(started, ElementsAre("game0", "game1", "game2", "game3", "game4"));
-  // Only replies held now are let go.
-  ASSERT_TRUE(StepUntil([&] { return Asked() == 5; }));
+  // Only replies held now are let go. The five share one connection to their server, so one of them asks at a time.
+  ASSERT_TRUE(StepUntil([&] { return Asked() == 1; }));
   Advance(2);
+  EXPECT_EQ(Asked(), 1u);
   EXPECT_EQ(started.size(), 5u);
   EXPECT_EQ(manager->DownloadingCount(), 5);
   server.On("/*", {.status = 404});
@@ -82,11 +84,35 @@ TEST_F(GameDownloaderManagerTest, QuittingWhileDownloadsWaitForTheServerEndsEach
   server.On("/*", {.status = 404, .isHeld = true});
   for (int i = 0; i < 7; ++i) manager->StartDownload(server.Url("/"), fmt::format("game{}", i));
   Advance(1.5);
-  ASSERT_TRUE(StepUntil([&] { return Asked() == 5; }));
+  ASSERT_TRUE(StepUntil([&] { return Asked() == 1; }));
   Stop();
   EXPECT_EQ(finished.size(), 7u) << "each downloader is cancelled as the app quits";
   for (const char* name : {"game0", "game4"}) EXPECT_EQ(std::ranges::count(finished, name), 1) << name;
   TakeErrors();
+}
+
+TEST_F(GameDownloaderManagerTest, GamesQueuedTogetherNeverHaveTwoTransfersOpenToOneServer) {
+  const std::vector<std::string> games = {"game0", "game1", "game2"};
+  for (size_t i = 0; i < games.size(); ++i) {
+    WritePack(folder / "site" / games[i],
+              {{games[i] + "/a", Bytes(60'000, i + 1)}, {games[i] + "/b", Bytes(60'000, i + 7)}});
+  }
+  server.Handle("/*", [root = folder / "site"](const test::HttpServer::Request& request) {
+    const auto content = kiln::TryReadFile(kiln::JoinInside(root, request.path.substr(1)));
+    test::HttpServer::Reply reply = content ? HttpServer::FileReply(request, *content) : test::HttpServer::Reply{404};
+    reply.bytesPerSecond = 1'000'000;
+    return reply;
+  });
+  for (const std::string& game : games) manager->StartDownload(server.Url("/"), game);
+  ASSERT_TRUE(StepUntil([&] { return finished.size() == games.size(); }, 0.1));
+  for (const std::string& game : games) {
+    EXPECT_EQ(manager->GetDownloader(game) ? manager->GetDownloader(game)->ErrorCode() : emErrorCode::None,
+              emErrorCode::None)
+        << game;
+    EXPECT_TRUE(std::filesystem::exists(folder / "persistent/AssetBundle" / game / "ResourcesManifest.cfg")) << game;
+  }
+  EXPECT_EQ(server.Requests().size(), 3u * 4);
+  EXPECT_EQ(server.MostRequestsAtOnce(), 1);
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
 #include "content/downloads/game_downloader.h"
 
 #include "content/packs/common.h"
+#include "content/packs/pack_commit.h"
 #include "downloads_test.h"
+#include "kiln/system/text.h"
 #include "nginx.h"
 
 namespace {
@@ -178,6 +180,130 @@ TEST_F(GameDownloaderTest, WhatAKilledRunLeftIsTakenUpAndNoPartialFileTakesAFina
   expected.erase("paint/mainapp_shared");
   EXPECT_EQ(Tree(Installed()), expected);
   EXPECT_FALSE(std::filesystem::exists(Installed() / ".incoming"));
+}
+
+}  // namespace
+
+namespace {
+
+/// An installed version 1 of "paint" and a version 2 that changes b, drops c and adds d.
+class GameUpdateTest : public GameDownloaderTest {
+ protected:
+  GameUpdateTest() {
+    test::Nginx nginx(folder / "site");
+    Run(nginx.Url("/"));
+    installed1 = Tree(Installed());
+    std::filesystem::copy(Site(), folder / "site1", std::filesystem::copy_options::recursive);
+    std::filesystem::remove_all(Site());
+    WritePack(Site(), version2, 2);
+    installed2 = ServerPack();
+    installed2.erase("paint/mainapp_shared");
+  }
+
+  std::vector<Bundle> version2 = {version1[0], {"paint/b", Bytes(4000, 20)}, {"paint/d", Bytes(700, 5)}};
+  std::map<std::string, std::string> installed1, installed2;
+};
+
+TEST_F(GameUpdateTest, AKillAtAnyStepOfTheCommitLeavesTheOldVersionOrTheNextStartFinishesTheNew) {
+  // The commit's steps, in their order, as the files show them; a kill after any number of them is tried.
+  const kiln::Path pack = Installed();
+  const std::vector<std::function<void()>> steps = {
+      [&] { std::filesystem::rename(pack / ".incoming/paint/b", pack / "paint/b"); },
+      [&] { std::filesystem::rename(pack / ".incoming/paint/d", pack / "paint/d"); },
+      [&] { std::filesystem::remove(pack / "paint/c"); },
+      [&] { std::filesystem::rename(pack / ".commit/AssetBundle", pack / "AssetBundle"); },
+      [&] { std::filesystem::rename(pack / ".commit/ResourcesManifest.cfg", pack / "ResourcesManifest.cfg"); },
+      [&] { std::filesystem::remove(pack / ".commit/journal.json"); },
+  };
+  for (int done = -1; done <= static_cast<int>(steps.size()); ++done) {
+    SCOPED_TRACE(done < 0 ? "killed before the journal" : fmt::format("killed after {} steps", done));
+    std::filesystem::remove_all(pack);
+    for (const Bundle& bundle : version1) {
+      if (bundle.name != "paint/mainapp_shared")
+        folder.Write("persistent/AssetBundle/paint/" + bundle.name, bundle.bytes);
+    }
+    for (const char* config : {"AssetBundle", "ResourcesManifest.cfg"}) {
+      std::filesystem::copy(folder / "site1" / config, pack / config);
+      std::filesystem::create_directories(pack / ".commit");
+      std::filesystem::copy(Site() / config, pack / ".commit" / config);
+    }
+    ASSERT_EQ(Tree(pack).size(), 0u + installed1.size() + 2) << "version 1 and the new configuration files";
+    folder.Write("persistent/AssetBundle/paint/.incoming/paint/b", version2[1].bytes);
+    folder.Write("persistent/AssetBundle/paint/.incoming/paint/d", version2[2].bytes);
+    if (done >= 0) {
+      folder.Write("persistent/AssetBundle/paint/.commit/journal.json",
+                   R"({"Version": 2, "Moves": ["paint/b", "paint/d"], "Removes": ["paint/c"]})");
+    }
+    for (int i = 0; i < done; ++i) steps[i]();
+
+    EXPECT_TRUE(PackCommit::Recover(pack));
+    auto left = Tree(pack);
+    const auto waiting = std::erase_if(left, [](const auto& file) { return file.first.starts_with(".incoming/"); });
+    EXPECT_EQ(waiting, done < 0 ? 2u : 0u) << "the checked bundles of an update taken back wait for the next run";
+    EXPECT_EQ(left, done < 0 ? installed1 : installed2);
+    EXPECT_FALSE(std::filesystem::exists(pack / ".commit"));
+  }
+}
+
+TEST_F(GameUpdateTest, AServerThatLiesOrIsCaughtBetweenTwoVersionsFailsTheUpdateAndTheGameStaysAsItWas) {
+  // What the server serves in place of its own files, by path below the game's folder.
+  const std::string site1Main = kiln::ReadFile(folder / "site1/AssetBundle");
+  const std::string site1Resources = kiln::ReadFile(folder / "site1/ResourcesManifest.cfg");
+  std::string lyingCrc = kiln::ReadFile(Site() / "ResourcesManifest.cfg");
+  const std::string crcOfD = std::to_string(kiln::Crc32(version2[2].bytes));
+  lyingCrc.replace(lyingCrc.find(crcOfD), crcOfD.size(), "12345");
+  std::string leaving = kiln::ReadFile(Site() / "ResourcesManifest.cfg");
+  leaving = kiln::ReplaceAll(leaving, "paint/d", "../../d");
+  struct Case {
+    const char* what;
+    std::map<std::string, std::string> served;
+    emErrorCode code;
+  };
+  const std::vector<Case> cases = {
+      {"ResourcesManifest.cfg of version 2 beside AssetBundle of version 1",
+       {{"AssetBundle", site1Main}},
+       emErrorCode::DownloadMainConfigFileFailed},
+      {"AssetBundle of version 2 beside ResourcesManifest.cfg of version 1",
+       {{"ResourcesManifest.cfg", site1Resources}},
+       emErrorCode::DownloadMainConfigFileFailed},
+      {"a manifest that lies about a CRC",
+       {{"ResourcesManifest.cfg", lyingCrc}},
+       emErrorCode::DownloadAssetBundleFailed},
+      {"a bundle name that leaves its folder",
+       {{"ResourcesManifest.cfg", leaving}},
+       emErrorCode::LoadNewResourcesManiFestFailed},
+      {"a damaged ResourcesManifest.cfg",
+       {{"ResourcesManifest.cfg", "{\"Version\": 2, \"AssetBu"}},
+       emErrorCode::LoadNewResourcesManiFestFailed},
+      {"a bundle of the wrong size", {{"paint/d", Bytes(701, 5)}}, emErrorCode::DownloadAssetBundleFailed},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    test::HttpServer lying;
+    lying.ServeFolder("/", (folder / "site").string());
+    for (const auto& [path, body] : c.served) lying.On("/game/paint/" + path, {.body = body});
+    Run(lying.Url("/"));
+    EXPECT_EQ(downloader->CurrentState(), State::Failed);
+    EXPECT_EQ(downloader->ErrorCode(), c.code);
+    EXPECT_EQ(Tree(Installed()).size() - Tree(Installed() / ".incoming").size(), installed1.size());
+    for (const auto& [name, hash] : installed1) EXPECT_EQ(Tree(Installed())[name], hash) << name;
+    EXPECT_FALSE(std::filesystem::exists(folder / "persistent/d"));
+  }
+  server.ServeFolder("/", (folder / "site").string());
+  Run(server.Url("/"));
+  EXPECT_EQ(downloader->CurrentState(), State::Completed);
+  EXPECT_EQ(Tree(Installed()), installed2) << "nothing is left over";
+}
+
+TEST_F(GameUpdateTest, ADamagedJournalIsAClearErrorAndTheInstalledGameIsUntouched) {
+  for (const char* journal : {R"({"Version": 2, "Moves": ["paint/b", "pai)", R"({"Moves": ["../../../escape"]})"}) {
+    SCOPED_TRACE(journal);
+    folder.Write("persistent/AssetBundle/paint/.commit/journal.json", journal);
+    folder.Write("persistent/AssetBundle/paint/.commit/AssetBundle", "new");
+    EXPECT_FALSE(PackCommit::Recover(Installed()));
+    EXPECT_THAT(TakeErrors(), Contains(HasSubstr("journal")));
+    EXPECT_EQ(Tree(Installed()), installed1);
+  }
 }
 
 }  // namespace

@@ -52,11 +52,22 @@ TEST_F(PackageDownloaderTest, TheBundlesMissingFromTheMainAppAreFetched) {
   EXPECT_EQ(kiln::ReadFile(b), Bytes(3000, 2));
   EXPECT_THAT(server.Requests(), ElementsAre(Field(&test::HttpServer::Request::path, "/AssetBundle/mainapp/b")));
 
-  states.clear();
-  const auto failed = Run({});
-  EXPECT_EQ(failed->ErrorCode(), emErrorCode::InvalidURL);
-  states.erase(std::unique(states.begin(), states.end()), states.end());
-  EXPECT_THAT(states, ElementsAre(State::VerifyURL, State::DownloadAssetBundle, State::Failed));
+  for (const std::vector<std::string>& urls : {std::vector<std::string>{}, {""}}) {
+    SCOPED_TRACE(urls.size());
+    states.clear();
+    const auto failed = Run(urls);
+    EXPECT_EQ(failed->ErrorCode(), emErrorCode::InvalidURL);
+    states.erase(std::unique(states.begin(), states.end()), states.end());
+    EXPECT_THAT(states, ElementsAre(State::VerifyURL, State::DownloadAssetBundle, State::Failed));
+  }
+  EXPECT_EQ(server.Requests().size(), 1u) << "an empty address sends nothing";
+}
+
+TEST_F(PackageDownloaderTest, AScriptGetsTheBundleFolderOfAnAddressAndNoneOfAnEmptyOne) {
+  EXPECT_EQ(Eval(R"(return Common.CalcAssetBundleDownloadURL("https://packs.test"),
+                          Common.CalcAssetBundleDownloadURL("https://packs.test/"),
+                          "[" .. Common.CalcAssetBundleDownloadURL("") .. "]")"),
+            "https://packs.test/AssetBundle/,https://packs.test/AssetBundle/,[]");
 }
 
 }  // namespace

@@ -135,23 +135,75 @@ TEST_F(WebRequestDownloadTest, AShortRemainderCutsTheWholeTrailer) {
   EXPECT_EQ(kiln::ReadFile(File("a.bin")), content);
 }
 
-TEST_F(WebRequestDownloadTest, EachRefusalHasItsCodeAndLeavesNoPartialFile) {
-  const std::pair<HttpServer::Reply, Code> cases[] = {
-      {{.status = 404}, Code::NotFound},
-      {{.status = 403}, Code::Forbidden},
-      {{.status = 500}, Code::NoResponse},
-      {{.status = 206, .body = "late", .headers = {{"Content-Range", "bytes 0-3/4"}}}, Code::NoResponse},
-      {{.raw = "rubbish"}, Code::DownloadError},
+TEST_F(WebRequestDownloadTest, EachRefusalHasItsCodeAndOnlyOneThatDisputesTheKeptBytesDeletesThem) {
+  const std::string content = Bytes(5000);
+  const std::string kept = content.substr(0, 1000) + TrailerOf(kModified);
+  struct Case {
+    HttpServer::Reply reply;
+    Code code;
+    bool isKept;
   };
-  for (const auto& [reply, code] : cases) {
-    folder.Write("files/a.bin.download", Bytes(1000) + TrailerOf(kModified));
+  const Case cases[] = {
+      {{.status = 404}, Code::NotFound, true},
+      {{.status = 403}, Code::Forbidden, true},
+      {{.status = 500}, Code::NoResponse, true},
+      {{.raw = "rubbish"}, Code::DownloadError, true},
+      {{.status = 206, .body = "late", .headers = {{"Content-Range", "bytes 0-3/4"}}}, Code::NoResponse, false},
+      {{.status = 416}, Code::NoResponse, false},
+      {{.status = 304}, Code::Abort, false},
+  };
+  for (const auto& [reply, code, isKept] : cases) {
+    SCOPED_TRACE(reply.status);
+    folder.Write("files/a.bin.download", kept);
     server.Once("/files/a.bin", {.status = 304});
     server.Once("/files/a.bin", reply);
     const auto download = Fetch("a.bin");
-    EXPECT_EQ(download->errorCode, code) << reply.status;
-    EXPECT_FALSE(std::filesystem::exists(File("a.bin.download")));
+    EXPECT_EQ(download->errorCode, code);
     EXPECT_FALSE(std::filesystem::exists(File("a.bin")));
+    EXPECT_EQ(kiln::TryReadFile(File("a.bin.download")), isKept ? std::optional(kept) : std::nullopt);
   }
+}
+
+TEST_F(WebRequestDownloadTest, AFailureBeforeTheAnswerLeavesTheKeptPartForTheNextStartToResume) {
+  const std::string content = Bytes(5000);
+  const std::string kept = content.substr(0, 1000) + TrailerOf(kModified);
+  using Stop = std::function<void(std::shared_ptr<WebRequestDownload>&)>;
+  const std::pair<const char*, Stop> cases[] = {
+      {"aborted", [](auto& download) { download->Abort(); }},
+      {"destroyed", [](auto& download) { download.reset(); }},
+      {"cancelled", [](auto& download) { download->Cancel(); }},
+  };
+  for (const auto& [what, stop] : cases) {
+    SCOPED_TRACE(what);
+    folder.Write("files/a.bin.download", kept);
+    HttpServer waiting;
+    waiting.Once("/files/a.bin", {.status = 304, .isHeld = true});
+    auto download = std::make_shared<WebRequestDownload>(waiting.Url("/files/"));
+    const std::weak_ptr<WebRequestDownload> watched = download;
+    Start(*download, "a.bin", nullptr);
+    ASSERT_TRUE(StepUntil([&] { return waiting.Requests("/files/a.bin").size() == 1; }));
+    stop(download);
+    waiting.Release();
+    if (download) {
+      ASSERT_TRUE(StepUntil([&] { return download->isDone(); }));
+      download.reset();
+    }
+    // Its transfer lets go of the file before a new one of the same file may begin.
+    ASSERT_TRUE(StepUntil([&] { return watched.expired() && waiting.ConnectionCount() == 0; }));
+    EXPECT_EQ(kiln::TryReadFile(File("a.bin.download")), kept);
+  }
+
+  auto refused = std::make_shared<WebRequestDownload>(HttpServer::DeadUrl("/files/"));
+  Start(*refused, "a.bin", nullptr);
+  ASSERT_TRUE(StepUntil([&] { return refused->isDone(); }));
+  EXPECT_EQ(refused->errorCode, Code::DownloadError);
+  EXPECT_EQ(kiln::TryReadFile(File("a.bin.download")), kept) << "a refused connection";
+
+  Serve("a.bin", content);
+  EXPECT_EQ(Fetch("a.bin")->errorCode, Code::None);
+  EXPECT_EQ(kiln::ReadFile(File("a.bin")), content);
+  EXPECT_EQ(server.Requests("/files/a.bin").back().Header("range"), "bytes=1000-");
+  TakeErrors();
 }
 
 TEST_F(WebRequestDownloadTest, AFullDiskLeavesTheOldFileAndTheNextStartBeginsAgain) {

@@ -37,6 +37,7 @@ TEST_F(ArchiveTest, LzmaFilesGoBothWaysWithTheStandardTool) {
     for (const char* packed : {"ours", "theirs"}) {
       UnpackLzmaFile(folder / packed, folder / "unpacked");
       EXPECT_EQ(Crc32OfFile(folder / "unpacked"), Crc32(bytes));
+      EXPECT_EQ(Hash128OfFile(folder / "unpacked"), Hash128(bytes));
     }
   }
 }

@@ -9,6 +9,7 @@
 #include <csignal>
 #include <list>
 #include <set>
+#include <thread>
 
 #include "kiln/net/url.h"
 #include "kiln/system/error.h"
@@ -56,13 +57,15 @@ class Connection {
     return request;
   }
 
-  void Write(std::string_view bytes) {
+  /// False once the client has gone.
+  bool Write(std::string_view bytes) {
     while (!bytes.empty()) {
       const ssize_t count = tls_ ? SSL_write(tls_.get(), bytes.data(), static_cast<int>(bytes.size()))
                                  : send(socket_, bytes.data(), bytes.size(), 0);
-      if (count <= 0) return;
+      if (count <= 0) return false;
       bytes.remove_prefix(count);
     }
+    return true;
   }
 
   /// False when the connection ends first.
@@ -131,6 +134,8 @@ class HttpServer::Core {
   std::multimap<std::string, Reply> onceOnly;
   std::vector<Request> requests;
   std::set<int> sockets;
+  int answering = 0;
+  int mostAtOnce = 0;
 
  private:
   void MakeCertificate() {
@@ -177,13 +182,50 @@ class HttpServer::Core {
       return connection.WaitUntil([&] { return releases > releasesSeen; }) && ++releasesSeen;
     };
 
+    const Answering answering(*this);
     const Reply reply = Answer(*request);
     if (reply.isHeld && !awaitRelease()) return;
-    if (reply.raw) return connection.Write(*reply.raw);
+    if (reply.raw) {
+      connection.Write(*reply.raw);
+      return;
+    }
     const std::string_view body = std::string_view(reply.body).substr(0, reply.cutAfter.value_or(reply.body.npos));
     const std::string_view first = body.substr(0, reply.stallAfter.value_or(body.npos));
-    connection.Write(HeadOf(reply).append(first));
-    if (reply.stallAfter && awaitRelease()) connection.Write(body.substr(first.size()));
+    connection.Write(HeadOf(reply));
+    WritePaced(connection, first, reply.bytesPerSecond);
+    if (reply.stallAfter && awaitRelease()) WritePaced(connection, body.substr(first.size()), reply.bytesPerSecond);
+  }
+
+  /// Counts a request from its arrival to its reply's last byte.
+  class Answering {
+   public:
+    explicit Answering(Core& core) : core_(core) {
+      const std::lock_guard lock(core_.mutex);
+      core_.mostAtOnce = std::max(core_.mostAtOnce, ++core_.answering);
+    }
+    Answering(const Answering&) = delete;
+    ~Answering() {
+      const std::lock_guard lock(core_.mutex);
+      --core_.answering;
+    }
+
+   private:
+    Core& core_;
+  };
+
+  static void WritePaced(Connection& connection, std::string_view bytes, size_t bytesPerSecond) {
+    if (bytesPerSecond == 0) {
+      connection.Write(bytes);
+      return;
+    }
+    constexpr size_t kSlicesPerSecond = 100;
+    const size_t slice = std::max<size_t>(bytesPerSecond / kSlicesPerSecond, 1);
+    const auto begin = std::chrono::steady_clock::now();
+    // Each slice goes at its time, and the last one ends the reply.
+    for (size_t sent = 0; sent < bytes.size(); sent += slice) {
+      std::this_thread::sleep_until(begin + std::chrono::microseconds(1'000'000 * sent / bytesPerSecond));
+      if (!connection.Write(bytes.substr(sent, slice))) return;
+    }
   }
 
   Reply Answer(const Request& request) {
@@ -266,6 +308,11 @@ std::vector<Request> HttpServer::Requests(const std::string& path) const {
   std::vector<Request> requests = core_->requests;
   std::erase_if(requests, [&](const Request& request) { return !path.empty() && request.path != path; });
   return requests;
+}
+
+int HttpServer::MostRequestsAtOnce() const {
+  const std::lock_guard lock(core_->mutex);
+  return core_->mostAtOnce;
 }
 
 int HttpServer::ConnectionCount() const {

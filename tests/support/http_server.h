@@ -42,6 +42,9 @@ class HttpServer {
 
     /// Sent in place of a reply, before hanging up; it may be empty.
     std::optional<std::string> raw;
+
+    /// Paces the body, as a slow network would; 0 sends it at once.
+    size_t bytesPerSecond = 0;
   };
 
   /// Runs on the connection's thread, one handler at a time.
@@ -79,6 +82,9 @@ class HttpServer {
 
   /// How many connections are open.
   int ConnectionCount() const;
+
+  /// The most requests that were being answered at one moment: from a request's arrival to its reply's last byte.
+  int MostRequestsAtOnce() const;
 
   /// A URL at which every connection is refused.
   static std::string DeadUrl(const std::string& path = {}) { return "http://127.0.0.1:1" + path; }

@@ -7,6 +7,7 @@
 #include "content/bundles/asset_bundle_sub_game_manager.h"
 #include "content/packs/common.h"
 #include "content/packs/file_helper.h"
+#include "content/packs/pack_commit.h"
 #include "core/settings/setting_reader.h"
 #include "kiln/system/preferences.h"
 #include "kiln/system/text.h"
@@ -54,6 +55,8 @@ Routine AssetBundleBaseGameManager::Preprocess() {
 Routine AssetBundleBaseGameManager::Prepare() {
   const std::string pack = ToLower(GamePackName);
   fs::create_directories(ResRoot());
+  // An update that a kill interrupted is finished, or taken back, before anything of the pack is read.
+  PackCommit::Recover(ResRoot());
 
   std::shared_ptr<plumwick::ResourcesManifest> installed;
   bool doCopy = false;

@@ -1,6 +1,7 @@
 #include "content/bundles/asset_bundle_manager.h"
 
 #include "content/packs/common.h"
+#include "content/packs/pack_commit.h"
 
 namespace plumwick {
 
@@ -25,6 +26,8 @@ void AssetBundleManager::Launch() {
   GamePackName = Common::MAINAPP;
   ResetForLaunch();
   ClearErrorCache();
+  // Before the main app's scripts can look at any game's pack.
+  PackCommit::RecoverAll();
   StartPreprocess();
 }
 

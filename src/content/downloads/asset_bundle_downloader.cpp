@@ -12,8 +12,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-/// Whether the file is the bundle that the manifest describes.
-bool IsRight(const Path& file, const ResourcesManifestRawData::AssetBundle& record) {
+/// Whether the file is the bundle that the manifest describes, and that the main manifest's hash names when given.
+bool IsRight(const Path& file, const ResourcesManifestRawData::AssetBundle& record, const std::string& hash) {
   std::error_code failure;
   const auto size = static_cast<int64_t>(fs::file_size(file, failure));
   if (failure || size != record.Size) {
@@ -22,6 +22,10 @@ bool IsRight(const Path& file, const ResourcesManifestRawData::AssetBundle& reco
   }
   if (const uint32_t crc = Crc32OfFile(file); crc != record.Crc) {
     LogError("AssetBundleDownloader: {} has the CRC {}, not {}", record.AssetBundleName, crc, record.Crc);
+    return false;
+  }
+  if (!hash.empty() && Hash128OfFile(file) != hash) {
+    LogError("AssetBundleDownloader: {} is not the bundle that the main manifest names", record.AssetBundleName);
     return false;
   }
   return true;
@@ -41,8 +45,9 @@ void RemoveEmptyFolders(const Path& root) {
 
 /// Unpacks and checks one fetched bundle beside the frames, and puts it in its place when it is right.
 struct AssetBundleDownloader::Check {
+  /// A `target` equal to `staged` leaves a right bundle where it is.
   static bool Run(const Path& fetched, const Path& staged, const Path& target, bool isPacked,
-                  const ResourcesManifestRawData::AssetBundle& record) {
+                  const ResourcesManifestRawData::AssetBundle& record, const std::string& hash) {
     std::error_code ignored;
     if (isPacked) {
       const bool isUnpacked = Compress::DecompressFileLZMA(fetched.string(), staged.string(), record.Size);
@@ -51,8 +56,8 @@ struct AssetBundleDownloader::Check {
     }
     bool isRight = false;
     Guarded([&] {
-      isRight = IsRight(staged, record);
-      if (isRight) PromoteFile(staged, target);
+      isRight = IsRight(staged, record, hash);
+      if (isRight && target != staged) PromoteFile(staged, target);
     });
     if (!isRight) fs::remove(staged, ignored);
     return isRight;
@@ -60,7 +65,9 @@ struct AssetBundleDownloader::Check {
 };
 
 AssetBundleDownloader::AssetBundleDownloader(std::string url, int connectionLimit)
-    : URL(std::move(url)), connectionLimit_(std::max(connectionLimit, 1)) {}
+    : URL(std::move(url)), connectionLimit_(std::max(connectionLimit, 1)) {
+  WebRequestDownload::SetConnectionLimit(connectionLimit_);
+}
 
 bool AssetBundleDownloader::Start(const std::string& root, std::vector<std::string> names,
                                   std::shared_ptr<ResourcesManifest> manifest) {
@@ -81,6 +88,7 @@ bool AssetBundleDownloader::Start(const std::string& root, std::vector<std::stri
   complete_.clear();
   failed_.clear();
   underWay_.clear();
+  leftOversChecked_.clear();
   checks_.clear();
   completedSize_ = 0;
   totalSize_ = 0;
@@ -117,6 +125,22 @@ bool AssetBundleDownloader::Download(const std::string& name) {
     LogWarning("AssetBundleDownloader.Download - AssetBundleName is invalid. ->{}", name);
     Fail(name);
     return true;
+  }
+  if (staged_main_ && !leftOversChecked_.contains(name)) {
+    leftOversChecked_.insert(name);
+    const std::optional<Path> waiting = TryJoinInside(IncomingRoot(), name);
+    std::error_code ignored;
+    if (waiting && fs::is_regular_file(*waiting, ignored)) {
+      underWay_.insert(name);
+      checks_.push_back({.run = run_,
+                         .name = name,
+                         .isLeftOver = true,
+                         .check = [record = *record, waiting = *waiting, hash = staged_main_->HashOf(name)] {
+                           return Check::Run(waiting, waiting, waiting, false, record, hash);
+                         }});
+      StartNextCheck();
+      return true;
+    }
   }
   const std::shared_ptr<WebRequestDownload> download = GetIdleDownload();
   if (!download) return false;
@@ -156,14 +180,15 @@ void AssetBundleDownloader::OnDownloaded(const std::shared_ptr<WebRequestDownloa
   const auto* record = resources_manifest_->Find(name);
   const std::optional<Path> fetched = TryJoinInside(IncomingRoot(), download->localName());
   const std::optional<Path> staged = TryJoinInside(IncomingRoot(), name);
-  const std::optional<Path> target = TryJoinInside(Root, name);
-  if (!record || !fetched || !staged || !target) return OnChecked(run_, name, false);
+  const std::optional<Path> target = staged_main_ ? staged : TryJoinInside(Root, name);
+  if (!record || !fetched || !staged || !target) return OnChecked(run_, name, false, false);
 
   checks_.push_back({.run = run_,
                      .name = name,
                      .check = [record = *record, fetched = *fetched, staged = *staged, target = *target,
-                               isPacked = Compress::IsCompressFile(download->localName())] {
-                       return Check::Run(fetched, staged, target, isPacked, record);
+                               isPacked = Compress::IsCompressFile(download->localName()),
+                               hash = staged_main_ ? staged_main_->HashOf(name) : std::string()] {
+                       return Check::Run(fetched, staged, target, isPacked, record, hash);
                      }});
   StartNextCheck();
   // The transfer is free for the next name while this one is checked.
@@ -176,21 +201,23 @@ void AssetBundleDownloader::StartNextCheck() {
   const std::weak_ptr<AssetBundleDownloader> self = weak_from_this();
   StartWorker([self, pending = std::move(checks_.front())](std::stop_token) {
     const bool isRight = pending.check();
-    PostToMainThread([self, run = pending.run, name = pending.name, isRight] {
+    PostToMainThread([self, run = pending.run, name = pending.name, isRight, isLeftOver = pending.isLeftOver] {
       const auto downloader = self.lock();
       if (!downloader) return;
       downloader->isChecking_ = false;
-      downloader->OnChecked(run, name, isRight);
+      downloader->OnChecked(run, name, isRight, isLeftOver);
       downloader->StartNextCheck();
     });
   });
   checks_.pop_front();
 }
 
-void AssetBundleDownloader::OnChecked(int run, const std::string& name, bool isRight) {
+void AssetBundleDownloader::OnChecked(int run, const std::string& name, bool isRight, bool isLeftOver) {
   if (run != run_) return;
   underWay_.erase(name);
-  if (!isRight) {
+  if (isLeftOver && !isRight) {
+    LogInfo("AssetBundleDownloader: {} left by an earlier run is not the bundle; it is fetched again", name);
+  } else if (!isRight) {
     LogError("FAILED:\n{}{}      <----the bundle is not the one that the manifest describes", URL, name);
     Fail(name);
   } else {
@@ -199,6 +226,9 @@ void AssetBundleDownloader::OnChecked(int run, const std::string& name, bool isR
       LogInfo("AssetBundleDownloader: Download Succeed ->{}  has {}", name, imcomplete_.size());
     }
     complete_.push_back(name);
+    if (const auto* record = isLeftOver ? resources_manifest_->Find(name) : nullptr) {
+      completedSize_ += record->IsCompress ? record->CompressSize : record->Size;
+    }
   }
   DownloadAll();
 }

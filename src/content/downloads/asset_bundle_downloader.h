@@ -9,7 +9,9 @@
 
 #include "content/downloads/web_request_download.h"
 #include "content/packs/error_code.h"
+#include "content/packs/pack_commit.h"
 #include "content/packs/resources_manifest.h"
+#include "kiln/assets/bundle_manifest.h"
 
 namespace plumwick {
 
@@ -27,7 +29,7 @@ class AssetBundleDownloader : public std::enable_shared_from_this<AssetBundleDow
   static constexpr int CONCURRENCE_DOWNLOAD_NUMBER = 1;
 
   /// Where bundles wait below the root until they are checked.
-  static constexpr char kIncomingFolder[] = ".incoming";
+  static constexpr const char* kIncomingFolder = PackCommit::kIncomingFolder;
 
   /// `url` ends in "/". At least one transfer runs at a time.
   AssetBundleDownloader(std::string url, int connectionLimit);
@@ -36,6 +38,11 @@ class AssetBundleDownloader : public std::enable_shared_from_this<AssetBundleDow
   /// False, done with ParameterError, without a manifest. A name that the manifest lacks fails.
   bool Start(const std::string& root, std::vector<std::string> names, std::shared_ptr<ResourcesManifest> manifest);
   bool Start(const std::string& root, const std::string& name, std::shared_ptr<ResourcesManifest> manifest);
+
+  /// From the next Start on, checked bundles stay in ".incoming" for the caller to commit, and are checked against
+  /// the main manifest's hash as well. A bundle that an earlier run left waiting there is checked again and kept
+  /// without a transfer when it is right.
+  void KeepStaged(std::shared_ptr<kiln::BundleManifest> main) { staged_main_ = std::move(main); }
 
   /// From now on nothing more starts; the transfer under way ends at its next piece, or at once.
   void Cancel();
@@ -66,7 +73,7 @@ class AssetBundleDownloader : public std::enable_shared_from_this<AssetBundleDow
   void OnDownloaded(const std::shared_ptr<WebRequestDownload>& download);
   void OnDownloadFailed(const std::shared_ptr<WebRequestDownload>& download);
   void StartNextCheck();
-  void OnChecked(int run, const std::string& name, bool isRight);
+  void OnChecked(int run, const std::string& name, bool isRight, bool isLeftOver);
   void Fail(const std::string& name);
   void UpdateState();
   void Stop(bool isAbort);
@@ -83,6 +90,7 @@ class AssetBundleDownloader : public std::enable_shared_from_this<AssetBundleDow
   struct PendingCheck {
     int run = 0;
     std::string name;
+    bool isLeftOver = false;
     std::function<bool()> check;
   };
 
@@ -91,6 +99,10 @@ class AssetBundleDownloader : public std::enable_shared_from_this<AssetBundleDow
 
   /// Names being fetched or checked.
   std::set<std::string> underWay_;
+
+  /// Names whose file left waiting by an earlier run has been checked in this run.
+  std::set<std::string> leftOversChecked_;
+  std::shared_ptr<kiln::BundleManifest> staged_main_;
   int64_t completedSize_ = 0;
   int64_t totalSize_ = 0;
   int run_ = 0;

@@ -101,13 +101,20 @@ bool BackgroundRun::HasTaskToRun() {
 }
 
 Routine BackgroundRun::Download(std::shared_ptr<BackgroundDownloadTask> task) {
-  const auto download = std::make_shared<WebRequestDownload>(task->url, true);
-  Routine fetch = WebRequestDownload::StartYield(download, BackgroundResManager::BG_RES_ROOT(), task->fileName, 0,
-                                                 nullptr, nullptr, G::SPEED_LIMITATION);
-  co_await std::move(fetch);
-  if (download->errorCode != WebRequestDownload::ErrorCodeEnum::None) {
-    co_await PauseBeforeRetry(task);
-    co_return;
+  std::error_code ignored;
+  // An archive under its own name arrived whole: a kill came before the list could say so. Should it not extract,
+  // it is fetched again then.
+  if (fs::is_regular_file(task->FileFullName(), ignored)) {
+    LogInfo("the archive of the hot fix {} is here already", task->fileName);
+  } else {
+    const auto download = std::make_shared<WebRequestDownload>(task->url, true);
+    Routine fetch = WebRequestDownload::StartYield(download, BackgroundResManager::BG_RES_ROOT(), task->fileName, 0,
+                                                   nullptr, nullptr, G::SPEED_LIMITATION);
+    co_await std::move(fetch);
+    if (download->errorCode != WebRequestDownload::ErrorCodeEnum::None) {
+      co_await PauseBeforeRetry(task);
+      co_return;
+    }
   }
   const bool isRead = Guarded([&] { task->md5 = CryptUtils::Md5FromFile(task->FileFullName()); });
   if (!isRead) {

@@ -1,7 +1,10 @@
 #include "content/downloads/game_downloader.h"
 
+#include <set>
+
 #include "content/packs/common.h"
 #include "content/packs/download_cache.h"
+#include "content/packs/pack_commit.h"
 #include "kiln/system/text.h"
 
 namespace plumwick {
@@ -23,8 +26,7 @@ constexpr int kNewResources = 8;
 constexpr int kBothMains = kOldMain | kNewMain;
 constexpr int kBothResources = kOldResources | kNewResources;
 
-/// The configuration files in the order in which they are fetched; they are copied into place in the same order, so
-/// that the main manifest, which says which bundles are installed, comes last.
+/// The configuration files in the order in which they are fetched.
 constexpr std::array<const char*, 2> kConfigFiles = {Common::RESOURCES_MANIFEST_FILE_NAME,
                                                      Common::MAIN_MANIFEST_FILE_NAME};
 
@@ -92,6 +94,10 @@ void GameDownloader::Reset() {
   completeValue_ = 0;
   totalValue_ = 0;
   current_url_.clear();
+  new_main_.reset();
+  new_resources_.reset();
+  pending_moves_.clear();
+  pending_removes_.clear();
 }
 
 void GameDownloader::StopRun(bool isAbort) {
@@ -249,21 +255,50 @@ std::optional<GameDownloader::Lists> GameDownloader::ReadLists() {
                                 ? Common::LoadResourcesManifest(game)
                                 : nullptr;
   const auto oldMain = Exists(oldMainFile) ? Common::LoadMainManifestByPath(oldMainFile) : nullptr;
-  Lists lists = CompareAssetBundleDifference(oldResources && oldMain ? oldMain.get() : nullptr, *newMain,
-                                             oldResources && oldMain ? oldResources.get() : nullptr, *newResources);
+  const bool isInstalled = oldResources && oldMain;
+  if (!CheckConfigPair(*newMain, *newResources, isInstalled ? oldMain.get() : nullptr,
+                       isInstalled ? oldResources.get() : nullptr)) {
+    return std::nullopt;
+  }
+  new_main_ = newMain;
+  new_resources_ = newResources;
+  return CompareAssetBundleDifference(isInstalled ? oldMain.get() : nullptr, *newMain,
+                                      isInstalled ? oldResources.get() : nullptr, *newResources);
+}
 
-  DownloadCache cache;
-  if (!DOWNLOADCACHE_FILE_PATH.empty() && cache.Load(DOWNLOADCACHE_FILE_PATH) && cache.HasData()) {
-    for (const auto& [key, entry] : cache.Data.AssetBundles) {
-      const auto listed = std::ranges::find(lists.download, entry.AssetBundleName);
-      if (listed == lists.download.end() || entry.Hash.empty()) continue;
-      const std::optional<Path> file = TryJoinInside(InstalledFolder(), entry.AssetBundleName);
-      if (file && Exists(file->string()) && entry.Hash == newMain->HashOf(entry.AssetBundleName)) {
-        lists.download.erase(listed);
-      }
+bool GameDownloader::CheckConfigPair(const BundleManifest& newMain, const ResourcesManifest& newResources,
+                                     const BundleManifest* oldMain, const ResourcesManifest* oldResources) {
+  const auto mismatch = [&](const std::string& why) {
+    Error(emErrorCode::DownloadMainConfigFileFailed,
+          fmt::format("{}AssetBundle and {}ResourcesManifest.cfg are not of one version: {}", current_url_,
+                      current_url_, why));
+    return false;
+  };
+  std::set<std::string> listed;
+  for (const auto& [key, record] : newResources.RawData.AssetBundles) {
+    if (!PackCommit::IsBundleName(InstalledFolder(), record.AssetBundleName)) {
+      Error(emErrorCode::LoadNewResourcesManiFestFailed,
+            fmt::format("the bundle name \"{}\" would lead out of the pack's folder", record.AssetBundleName));
+      return false;
+    }
+    listed.insert(record.AssetBundleName);
+  }
+  const std::vector<std::string> named = newMain.BundleNames();
+  if (std::set<std::string>(named.begin(), named.end()) != listed) {
+    return mismatch("they list different bundles");
+  }
+  if (!oldMain || !oldResources) return true;
+  // A bundle that the main manifests keep as it was must also be as it was by ResourcesManifest.cfg.
+  for (const std::string& name : named) {
+    const auto* before = oldResources->Find(name);
+    const auto* after = newResources.Find(name);
+    const std::string oldHash = oldMain->HashOf(name);
+    if (before && !oldHash.empty() && oldHash == newMain.HashOf(name) &&
+        (before->Crc != after->Crc || before->Size != after->Size)) {
+      return mismatch(fmt::format("{} is unchanged by the one and changed by the other", name));
     }
   }
-  return lists;
+  return true;
 }
 
 GameDownloader::Lists GameDownloader::CompareAssetBundleDifference(const BundleManifest* oldMain,
@@ -322,30 +357,30 @@ Routine GameDownloader::BundleStep() {
     Error(emErrorCode::InvalidPackageName);
     co_return;
   }
+  // An update that a kill interrupted is finished before the installed pack is compared with the new one.
+  PackCommit::Recover(InstalledFolder());
   shipped_main_.reset();
   std::optional<Lists> lists = ReadLists();
   if (!lists) co_return;
+  // Nothing that the installed pack uses changes until every new bundle has arrived and is right.
+  pending_removes_.clear();
   for (const std::string& name : lists->remove) {
     const std::optional<Path> installed = TryJoinInside(InstalledFolder(), name);
-    std::error_code ignored;
-    if (!installed || !fs::exists(*installed, ignored)) continue;
-    fs::remove(*installed, ignored);
-    co_await NextFrame();
+    if (installed && Exists(installed->string())) pending_removes_.push_back(name);
   }
   if (ToLower(GamePackName) != Common::MAINAPP) {
     std::erase_if(lists->download, [](const std::string& name) { return Contains(name, Common::MAINAPP); });
   }
+  pending_moves_ = lists->download;
   if (lists->download.empty()) {
     LogInfo("local files are right, no need to download again");
     co_return;
   }
   LogInfo("--> download_files count: {}", lists->download.size());
-  const std::string game = ToLower(GamePackName);
-  const auto newResources =
-      ResourcesManifest::Load(Common::GetCacheFileFullName(Common::RESOURCES_MANIFEST_FILE_NAME, game));
   ab_download_ =
       std::make_shared<AssetBundleDownloader>(current_url_, AssetBundleDownloader::CONCURRENCE_DOWNLOAD_NUMBER);
-  ab_download_->Start(InstalledFolder(), std::move(lists->download), newResources);
+  ab_download_->KeepStaged(new_main_);
+  ab_download_->Start(InstalledFolder(), std::move(lists->download), new_resources_);
   for (;;) {
     if (ab_download_->IsDone()) {
       if (ab_download_->IsFailed()) Error(emErrorCode::DownloadAssetBundleFailed, ab_download_->URL + " failed!");
@@ -377,20 +412,19 @@ Routine GameDownloader::SizeStep() {
 
 Routine GameDownloader::CopyStep() {
   if (IsFailed()) co_return;
-  const std::string game = ToLower(GamePackName);
-  for (size_t i = 0; i < kConfigFiles.size(); ++i) {
-    const std::string source = Common::GetCacheFileFullName(kConfigFiles[i], game);
-    const std::string destination = Common::Join(InstalledFolder(), kConfigFiles[i]);
-    UpdateCompleteValue(static_cast<float>(i), static_cast<float>(kConfigFiles.size()));
-    LogInfo("<color=blue>COPY:</color>\n{}\n=>\n{}", source, destination);
-    try {
-      ReplaceFileWithCopy(destination, source);
-    } catch (const std::exception& failure) {
-      Error(emErrorCode::DownloadMainConfigFileFailed, failure.what());
-      co_return;
-    }
-    co_await NextFrame();
+  UpdateCompleteValue(0, 1);
+  const PackCommitJournal journal{.Version = new_resources_ ? new_resources_->RawData.Version : 0,
+                                  .Moves = pending_moves_,
+                                  .Removes = pending_removes_};
+  LogInfo("<color=blue>COPY:</color>\n{}\n=>\n{}", CacheFolder(), InstalledFolder());
+  try {
+    PackCommit::Commit(InstalledFolder(), CacheFolder(), journal);
+  } catch (const std::exception& failure) {
+    Error(emErrorCode::DownloadMainConfigFileFailed, failure.what());
+    co_return;
   }
+  UpdateCompleteValue(1, 1);
+  co_await NextFrame();
 }
 
 Routine GameDownloader::DisposeStep() {

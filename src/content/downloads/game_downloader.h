@@ -12,10 +12,11 @@
 namespace plumwick {
 
 /// Brings one game's installed pack up to date with the pack on the resource server, or measures what that would
-/// fetch. A run fetches the pack's two configuration files into the game's cache folder, deletes the bundles that left
-/// the pack, fetches the new and changed ones into the installed folder, and only then copies the configuration files
-/// into place, so that until a run has completed the installed pack says what it held before. After a failure the
-/// cache folder remembers which bundles are already done, and the next run fetches only the rest.
+/// fetch. A run fetches the pack's two configuration files into the game's cache folder and checks them against each
+/// other, fetches the new and changed bundles into the pack's ".incoming" folder, where each is checked against both
+/// manifests, and only then commits the new version (PackCommit): until then nothing that the installed pack uses
+/// changes, and a kill during the commit leaves the next start a journal to finish. Bundles already waiting from a run
+/// that failed or was killed are checked again and not fetched again.
 class GameDownloader : public kiln::Component {
  public:
   enum class emState {
@@ -92,6 +93,11 @@ class GameDownloader : public kiln::Component {
 
   /// Nothing when the new manifests cannot be read, which is then the run's error.
   std::optional<Lists> ReadLists();
+
+  /// The two new configuration files name the same bundles, and a bundle that the main manifests keep unchanged is
+  /// unchanged by "ResourcesManifest.cfg" too. Otherwise the run's error: a server caught between two versions.
+  bool CheckConfigPair(const kiln::BundleManifest& newMain, const ResourcesManifest& newResources,
+                       const kiln::BundleManifest* oldMain, const ResourcesManifest* oldResources);
   Lists CompareAssetBundleDifference(const kiln::BundleManifest* oldMain, const kiln::BundleManifest& newMain,
                                      const ResourcesManifest* oldResources, const ResourcesManifest& newResources);
 
@@ -107,6 +113,10 @@ class GameDownloader : public kiln::Component {
   std::shared_ptr<AssetBundleDownloader> ab_download_;
   std::shared_ptr<WebRequestDownload> file_download_;
   std::shared_ptr<kiln::BundleManifest> shipped_main_;
+  std::shared_ptr<kiln::BundleManifest> new_main_;
+  std::shared_ptr<ResourcesManifest> new_resources_;
+  std::vector<std::string> pending_moves_;
+  std::vector<std::string> pending_removes_;
   std::string DOWNLOADCACHE_FILE_PATH;
   emErrorCode errorCode_ = emErrorCode::None;
   emState state_ = emState::None;

@@ -3,9 +3,12 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <future>
 #include <map>
+#include <mutex>
+#include <set>
 #include <thread>
 
 #include "content/downloads/content_url.h"
@@ -13,6 +16,7 @@
 #include "kiln/net/url.h"
 #include "kiln/system/calendar.h"
 #include "kiln/system/main_thread.h"
+#include "kiln/system/text.h"
 #include "kiln/system/worker.h"
 
 namespace plumwick {
@@ -41,6 +45,7 @@ constexpr int kPartial = 206;
 constexpr int kNotModified = 304;
 constexpr int kForbidden = 403;
 constexpr int kNotFound = 404;
+constexpr int kRangeNotSatisfiable = 416;
 
 /// The partial files that some transfer is writing, each with the moment its transfer lets go of it. A new transfer
 /// of the same file waits for that, so that no two ever write one file.
@@ -52,8 +57,9 @@ bool IsReady(const std::shared_future<void>& future) {
   return !future.valid() || future.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
 }
 
-/// How the partial file is left when a transfer ends.
-enum class Leave { kDeleted, kResumable, kPromoted };
+/// How the partial file is left when a transfer ends. Untouched keeps what an earlier transfer left, trailer and all,
+/// for a failure that says nothing against those bytes.
+enum class Leave { kDeleted, kUntouched, kResumable, kPromoted };
 
 /// The partial file of one transfer: body bytes, and after a failure that followed an answer, the trailer.
 class PartialFile {
@@ -84,13 +90,25 @@ class PartialFile {
 
   /// Drops the kept bytes: the body that follows is the whole file.
   void Restart() {
-    Require(ftruncate(fileno(file_), 0) == 0 && fseeko(file_, 0, SEEK_SET) == 0, "empty");
     kept_ = 0;
+    isCutPending_ = true;
   }
 
+  /// The first write cuts the file to the kept bytes, so that until a byte of body arrives the file stays as an earlier
+  /// transfer left it, trailer and all, and a kill before then leaves it resumable.
   void Write(std::string_view piece) {
-    Require(file_ && std::fwrite(piece.data(), 1, piece.size(), file_) == piece.size() && std::fflush(file_) == 0,
-            "write to");
+    Require(file_ != nullptr, "write to");
+    if (isCutPending_) {
+      Require(ftruncate(fileno(file_), kept_) == 0 && fseeko(file_, kept_, SEEK_SET) == 0, "cut");
+      isCutPending_ = false;
+    }
+    Require(std::fwrite(piece.data(), 1, piece.size(), file_) == piece.size() && std::fflush(file_) == 0, "write to");
+  }
+
+  /// Whether the file holds nothing, and so keeps nothing worth its place.
+  bool IsEmpty() const {
+    std::error_code failure;
+    return fs::file_size(path_, failure) == 0 || failure;
   }
 
   /// The server's time as 32 digits of ticks of local time, where the next byte of body would have gone.
@@ -125,9 +143,8 @@ class PartialFile {
     Require(file_ != nullptr, "open");
     const auto size = static_cast<int64_t>(fs::file_size(path_));
     const std::optional<int64_t> time = size > kTrailerSize ? ReadTrailer(size, utcOffset) : std::nullopt;
-    // The trailer goes at once, so that a kill from here on leaves only body bytes.
     kept_ = time ? size - kTrailerSize : 0;
-    Require(ftruncate(fileno(file_), kept_) == 0 && fseeko(file_, kept_, SEEK_SET) == 0, "cut");
+    isCutPending_ = true;
     return time;
   }
 
@@ -136,6 +153,7 @@ class PartialFile {
     file_ = std::fopen(path_.c_str(), "w+b");
     Require(file_ != nullptr, "create");
     kept_ = 0;
+    isCutPending_ = false;
   }
 
   std::optional<int64_t> ReadTrailer(int64_t size, int utcOffset) {
@@ -173,7 +191,84 @@ class PartialFile {
   std::string path_;
   std::FILE* file_ = nullptr;
   int64_t kept_ = 0;
+  bool isCutPending_ = false;
 };
+
+/// The process's transfers to each server, of which at most the limit are open at once; the others wait their turn
+/// in the order in which they asked.
+class ServerSlots {
+ public:
+  static ServerSlots& Instance() {
+    static ServerSlots slots;
+    return slots;
+  }
+
+  void SetLimit(int limit) {
+    const std::lock_guard lock(mutex_);
+    limit_ = std::max(limit, 1);
+    changed_.notify_all();
+  }
+
+  /// False when `isStopped` turned true first.
+  bool Acquire(const std::string& server, const std::function<bool()>& isStopped) {
+    std::unique_lock lock(mutex_);
+    const uint64_t ticket = next_[server]++;
+    while (serving_[server] != ticket || open_[server] >= limit_) {
+      if (isStopped()) {
+        // Those behind it must not wait for it.
+        abandoned_[server].insert(ticket);
+        SkipAbandoned(server);
+        changed_.notify_all();
+        return false;
+      }
+      changed_.wait_for(lock, kSlotPoll);
+    }
+    ++serving_[server];
+    SkipAbandoned(server);
+    ++open_[server];
+    changed_.notify_all();
+    return true;
+  }
+
+  void Release(const std::string& server) {
+    const std::lock_guard lock(mutex_);
+    --open_[server];
+    changed_.notify_all();
+  }
+
+ private:
+  static constexpr auto kSlotPoll = std::chrono::milliseconds(20);
+
+  void SkipAbandoned(const std::string& server) {
+    std::set<uint64_t>& abandoned = abandoned_[server];
+    while (abandoned.erase(serving_[server])) ++serving_[server];
+  }
+
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  int limit_ = 1;
+  std::map<std::string, uint64_t> next_, serving_;
+  std::map<std::string, int> open_;
+  std::map<std::string, std::set<uint64_t>> abandoned_;
+};
+
+/// A turn to talk to a server, given back when it goes.
+class HeldSlot {
+ public:
+  explicit HeldSlot(std::string server) : server_(std::move(server)) {}
+  HeldSlot(const HeldSlot&) = delete;
+  ~HeldSlot() { ServerSlots::Instance().Release(server_); }
+
+ private:
+  std::string server_;
+};
+
+/// Scheme, host and port, in lower case.
+std::string ServerOf(const std::string& url) {
+  const size_t scheme = url.find("://");
+  const size_t path = scheme == url.npos ? url.npos : url.find('/', scheme + 3);
+  return ToLower(url.substr(0, path));
+}
 
 }  // namespace
 
@@ -226,6 +321,11 @@ class Fetch {
                job_.requestUrl);
       return Code::NoResponse;
     }
+    const std::string server = ServerOf(job_.requestUrl);
+    if (!ServerSlots::Instance().Acquire(server, [this] { return IsStopped(); })) {
+      return job_.isCancelled && !job_.isAborted ? Code::Cancel : Code::Abort;
+    }
+    const HeldSlot held{server};
     PartialFile file(*job_.target + WebRequestDownload::TEMP_EXTENSION_NAME);
     const std::optional<int64_t> keptTime = file.Open(job_.utcOffset);
     job_.kept = file.Kept();
@@ -326,7 +426,8 @@ class Fetch {
 
   Ending Conclude(PartialFile& file, const TransferResult& result, bool wasRanged) {
     using enum TransferOutcome;
-    const Leave afterAnswer = isAttached_ ? Leave::kResumable : Leave::kDeleted;
+    // A failure before the answer says nothing against the kept bytes.
+    const Leave afterAnswer = isAttached_ ? Leave::kResumable : Leave::kUntouched;
     if (!isAttached_ && status_ != 0 && !job_.isAborted && !job_.isCancelled && !stop_.stop_requested()) {
       return RefusedStatus(wasRanged);
     }
@@ -341,7 +442,7 @@ class Fetch {
         LogError("WebRequestDownload - \"{}\" download failed!\nMessage:{}", job_.localName, result.error);
         return {Code::UnmatchedLength, afterAnswer};
       case kBadRequest:
-        return {Code::NoResponse, Leave::kDeleted};
+        return {Code::NoResponse, Leave::kUntouched};
       case kFailed:
         LogError("WebRequestDownload - \"{}\" download failed!\nMessage:{}", job_.localName, result.error);
         return {Code::DownloadError, afterAnswer};
@@ -349,16 +450,21 @@ class Fetch {
     return {Code::DownloadError, afterAnswer};
   }
 
+  /// A server that disagrees about the kept bytes (a 304 to the request for the rest, a part from another offset, a
+  /// range it cannot satisfy) has them deleted; one that is only unwell or refuses leaves them for a later try.
   Ending RefusedStatus(bool wasRanged) const {
     switch (status_) {
       case kNotModified:
         return {wasRanged ? Code::Abort : Code::None, Leave::kDeleted};
       case kNotFound:
-        return {Code::NotFound, Leave::kDeleted};
+        return {Code::NotFound, Leave::kUntouched};
       case kForbidden:
-        return {Code::Forbidden, Leave::kDeleted};
-      default:
+        return {Code::Forbidden, Leave::kUntouched};
+      case kPartial:
+      case kRangeNotSatisfiable:
         return {Code::NoResponse, Leave::kDeleted};
+      default:
+        return {Code::NoResponse, Leave::kUntouched};
     }
   }
 
@@ -381,6 +487,8 @@ class Fetch {
       } else if (leave == Leave::kPromoted) {
         file.Close();
         PromoteFile(file.Path(), *job_.target);
+      } else if (leave == Leave::kUntouched && !file.IsEmpty()) {
+        file.Close();
       } else {
         file.Delete();
       }
@@ -401,6 +509,8 @@ class Fetch {
 };
 
 }  // namespace
+
+void WebRequestDownload::SetConnectionLimit(int limit) { ServerSlots::Instance().SetLimit(limit); }
 
 WebRequestDownload::WebRequestDownload(std::string url, bool isCode) : url_(std::move(url)), isCode_(isCode) {}
 

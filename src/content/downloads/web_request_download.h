@@ -12,7 +12,9 @@ namespace plumwick {
 /// Fetches one file, url + name, into root/name, and survives a dropped connection, a kill and a full disk. The bytes
 /// arrive in root/name.download; a failure after the server answered with the file's time appends that time to it as
 /// a 32-digit trailer, and the next start asks whether the file changed since then and, if not, fetches only the
-/// rest. A partial file without a trailer starts over.
+/// rest. A partial file without a trailer starts over. A failure that says nothing against the kept bytes (no
+/// connection, no answer in time, a cancel or an abort before the answer, a refusal such as 404, 403 or 500) leaves the
+/// partial file as it was, trailer and all, and so does a kill before the first byte of body.
 /// The file appears under its own name only when it is whole and of the length that the server announced.
 ///
 /// The transfer runs on a thread of its own. Everything a caller sees changes on the main thread: `isDone`, the error
@@ -52,6 +54,10 @@ class WebRequestDownload : public std::enable_shared_from_this<WebRequestDownloa
 
   /// Stops a transfer under way, which still leaves its partial file resumable.
   ~WebRequestDownload();
+
+  /// How many transfers of the whole process may be open to one server at once; 1 unless set. Those beyond it wait
+  /// their turn, in order.
+  static void SetConnectionLimit(int limit);
 
   /// Starts fetching url + localFileName and returns at once. A transfer under way is aborted first, with its error
   /// callback. `fullLength` is not consulted: the length is the server's. A speed limit of 0 or less is none.

@@ -63,6 +63,11 @@ BackgroundDownloadTask::BackgroundDownloadTask(const std::string& hotfixUrl) {
 void BackgroundDownloadTask::setState(TaskState next) {
   LogInfo("{} -> {}", NameOf(_state), NameOf(next));
   _state = next;
+  // On record at once: whoever sees the new state, a script that quits the app included, may rely on it surviving.
+  const Ref<BackgroundResManager> manager = BackgroundResManager::Instance();
+  if (manager && std::ranges::any_of(manager->tasks.tasks, [this](const auto& task) { return task.get() == this; })) {
+    manager->Save();
+  }
 }
 
 std::string BackgroundDownloadTask::FileFullName() const {
@@ -89,21 +94,28 @@ Routine BackgroundDownloadTask::Run(std::shared_ptr<BackgroundDownloadTask> task
 Routine BackgroundDownloadTask::CopyToDest(std::shared_ptr<BackgroundDownloadTask> task) {
   try {
     const std::string unzipped = task->UnzipFolder();
+    const std::string archive = task->FileFullName();
+    std::error_code ignored;
     if (fs::is_directory(unzipped)) {
       try {
         Extensions::MoveDirectory(unzipped, Common::PATH());
-        task->setState(TaskState::ToBeExecuted);
         task->deployedTime = Extensions::GetPemraDateString(Calendar::LocalNow());
+        // The archive goes only once the list says that its files are in place.
+        task->setState(TaskState::ToBeExecuted);
       } catch (const std::exception& failure) {
         LogError("{}", failure.what());
         task->isErrorExist = true;
       }
+    } else if (fs::exists(archive, ignored)) {
+      // The files went in place, and the archive stayed: a kill came before the list could say so.
+      LogInfo("the files of the hot fix {} are in place already", task->fileName);
+      task->deployedTime = Extensions::GetPemraDateString(Calendar::LocalNow());
+      task->setState(TaskState::ToBeExecuted);
     } else {
       task->setState(TaskState::ToBeUncompressed);
       task->isErrorExist = true;
     }
-    std::error_code ignored;
-    fs::remove(task->FileFullName(), ignored);
+    fs::remove(archive, ignored);
   } catch (const kiln::Error& refused) {
     // A name from the server that would lead out of the hot-fix folder.
     LogError("{}", refused.what());
@@ -118,6 +130,7 @@ Routine BackgroundDownloadTask::ExecuteCommand(std::shared_ptr<BackgroundDownloa
     task->isErrorExist = true;
   } else {
     if (!task->luaCmd.empty()) run(task->luaCmd);
+    // Saved at once: a kill from the command's end to the save has the command run again at the next start.
     task->setState(TaskState::Finished);
   }
   co_await NextFrame();

@@ -19,7 +19,7 @@ class BackgroundDownloadTask {
 
   TaskState state() const { return _state; }
 
-  /// Logs the change, as "ToBeCopied -> ToBeExecuted".
+  /// Logs the change, as "ToBeCopied -> ToBeExecuted", and saves the list that holds the task at once.
   void setState(TaskState next);
 
   /// The archive on disk.

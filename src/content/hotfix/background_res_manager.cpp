@@ -51,7 +51,8 @@ Routine BackgroundResManager::CheckTaskFinished() {
   // By index: a task may be added while the walk waits, and it stays in the list.
   for (int i = 0; manager && i < manager->tasks.Count(); ++i) {
     const BGDTasks::Task task = manager->tasks[i];
-    if (task->state() != TaskState::ToBeCopied) continue;
+    // A task whose files a killed start put in place has its command run now, as a staged one would.
+    if (task->state() != TaskState::ToBeCopied && task->state() != TaskState::ToBeExecuted) continue;
     co_await BackgroundDownloadTask::Run(task, TaskState::Finished, true);
     if (manager) manager->Save();
   }

@@ -84,6 +84,8 @@ std::shared_ptr<ResourcesPackages> Common::LoadResourcesPackages(const std::stri
 }
 
 std::string Common::CalcAssetBundleDownloadURL(const std::string& url) {
+  // An empty address names no server, and stays empty, so that whoever chooses among the folders finds none.
+  if (url.empty()) return {};
   return url.ends_with('/') ? url + "AssetBundle/" : url + "/AssetBundle/";
 }
 

@@ -51,7 +51,7 @@ std::shared_ptr<ResourcesManifest> LoadResourcesManifestByPath(const std::string
 /// Never null: empty without the file.
 std::shared_ptr<ResourcesPackages> LoadResourcesPackages(const std::string& game);
 
-/// The URL with one "/" and then "AssetBundle/".
+/// The URL with one "/" and then "AssetBundle/"; empty for an empty URL, which is not valid.
 std::string CalcAssetBundleDownloadURL(const std::string& url);
 
 }  // namespace plumwick::Common

@@ -18,4 +18,7 @@ uint32_t Crc32OfFile(const Path& file);
 /// 32 lower-case hexadecimal digits.
 std::string Hash128(std::string_view bytes);
 
+/// The same of a file's bytes, without holding them all. Throws when the file cannot be read.
+std::string Hash128OfFile(const Path& file);
+
 }  // namespace kiln

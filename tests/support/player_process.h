@@ -1,0 +1,34 @@
+#pragma once
+
+#include <sys/types.h>
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include "kiln/system/files.h"
+#include "support/player_output.h"
+
+namespace test {
+
+/// The built player, started with its standard output and error in files of `folder`.
+class PlayerProcess {
+ public:
+  PlayerProcess(const kiln::Path& folder, const std::vector<std::string>& arguments);
+  PlayerProcess(const PlayerProcess&) = delete;
+
+  /// Kills it, if it still runs.
+  ~PlayerProcess();
+
+  /// Waits for its end, killing it once `limit` has passed; an exit code of -1 says that it did not end by itself.
+  PlayerOutput Finish(std::chrono::milliseconds limit = std::chrono::minutes(2));
+
+  /// SIGKILL, at once.
+  void Kill();
+
+ private:
+  kiln::Path folder_;
+  pid_t pid_ = -1;
+};
+
+}  // namespace test
