@@ -52,10 +52,10 @@ TEST_F(PackageDownloaderTest, TheBundlesMissingFromTheMainAppAreFetched) {
   EXPECT_EQ(kiln::ReadFile(b), Bytes(3000, 2));
   EXPECT_THAT(server.Requests(), ElementsAre(Field(&test::HttpServer::Request::path, "/AssetBundle/mainapp/b")));
 
-  for (const std::vector<std::string>& urls : {std::vector<std::string>{}, {""}}) {
-    SCOPED_TRACE(urls.size());
+  for (const std::vector<std::string>& given : {std::vector<std::string>{}, {""}}) {
+    SCOPED_TRACE(given.size());
     states.clear();
-    const auto failed = Run(urls);
+    const auto failed = Run(given);
     EXPECT_EQ(failed->ErrorCode(), emErrorCode::InvalidURL);
     states.erase(std::unique(states.begin(), states.end()), states.end());
     EXPECT_THAT(states, ElementsAre(State::VerifyURL, State::DownloadAssetBundle, State::Failed));

@@ -182,7 +182,7 @@ class HttpServer::Core {
       return connection.WaitUntil([&] { return releases > releasesSeen; }) && ++releasesSeen;
     };
 
-    const Answering answering(*this);
+    const Answering counted(*this);
     const Reply reply = Answer(*request);
     if (reply.isHeld && !awaitRelease()) return;
     if (reply.raw) {
