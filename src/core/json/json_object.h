@@ -29,9 +29,7 @@ class JSONObject {
   explicit JSONObject(JSONTokener& tokener) { Read(tokener); }
 
   Members& GetMap() const { return *map; }
-  void SetMap(std::shared_ptr<Members> members) {
-    map = members ? std::move(members) : std::make_shared<Members>();
-  }
+  void SetMap(std::shared_ptr<Members> members) { map = members ? std::move(members) : std::make_shared<Members>(); }
 
   /// Replaces the value of a key that is present. No value removes the key.
   JSONObject& Put(const Key& key, JSONValue value);
