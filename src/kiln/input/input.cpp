@@ -158,22 +158,22 @@ bool InputState::Apply(const Feed& feed, Frame& frame) {
       state.wheel += turn.notches;
       return true;
     }
-    bool operator()(const KeyFed& fed) const {
-      const int key = static_cast<int>(fed.key);
+    bool operator()(const KeyFed& keyFed) const {
+      const int key = static_cast<int>(keyFed.key);
       if (key < 0 || key >= kKeyCount) return true;
-      if (fed.isDown && state.keyHeld[key]) {
+      if (keyFed.isDown && state.keyHeld[key]) {
         // A repeat of a held key.
         if (!state.typedText.empty()) return false;
-        state.keyPresses.push_back(fed.key);
+        state.keyPresses.push_back(keyFed.key);
         return true;
       }
-      if (fed.isDown == state.keyHeld[key]) return true;
-      if (frame.changedKeys[key] || (fed.isDown && !state.typedText.empty())) return false;
+      if (keyFed.isDown == state.keyHeld[key]) return true;
+      if (frame.changedKeys[key] || (keyFed.isDown && !state.typedText.empty())) return false;
       frame.changedKeys[key] = true;
-      state.keyHeld[key] = fed.isDown;
-      if (fed.isDown) {
+      state.keyHeld[key] = keyFed.isDown;
+      if (keyFed.isDown) {
         state.keyWentDown[key] = true;
-        state.keyPresses.push_back(fed.key);
+        state.keyPresses.push_back(keyFed.key);
       }
       return true;
     }

@@ -97,7 +97,7 @@ void Skeleton::Describe(Class<Skeleton>& c) {
               [](Skeleton& self, const std::string& slot) { self.ResetAttachment(self.RequireSlot(slot)); })
       .Method("GetSlotColor", [](Skeleton& self, const std::string& slot) { return self.RequireSlot(slot).color; })
       .Method("SetSlotColor",
-              [](Skeleton& self, const std::string& slot, Color color) { self.RequireSlot(slot).color = color; });
+              [](Skeleton& self, const std::string& slot, Color tint) { self.RequireSlot(slot).color = tint; });
 }
 
 KILN_CLASS(Skeleton);

@@ -61,7 +61,8 @@ class SkeletonPlayer {
         .Method("ChangeSkin", [](T& self, const std::string& skin) { self.ChangeSkin(skin); })
         .Method("MakeSkinPrivate", [](T& self) { return self.MakeSkinPrivate(); })
         .Method("Refresh", &T::Refresh)
-        .Method("Play", [](T& self, int track, const std::string& name, bool loops) { self.Play(track, name, loops); })
+        .Method("Play", [](T& self, int track, const std::string& animation,
+                           bool looping) { self.Play(track, animation, looping); })
         .Defaults(false);
   }
 

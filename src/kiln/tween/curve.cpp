@@ -52,8 +52,8 @@ void Curve::AddKey(const CurveKey& key) {
 }
 
 void CurveKey::Describe(Class<CurveKey>& c) {
-  c.Constructor([](float time, float value, float in, float out) {
-     return CurveKey{time, value, in, out};
+  c.Constructor([](float at, float height, float in, float out) {
+     return CurveKey{at, height, in, out};
    })
       .Defaults(0.0f, 0.0f)
       .Field("time", &CurveKey::time, kSaved | kScript)

@@ -92,7 +92,7 @@ RenderState Material::StateOf(int pass) const {
 }
 
 void Material::Describe(Class<Material>& c) {
-  c.Constructor([](std::shared_ptr<Shader> shader) { return std::make_shared<Material>(std::move(shader)); })
+  c.Constructor([](std::shared_ptr<Shader> used) { return std::make_shared<Material>(std::move(used)); })
       .Constructor([](const Material& other) { return std::make_shared<Material>(other); })
       .Static("Create", [](std::string shaderName) { return Create(shaderName); })
       .Field("shader", &Material::shader, kSaved | kScript)
