@@ -102,7 +102,6 @@ class DailyBonusMainScript : public kiln::Component {
   kiln::Ref<BonusItemScript> theDay;
   kiln::Ref<kiln::Graphic> mTheGift;
   int mToOpenIndex = 0;
-  bool isSubscribed_ = false;
   bool isBoxClaimed_ = false;
   bool isClosing_ = false;
 };
