@@ -106,6 +106,8 @@ class Comparison {
     }
     if (std::string_view(work.name) == "sprites") {
       place("sprite.png", Pixels(kSpriteSide, kSpriteSide, {255, 255, 255, 255}).EncodePng());
+      // A pixel a unit, as the sprites' camera counts, so that each covers as many pixels as LÖVE's.
+      ReplaceFile(project / "Assets/MainApp/Art/sprite.png.meta", R"({"pixelsPerUnit": 1})");
     }
     const Run pack = Spawn({Program("plumwick-pack"), "--name", "mainapp", "--version", "1", "--project",
                             project.string(), "--out", (Folder(work, "content") / "AssetBundle/mainapp").string()},

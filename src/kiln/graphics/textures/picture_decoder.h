@@ -16,7 +16,7 @@ class PictureDecoder {
  public:
   static PictureDecoder& Get();
 
-  PictureDecoder() = default;
+  PictureDecoder();
   PictureDecoder(const PictureDecoder&) = delete;
   ~PictureDecoder();
 
