@@ -1,7 +1,5 @@
 #include "kiln/graphics/textures/picture_decoder.h"
 
-#include <malloc.h>
-
 #include "kiln/system/service.h"
 
 namespace kiln {
@@ -16,13 +14,6 @@ size_t ThreadsToSpare() {
 }  // namespace
 
 PictureDecoder& PictureDecoder::Get() { return Service<PictureDecoder>(); }
-
-PictureDecoder::PictureDecoder() {
-  // A picture's pixels are made on a worker and freed on the main thread once they are sent. The C library would give
-  // each worker an arena of its own and keep what is freed into it, some megabytes a picture at the peak; with one
-  // arena for the process that memory is used again at once. Set before the first worker starts.
-  mallopt(M_ARENA_MAX, 1);
-}
 
 PictureDecoder::~PictureDecoder() {
   {

@@ -16,7 +16,7 @@ class PictureDecoder {
  public:
   static PictureDecoder& Get();
 
-  PictureDecoder();
+  PictureDecoder() = default;
   PictureDecoder(const PictureDecoder&) = delete;
   ~PictureDecoder();
 

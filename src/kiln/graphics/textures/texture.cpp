@@ -133,8 +133,8 @@ std::shared_ptr<Texture> Texture::DecodeInBackground(std::string file, bool isRe
   // Pixels that nobody reads are bled where they lie, on the worker, as Upload would do on the main thread.
   texture->isBled_ = !isReadable;
   auto decode = std::make_shared<std::packaged_task<Pixels()>>(
-      [file = std::move(file), isBled = texture->isBled_, weak = std::weak_ptr<Texture>(texture)] {
-        Pixels pixels = Pixels::Decode(file);
+      [file = std::move(file), isBled = texture->isBled_, weak = std::weak_ptr<Texture>(texture)]() mutable {
+        Pixels pixels = Pixels::Decode(std::exchange(file, {}));
         if (isBled) BleedEdges(pixels);
         PostToMainThread([weak] {
           const std::shared_ptr<Texture> decoded = weak.lock();
