@@ -23,10 +23,12 @@ class Counter : public Component {
   static void Describe(Class<Counter>& c) {
     c.Static("Sum", &Counter::Sum)
         .Method("Plus", &Counter::Plus)
-        .Property("count", &Counter::Count, &Counter::SetCount);
+        .Property("count", &Counter::Count, &Counter::SetCount)
+        .Field("place", &Counter::place);
   }
 
   int count = 0;
+  Vector3 place;
 
  private:
   void OnUpdate() override { ++count; }
@@ -148,6 +150,8 @@ BENCHMARK_CAPTURE(FromLua, StaticFunction, "x = Counter.Sum(i, 2)", 2);
 BENCHMARK_CAPTURE(FromLua, Method, "x = c:Plus(i)", 3);
 BENCHMARK_CAPTURE(FromLua, PropertyRead, "x = c.count", 3);
 BENCHMARK_CAPTURE(FromLua, PropertyWrite, "c.count = i", 3);
+// As a script moves a sprite: a value made and passed, which the collector frees by the next frame.
+BENCHMARK_CAPTURE(FromLua, VectorPassed, "c.place = Vector3(i, 2, 0)", 0);
 BENCHMARK(UpdatingComponents);
 BENCHMARK(IdleObjects);
 BENCHMARK(SteadyFrame);

@@ -6,6 +6,7 @@
 #include "kiln/assets/bundle_manifest.h"
 #include "kiln/assets/lzma_file.h"
 #include "kiln/assets/scenes.h"
+#include "kiln/graphics/textures/pixels.h"
 #include "support/engine_test.h"
 
 namespace {
@@ -91,6 +92,15 @@ TEST_F(PackTest, TheSameInputGivesTheSameBytesWhateverWasThereBefore) {
   EXPECT_TRUE(FilesOf("first") == FilesOf("second"));
 }
 
+/// A picture whose header is sound and whose body is not, which only decoding it finds.
+std::string DamagedPng() {
+  Pixels noise(64, 64);
+  for (size_t i = 0; i < noise.data.size(); ++i) noise.data[i] = {static_cast<uint8_t>(i * 7919), 0, 0, 255};
+  std::string png = noise.EncodePng();
+  png[png.size() / 2] ^= 0x55;
+  return png;
+}
+
 TEST_F(PackTest, AFaultFailsTheBuildNamesItsFileAndWritesNothing) {
   Write("Game/paint/Scenes/Tap.ogg", ReadFile(folder / "Assets/MainApp/Sounds/Pop.ogg"));
   const std::tuple<std::string, std::string, std::string> faults[] = {
@@ -102,7 +112,8 @@ TEST_F(PackTest, AFaultFailsTheBuildNamesItsFileAndWritesNothing) {
       {"Art/pop.prefab", "{}", "pop.prefab.*case"},
       {"packages.json", R"({"tools": ["Assets/Gone.png"]})", "packages.json.*Gone.png"},
       {"LuaScripts/Broken.lua.txt", "function Broken()\n  local x = = 1\nend",
-       "Assets/Game/paint/LuaScripts/Broken.lua.txt:2: unexpected symbol near '='"}};
+       "Assets/Game/paint/LuaScripts/Broken.lua.txt:2: unexpected symbol near '='"},
+      {"Art/Bad.png", DamagedPng(), "Art/Bad.png.*damaged"}};
   for (const auto& [path, text, message] : faults) {
     const Path file = Write("Game/paint/" + path, text);
     EXPECT_EQ(Pack("--name paint --version 1 --out out"), 2) << message;

@@ -124,6 +124,37 @@ TEST_F(Scripts, UseWhatADescriptionExports) {
   for (const auto& [source, expected] : cases) EXPECT_EQ(Eval(source), expected) << source;
 }
 
+// Lua's blocks are reused once collected: what a script keeps must stay its own while the rest is made again and again,
+// as a frame that moves sprites does, and blocks that grow or shrink across sizes keep their contents.
+TEST_F(Scripts, ValuesKeptThroughManyCollectionsStayTheirOwn) {
+  EXPECT_EQ(Eval(R"(
+    local kept, names, list = {}, {}, {}
+    for i = 1, 20000 do
+      local v = Vector3(i, -i, 0.5) + Vector3.one
+      local c = Color(i / 20000, 0, 1, 1)
+      if i % 97 == 0 then kept[#kept + 1] = {v, c, Quaternion.Euler(0, i % 360, 0)} end
+      if i % 1000 == 0 then collectgarbage() end
+      names[i % 300 + 1] = string.rep("ab", i % 150)
+      list[#list + 1] = i
+      if #list > 200 then list = {} end
+    end
+    local wrong = 0
+    for n, k in ipairs(kept) do
+      local i = n * 97
+      local v, c, q = k[1], k[2], k[3]
+      if v ~= Vector3(i + 1, 1 - i, 1.5) or v.y ~= 1 - i or math.abs(c.r - i / 20000) > 1e-6 or c ~= Color(i / 20000, 0, 1, 1) or
+         q ~= Quaternion.Euler(0, i % 360, 0) or v.magnitude ~= Vector3(i + 1, 1 - i, 1.5).magnitude then
+        wrong = wrong + 1
+      end
+    end
+    for i = 19701, 20000 do
+      if names[i % 300 + 1] ~= string.rep("ab", i % 150) then wrong = wrong + 1 end
+    end
+    return #kept, wrong, #list
+  )"),
+            "206,0,101");
+}
+
 TEST_F(Scripts, MistakesAreErrorsThatNameTheMember) {
   const std::pair<const char*, const char*> cases[] = {
       {"g:Ring('x')", "Gadget.Ring: argument 1 must be integer, not string"},

@@ -1,3 +1,4 @@
+#include "kiln/assets/asset_source.h"
 #include "kiln/assets/checksum.h"
 #include "kiln/assets/resources.h"
 #include "kiln/graphics/draw.h"
@@ -89,6 +90,57 @@ TEST_F(Textures, DamagedOrEnormousPicturesAreRefusedAndChangeNothing) {
     EXPECT_EQ(texture.GetPixels().data, Quarters().data);
   }
   EXPECT_EQ(TakeErrors().size(), std::size(kCases));
+}
+
+// Imported pictures are decoded on worker threads: each is whole wherever it is used, at once or frames later, read or
+// drawn; a fault in a header is found by the import, one further on when the picture is first needed.
+TEST_F(Textures, ImportedPicturesAreWholeWhereverTheyAreFirstUsed) {
+  constexpr int kPictures = 12, kSide = 96;
+  const auto colourOf = [](int i) { return Color32{static_cast<uint8_t>(20 * i), 255, static_cast<uint8_t>(i), 255}; };
+  for (int i = 0; i < kPictures; ++i) {
+    Pixels pixels(kSide, kSide / 2, colourOf(i));
+    pixels.At(0, 0) = {0, 0, 0, 0};
+    folder.Write(fmt::format("art/p{}.png", i), pixels.EncodePng());
+  }
+  folder.Write("art/p0.png.meta", R"({"readable": true})");
+  // Noise, so that its compressed body is long, with a byte of that body changed.
+  Pixels noise(kSide, kSide);
+  for (size_t i = 0; i < noise.data.size(); ++i) noise.data[i] = {static_cast<uint8_t>(i * 7919), 0, 0, 255};
+  std::string damaged = noise.EncodePng();
+  damaged[damaged.size() / 2] ^= 0x55;
+  folder.Write("art/damaged.png", damaged);
+  folder.Write("art/headless.png", damaged.substr(0, 20));
+  FolderSource source({folder.Root() / "art"}, "Art/");
+
+  std::vector<std::shared_ptr<Texture>> textures;
+  for (int i = 0; i < kPictures; ++i) {
+    textures.push_back(std::dynamic_pointer_cast<Texture>(source.Load(fmt::format("Art/p{}.png", i))));
+    ASSERT_TRUE(textures.back());
+    EXPECT_EQ(textures.back()->Size(), Vector2(kSide, kSide / 2)) << "its size is known before its pixels";
+  }
+  EXPECT_EQ(textures[0]->GetPixel(5, 5), colourOf(0).ToColor()) << "a readable one is read as soon as it is loaded";
+  EXPECT_EQ(textures[0]->GetPixel(0, 0).a, 0);
+  EXPECT_THROW(textures[1]->GetPixel(0, 0), Error) << "and one that is not readable is not";
+  Step();
+  for (int i = 1; i < kPictures; ++i) {
+    const Pixels pixels = textures[i]->Snapshot();
+    EXPECT_EQ(pixels.At(kSide - 1, kSide / 2 - 1), colourOf(i)) << i;
+    EXPECT_EQ(pixels.At(0, 0), Color32(colourOf(i).r, 255, colourOf(i).b, 0)) << "its invisible edge is bled " << i;
+  }
+
+  try {
+    source.Load("Art/headless.png");
+    ADD_FAILURE() << "a damaged header is refused by the import";
+  } catch (const Error& failure) {
+    EXPECT_THAT(failure.what(), testing::HasSubstr("Art/headless.png"));
+  }
+  const auto late = std::dynamic_pointer_cast<Texture>(source.Load("Art/damaged.png"));
+  ASSERT_TRUE(late);
+  EXPECT_EQ(late->Snapshot().At(3, 3), Color32()) << "a picture that cannot be decoded is transparent";
+  const std::vector<std::string> errors = TakeErrors();
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_THAT(errors[0], testing::HasSubstr("\"damaged\" cannot be decoded"));
+  EXPECT_THROW(late->Finish(), Error) << "and says so to whoever asks";
 }
 
 TEST_F(Textures, AnUnreadableTextureIsReadBackFromTheGraphicsSide) {

@@ -1,7 +1,9 @@
 #include <chrono>
 #include <thread>
 
+#include "kiln/graphics/camera.h"
 #include "kiln/graphics/screen.h"
+#include "kiln/system/files.h"
 #include "kiln/system/text.h"
 #include "kiln/ui/controls/button.h"
 #include "kiln/ui/image.h"
@@ -33,8 +35,51 @@ class Window : public test::UiTest {
     return isDone();
   }
 
+  /// What the X server shows of the window, as a picture of its size.
+  Pixels Grab(const std::string& window, int width, int height) {
+    const std::string geometry = Xdotool("getwindowgeometry " + window);
+    int x = 0, y = 0;
+    if (std::sscanf(geometry.c_str() + geometry.find("Position: ") + 10, "%d,%d", &x, &y) != 2) return {};
+    const Path file = folder / "grab.png";
+    const std::string grab =
+        fmt::format("ffmpeg -loglevel error -y -f x11grab -draw_mouse 0 -video_size {}x{} -i {}+{},{} -frames:v 1 {}",
+                    width, height, display.Name(), x, y, file.string());
+    if (std::system(grab.c_str()) != 0) return {};
+    const auto bytes = TryReadFile(file);
+    return bytes ? Pixels::Decode(*bytes) : Pixels();
+  }
+
   test::VirtualDisplay display;
 };
+
+// A window draws into its own framebuffer unless a camera reads the screen's depth; either way it shows the frame, and
+// a capture between frames, when the window has forgotten it, is the same picture.
+TEST_F(Window, ShowsEachFrameAndACaptureBetweenFramesIsTheSamePicture) {
+  ASSERT_TRUE(test::VirtualDisplay::CanRun()) << "scripts/setup installs Xvfb and xdotool";
+  ASSERT_TRUE(display.IsUp());
+  setenv("DISPLAY", display.Name().c_str(), 1);
+  constexpr int kWidth = 320, kHeight = 240;
+  Screen::SetSize(kWidth, kHeight);
+  Screen::OpenWindow("Plumwick frames test");
+  Box("Square", {0, 0}, {100, 100})->AddComponent<Image>()->color = {1, 0.5f, 0, 1};
+  const std::string window(Trim(Xdotool("search --sync --name 'Plumwick frames test'")));
+  ASSERT_FALSE(window.empty());
+
+  const Ref<Camera> camera = SceneObject::Create("Camera")->AddComponent<Camera>();
+  camera->backgroundColor = {0, 0, 1, 1};
+  for (const bool readsDepth : {false, true}) {
+    camera->makesDepthTexture = readsDepth;
+    Step(3);
+    const Pixels shown = Grab(window, kWidth, kHeight);
+    const Pixels captured = Screen::Capture();
+    ASSERT_EQ(shown.width, kWidth) << "the window was grabbed";
+    for (const Pixels* picture : {&shown, &captured}) {
+      const char* which = picture == &shown ? "shown" : "captured";
+      EXPECT_EQ(picture->At(kWidth / 2, kHeight / 2), Color32(255, 128, 0, 255)) << which << readsDepth;
+      EXPECT_EQ(picture->At(5, 5), Color32(0, 0, 255, 255)) << which << readsDepth;
+    }
+  }
+}
 
 TEST_F(Window, OpensUnderXvfbWhereAClickPressesAButtonAndAResizeRelaysTheUi) {
   ASSERT_TRUE(test::VirtualDisplay::CanRun()) << "scripts/setup installs Xvfb and xdotool";

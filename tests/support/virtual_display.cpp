@@ -14,11 +14,11 @@
 
 namespace test {
 
-VirtualDisplay::VirtualDisplay() {
+VirtualDisplay::VirtualDisplay(const std::string& screen) {
   using namespace std::chrono_literals;
   // A display number that this process alone is likely to want.
   name_ = ":" + std::to_string(100 + getpid() % 800);
-  pid_ = StartChild({"Xvfb", name_, "-screen", "0", "1600x1200x24", "-nolisten", "tcp"});
+  pid_ = StartChild({"Xvfb", name_, "-screen", "0", screen, "-nolisten", "tcp"});
   for (int i = 0; i < 100 && pid_ && !IsUp(); ++i) std::this_thread::sleep_for(50ms);
 }
 

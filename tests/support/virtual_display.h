@@ -9,7 +9,8 @@ namespace test {
 /// An X server of its own, with no screen, for as long as it lives. IsUp is false where there is no Xvfb.
 class VirtualDisplay {
  public:
-  VirtualDisplay();
+  /// Its screen is "WIDTHxHEIGHTxDEPTH".
+  explicit VirtualDisplay(const std::string& screen = "1600x1200x24");
   VirtualDisplay(const VirtualDisplay&) = delete;
   ~VirtualDisplay();
 

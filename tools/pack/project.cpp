@@ -32,6 +32,17 @@ std::set<Path> FilesUnder(const Path& folder) {
   return files;
 }
 
+/// Loads a file, and waits for what is still being made of it on other threads, so that every fault is found now.
+std::shared_ptr<Asset> LoadWhole(AssetSource& bundle, const std::string& path) {
+  std::shared_ptr<Asset> asset = bundle.Load(path);
+  try {
+    if (asset) asset->Finish();
+  } catch (const std::exception& fault) {
+    throw Error("{}: {}", path, fault.what());
+  }
+  return asset;
+}
+
 }  // namespace
 
 bool IsScene(const std::string& path) { return ToLower(path).ends_with(".scene"); }
@@ -98,7 +109,7 @@ void Project::Check() {
     if (!IsOwn(name)) continue;
     if (Contains(name, ".7z")) throw Error("{}: \".7z\" in a bundle's name would mark it as packed", name);
     for (const std::string& path : bundle.Paths()) {
-      const std::shared_ptr<Asset> asset = IsSidecar(path) ? nullptr : bundle.Load(path);
+      const std::shared_ptr<Asset> asset = IsSidecar(path) ? nullptr : LoadWhole(bundle, path);
       // A script that cannot compile would fail only once a child reaches it.
       if (const auto script = std::dynamic_pointer_cast<TextAsset>(asset); script && IsScript(path)) {
         LuaEnvironment::CheckSyntax(script->text, path);

@@ -23,6 +23,10 @@ class Asset : public std::enable_shared_from_this<Asset> {
   /// and a template its root. Nothing when it has no such thing. A null `wanted` asks for whatever is most natural.
   virtual Value As(const ClassInfo* wanted);
 
+  /// Waits for what other threads still make of it, as a picture's pixels, and throws for a fault they found. Whoever
+  /// does not ask meets such a fault in the log, when it is first used.
+  virtual void Finish() {}
+
   /// The piece that "path#name" names, as one sprite of a sheet.
   virtual std::shared_ptr<Asset> Piece(std::string_view /*name*/) { return nullptr; }
 

@@ -105,9 +105,11 @@ void Pipeline::RenderFrame() {
 }
 
 void Pipeline::PaintScreen() {
-  gl::Context::Get();
-  gl::UseTarget(nullptr);
   const std::vector<Ref<Camera>> cameras = Cameras();
+  gl::Context::Get().KeepOwnScreen(std::ranges::any_of(cameras, [](const Ref<Camera>& camera) {
+    return camera && !camera->targetTexture && camera->makesDepthTexture;
+  }));
+  gl::UseTarget(nullptr);
   // What is not drawn is black, unless the first camera wipes the whole screen anyway.
   const auto coversScreen = [](const Camera& camera) {
     return !camera.targetTexture && camera.clearFlags == ClearFlags::kColor && camera.rect == Rect{0, 0, 1, 1};

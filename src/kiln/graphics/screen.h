@@ -51,7 +51,8 @@ void SetTyping(bool isTyping);
 /// textures are still drawn. Reading it paints the cameras and overlays afresh, but not the immediate-mode UI.
 void SetWatched(bool isWatched);
 
-/// What has been drawn, opaque. Between frames, that is the whole of the last one.
+/// What has been drawn, opaque. Between frames, that is the whole of the last one; in a window, which forgets a frame
+/// once it shows it, the cameras and overlays are painted afresh for it, but not the immediate-mode UI.
 Pixels Capture();
 
 /// Writes Capture as a PNG file. Throws on failure.

@@ -1,5 +1,7 @@
 #include "kiln/object/engine.h"
 
+#include <malloc.h>
+
 #include <deque>
 #include <filesystem>
 
@@ -43,6 +45,10 @@ Engine::Engine(EngineOptions options) {
   if (FindService<World>()) throw Error("an Engine is running already");
   detail::ClaimMainThread();
   Log::SetEnabled(true);
+  // Before any thread is made. Pictures are decoded on workers and freed on the main thread once they are sent, and the
+  // graphics driver's threads make and free as much: the C library would give each thread an arena of its own and keep
+  // what is freed into it, tens of megabytes at the peak of a start. With one arena that memory is used again at once.
+  mallopt(M_ARENA_MAX, 1);
 
   // Made first so that they go last: every other service may count on them.
   Service<Clock>().followsRealTime = !options.isFixedStep;

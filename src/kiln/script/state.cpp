@@ -29,7 +29,7 @@ int NoteFailure(lua_State* L) {
 
 }  // namespace
 
-State::State() : main_(luaL_newstate()) {
+State::State() : main_(lua_newstate(BlockPool::Allocate, &pool_)) {
   if (!main_) throw std::bad_alloc();
   *static_cast<State**>(lua_getextraspace(main_)) = this;
 }

@@ -4,6 +4,7 @@
 #include <lauxlib.h>
 #include <lua.h>
 
+#include "kiln/script/block_pool.h"
 #include "kiln/script/lua_environment.h"
 #include "kiln/system/error.h"
 
@@ -35,6 +36,7 @@ class State : public std::enable_shared_from_this<State> {
   void Protect(void (*body)(lua_State*, void*), void* context);
   void FreeIfIdle();
 
+  BlockPool pool_;  // before the state, which gives its blocks back when it closes
   lua_State* main_;
   int calls_ = 0;
   bool isOpen_ = true;

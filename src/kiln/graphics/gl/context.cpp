@@ -95,13 +95,17 @@ int MemoryMegabytes(const GraphicsDriverFacts& facts) {
   return std::max(0, kilobytes[0] / kKilobytesPerMegabyte);
 }
 
-void AskForGles3() {
+constexpr int kDepthBits = 24;
+constexpr int kStencilBits = 8;
+
+/// A window's own framebuffer is drawn into as the screen, so it has the depth and stencil of the screen's.
+void AskForGles3(bool isWindowed) {
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
-  SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, isWindowed ? kDepthBits : 0);
+  SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, isWindowed ? kStencilBits : 0);
 }
 
 }  // namespace
@@ -137,7 +141,7 @@ Context::Context(const std::string* windowTitle, int width, int height) : isWind
       throw Error("no display for graphics: {}", SDL_GetError());
     }
   }
-  AskForGles3();
+  AskForGles3(isWindowed_);
   // Taken again for each context and never given back: destroying the last window would otherwise unload the driver,
   // which is slow to load again when the next engine draws.
   SDL_GL_LoadLibrary(nullptr);
@@ -156,6 +160,12 @@ Context::Context(const std::string* windowTitle, int width, int height) : isWind
           reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  if (isWindowed_) {
+    GLint depth = 0, stencil = 0;
+    SDL_GL_GetAttribute(SDL_GL_DEPTH_SIZE, &depth);
+    SDL_GL_GetAttribute(SDL_GL_STENCIL_SIZE, &stencil);
+    windowHasDepth_ = depth >= kDepthBits && stencil >= kStencilBits;
+  }
 }
 
 Context::~Context() {
@@ -164,7 +174,20 @@ Context::~Context() {
   SDL_DestroyWindow(window_);
 }
 
+bool Context::CanDrawIntoWindow() const {
+  if (!HasWindow() || !windowHasDepth_ || keepsOwnScreen_) return false;
+  int width = 0, height = 0;
+  SDL_GL_GetDrawableSize(window_, &width, &height);
+  return width == Screen::Width() && height == Screen::Height();
+}
+
 GLuint Context::ScreenFramebuffer() {
+  const bool intoWindow = CanDrawIntoWindow();
+  if (intoWindow != drawsIntoWindow_) {
+    drawsIntoWindow_ = intoWindow;
+    ++screenGeneration_;
+  }
+  if (intoWindow) return 0;
   if (screenWidth_ != Screen::Width() || screenHeight_ != Screen::Height()) FitScreen();
   return screenFramebuffer_;
 }
@@ -219,6 +242,12 @@ void Context::Present() {
     // Nothing swaps a surface that nobody sees, so the frame goes to the driver here. Until it does, the driver holds
     // on to the commands of every frame and to the storage that they drew from, without end.
     glFlush();
+    return;
+  }
+  if (drawsIntoWindow_) {
+    SDL_GL_SwapWindow(window_);
+    // What the window's framebuffer holds after a swap is undefined, so its picture is gone.
+    ++screenGeneration_;
     return;
   }
   int width = 0, height = 0;

@@ -14,8 +14,9 @@ struct SDL_Window;
 namespace kiln::gl {
 
 /// The one graphics context of a run, made when something is first drawn: in a window if Screen::OpenWindow asked for
-/// one, else on a surface that nobody sees. Everything is drawn into the screen's own framebuffer, which a window shows
-/// at the end of the frame, so a window and a headless run take the same path.
+/// one, else on a surface that nobody sees. Everything is drawn into the screen's framebuffer. In a window of the
+/// screen's size that is the window's own, shown as it is at the end of the frame; otherwise it is one of Kiln's, which
+/// a window is given a copy of, so a window and a headless run draw and read the same way.
 class Context {
  public:
   /// Makes the context if there is none. Throws when the driver cannot give OpenGL ES 3.
@@ -44,8 +45,13 @@ class Context {
   /// The framebuffer that stands for the screen, of the screen's size. It is transparent again after a change of size.
   GLuint ScreenFramebuffer();
 
-  /// How often the screen's framebuffer has been made anew, so that a picture of an older one counts for nothing.
+  /// How often the screen's framebuffer has been made anew or lost its picture, as the window's own does when it is
+  /// shown, so that a picture of an older one counts for nothing.
   int ScreenGeneration() const { return screenGeneration_; }
+
+  /// Whether what is drawn next needs Kiln's own framebuffer for the screen, even in a window of its size: a copy of
+  /// its depth is read in the middle of a frame, which the window's own may not give in the form it is asked for.
+  void KeepOwnScreen(bool keeps) { keepsOwnScreen_ = keeps; }
 
   /// Ends the frame: shows the screen's framebuffer in the window, if there is one, and hands the frame to the driver.
   void Present();
@@ -56,10 +62,14 @@ class Context {
  private:
   Context(const std::string* windowTitle, int width, int height);
   void FitScreen();
+  bool CanDrawIntoWindow() const;
 
   SDL_Window* window_ = nullptr;
   void* context_ = nullptr;
   bool isWindowed_ = false;
+  bool windowHasDepth_ = false;
+  bool drawsIntoWindow_ = false;
+  bool keepsOwnScreen_ = false;
   std::shared_ptr<int> life_ = std::make_shared<int>(0);
   GLuint screenFramebuffer_ = 0;
   GLuint screenColor_ = 0;

@@ -31,14 +31,13 @@ struct PictureOptions {
 std::shared_ptr<Asset> ImportPicture(AssetFile& file) {
   PictureOptions options;
   file.ReadOptions(options);
-  auto texture = std::make_shared<Texture>(Pixels::Decode(file.bytes), TextureFormat::kRgba, options.mipmaps);
-  texture->bleedsEdges = true;
+  // Decoded beside the frames: a scene's pictures all at once, while it and the graphics side are made ready.
+  auto texture = Texture::DecodeInBackground(std::move(file.bytes), options.readable, options.mipmaps);
   texture->wrap = options.wrap;
   texture->filter = options.filter;
   texture->spritePivot = options.pivot;
   texture->spriteBorder = options.border;
   texture->spritePixelsPerUnit = options.pixelsPerUnit;
-  if (!options.readable) texture->MakeUnreadable();
   // Checked now, so that a bad file is found by whoever imports it and not when it is first drawn.
   Sprite(texture, {0, 0, texture->Size().x, texture->Size().y}, options.pivot, options.pixelsPerUnit, options.border);
   return texture;

@@ -25,19 +25,31 @@ bool IsJpeg(std::string_view bytes) {
          static_cast<uint8_t>(bytes[2]) == 0xFF;
 }
 
-Pixels DecodePng(std::string_view bytes) {
-  png_image image{};
+/// Reads the header into `image`, which the caller frees.
+void BeginPng(std::string_view bytes, png_image& image) {
   image.version = PNG_IMAGE_VERSION;
   if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size())) {
     throw Error("this PNG picture is damaged: {}", image.message);
   }
-  const auto release = [&] { png_image_free(&image); };
   try {
     Pixels::CheckSize(image.width, image.height);
   } catch (...) {
-    release();
+    png_image_free(&image);
     throw;
   }
+}
+
+std::pair<int, int> PngSize(std::string_view bytes) {
+  png_image image{};
+  BeginPng(bytes, image);
+  png_image_free(&image);
+  return {static_cast<int>(image.width), static_cast<int>(image.height)};
+}
+
+Pixels DecodePng(std::string_view bytes) {
+  png_image image{};
+  BeginPng(bytes, image);
+  const auto release = [&] { png_image_free(&image); };
   image.format = PNG_FORMAT_RGBA;
   Pixels pixels(static_cast<int>(image.width), static_cast<int>(image.height));
   // A negative stride stores the bottom row first, as Pixels does.
@@ -63,7 +75,7 @@ struct JpegFailure {
 
 /// Holds nothing that has a destructor, since libjpeg leaves by longjmp. Gives false, with `failure.message`, for a bad
 /// picture, and leaves `pixels` empty when the size is out of bounds.
-bool DecodeJpegInto(std::string_view bytes, Pixels& pixels, JpegFailure& failure) {
+bool DecodeJpegInto(std::string_view bytes, Pixels& pixels, JpegFailure& failure, bool sizeOnly = false) {
   jpeg_decompress_struct decoder{};
   decoder.err = jpeg_std_error(&failure.manager);
   failure.manager.error_exit = OnJpegFailure;
@@ -79,6 +91,12 @@ bool DecodeJpegInto(std::string_view bytes, Pixels& pixels, JpegFailure& failure
       decoder.image_height > kLongestTextureSide) {
     pixels.width = static_cast<int>(std::min<JDIMENSION>(decoder.image_width, INT_MAX));
     pixels.height = static_cast<int>(std::min<JDIMENSION>(decoder.image_height, INT_MAX));
+    jpeg_destroy_decompress(&decoder);
+    return true;
+  }
+  if (sizeOnly) {
+    pixels.width = static_cast<int>(decoder.image_width);
+    pixels.height = static_cast<int>(decoder.image_height);
     jpeg_destroy_decompress(&decoder);
     return true;
   }
@@ -102,6 +120,14 @@ Pixels DecodeJpeg(std::string_view bytes) {
   if (!DecodeJpegInto(bytes, pixels, failure)) throw Error("this JPEG picture is damaged: {}", failure.message);
   if (pixels.data.empty()) Pixels::CheckSize(pixels.width, pixels.height);
   return pixels;
+}
+
+std::pair<int, int> JpegSize(std::string_view bytes) {
+  Pixels header;
+  JpegFailure failure{};
+  if (!DecodeJpegInto(bytes, header, failure, true)) throw Error("this JPEG picture is damaged: {}", failure.message);
+  Pixels::CheckSize(header.width, header.height);
+  return {header.width, header.height};
 }
 
 int Whole(float number) {
@@ -139,6 +165,12 @@ void Pixels::CheckSize(int64_t width, int64_t height) {
     throw Error("a picture of {} x {} pixels is beyond what can be drawn (each side from 1 to {})", width, height,
                 kLongestTextureSide);
   }
+}
+
+std::pair<int, int> Pixels::ReadSize(std::string_view file) {
+  if (IsPng(file)) return PngSize(file);
+  if (IsJpeg(file)) return JpegSize(file);
+  throw Error("this is neither a PNG nor a JPEG picture");
 }
 
 Pixels Pixels::Decode(std::string_view file) {

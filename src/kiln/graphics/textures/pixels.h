@@ -46,6 +46,10 @@ struct Pixels {
   /// Reads a PNG or a JPEG file. Throws for anything else, and for a damaged or enormous one.
   static Pixels Decode(std::string_view file);
 
+  /// The width and height of a PNG or JPEG file, from its header alone. Throws as Decode does for a file that is not
+  /// one, whose header is damaged, or whose size is out of bounds; a fault further on is found only by decoding it.
+  static std::pair<int, int> ReadSize(std::string_view file);
+
   /// Throws unless both sides are from 1 to kLongestTextureSide.
   static void CheckSize(int64_t width, int64_t height);
 

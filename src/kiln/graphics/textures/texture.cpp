@@ -3,9 +3,11 @@
 #include "kiln/graphics/gl/context.h"
 #include "kiln/graphics/gl/device.h"
 #include "kiln/graphics/screen.h"
+#include "kiln/graphics/textures/picture_decoder.h"
 #include "kiln/graphics/textures/render_texture.h"
 #include "kiln/graphics/textures/sprite.h"
 #include "kiln/system/log.h"
+#include "kiln/system/main_thread.h"
 
 namespace kiln {
 namespace {
@@ -122,13 +124,54 @@ std::shared_ptr<Texture> Texture::Decode(std::string_view file, bool isReadable)
   return texture;
 }
 
+std::shared_ptr<Texture> Texture::DecodeInBackground(std::string file, bool isReadable, bool hasMipmaps) {
+  const auto [width, height] = Pixels::ReadSize(file);
+  std::shared_ptr<Texture> texture(new Texture(NoPixels{}, width, height));
+  texture->hasMipmaps_ = hasMipmaps;
+  texture->isReadable_ = isReadable;
+  texture->bleedsEdges = true;
+  // Pixels that nobody reads are bled where they lie, on the worker, as Upload would do on the main thread.
+  texture->isBled_ = !isReadable;
+  auto decode = std::make_shared<std::packaged_task<Pixels()>>(
+      [file = std::move(file), isBled = texture->isBled_, weak = std::weak_ptr<Texture>(texture)]() mutable {
+        Pixels pixels = Pixels::Decode(std::exchange(file, {}));
+        if (isBled) BleedEdges(pixels);
+        PostToMainThread([weak] {
+          const std::shared_ptr<Texture> decoded = weak.lock();
+          if (decoded && decoded->decoding_.valid() && gl::Context::Find()) decoded->Bind();
+        });
+        return pixels;
+      });
+  texture->decoding_ = decode->get_future();
+  PictureDecoder::Get().Add([decode] { (*decode)(); });
+  return texture;
+}
+
+void Texture::Settle() const {
+  if (!decoding_.valid()) return;
+  try {
+    pixels_ = decoding_.get();
+  } catch (const std::exception& fault) {
+    decodingFault_ = fault.what();
+    LogError("The picture \"{}\" cannot be decoded: {}", name, decodingFault_);
+    pixels_ = Pixels(width_, height_);
+    isBled_ = true;
+  }
+  endOfStaleRows_ = height_;
+}
+
+void Texture::Finish() {
+  Settle();
+  if (!decodingFault_.empty()) throw Error("{}", decodingFault_);
+}
+
 const std::shared_ptr<Texture>& Texture::White() { return Service<PlainTextures>().white; }
 const std::shared_ptr<Texture>& Texture::Black() { return Service<PlainTextures>().black; }
 const std::shared_ptr<Texture>& Texture::Transparent() { return Service<PlainTextures>().transparent; }
 
 int64_t Texture::MemorySize() const {
   const int64_t side = int64_t{width_} * height_ * 4;
-  const int64_t here = pixels_.data.empty() ? 0 : side;
+  const int64_t here = pixels_.data.empty() && !decoding_.valid() ? 0 : side;
   const int64_t there = gpu_ ? (hasMipmaps_ ? side * 4 / 3 : side) : 0;
   return here + there;
 }
@@ -148,6 +191,8 @@ bool Texture::Load(std::string_view file, bool keepReadable) {
 
 void Texture::Replace(Pixels pixels) {
   Pixels::CheckSize(pixels.width, pixels.height);
+  decoding_ = {};
+  isBled_ = false;
   const bool isResized = pixels.width != width_ || pixels.height != height_;
   width_ = pixels.width;
   height_ = pixels.height;
@@ -223,18 +268,21 @@ void Texture::ReadPixels(const Rect& area, int x, int y) {
 
 Pixels Texture::Snapshot() const {
   if (!isAlive_) return Pixels(width_, height_);
+  Settle();
   if (!pixels_.data.empty()) return pixels_;
   return gl::ReadTexture(*this);
 }
 
 void Texture::Destroy() {
   isAlive_ = false;
+  decoding_ = {};
   gpu_ = {};
   pixels_ = {};
 }
 
 void Texture::Bind() const {
   if (!isAlive_) return Transparent()->Bind();
+  Settle();
   const bool isNew = !gpu_;
   if (isNew) {
     GLuint gpuName = 0;
@@ -266,7 +314,7 @@ void Texture::Upload(bool isNew) const {
   // The pixels of a texture that is not readable go once they are sent, so they may be bled where they lie.
   Pixels bled;
   Pixels* source = &pixels_;
-  if (bleedsEdges && format_ == TextureFormat::kRgba) {
+  if (bleedsEdges && format_ == TextureFormat::kRgba && !isBled_) {
     if (isReadable_) {
       bled = pixels_;
       source = &bled;
@@ -294,6 +342,7 @@ void Texture::Upload(bool isNew) const {
 }
 
 void Texture::CheckReadable() const {
+  Settle();
   if (!isReadable_ || pixels_.data.empty()) throw Error("the texture \"{}\" is not readable", name);
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <future>
+
 #include "kiln/assets/asset.h"
 #include "kiln/graphics/gl/gpu_object.h"
 #include "kiln/graphics/textures/pixels.h"
@@ -21,6 +23,15 @@ class Texture : public Asset {
 
   /// From a PNG or JPEG file, with mipmaps. Throws for a damaged or enormous one.
   static std::shared_ptr<Texture> Decode(std::string_view file, bool isReadable = false);
+
+  /// The same, decoded on a worker thread. It has its size at once, and throws for a file whose header is damaged or
+  /// whose size is out of bounds; whatever needs its pixels waits for them, and only for them. A fault that decoding
+  /// finds is logged then, and leaves it transparent. Once decoded it is sent to the graphics side at the start of the
+  /// next frame, if there is one to send it to.
+  static std::shared_ptr<Texture> DecodeInBackground(std::string file, bool isReadable, bool hasMipmaps);
+
+  /// Waits for its pixels, if they are being decoded, and throws for a fault that decoding found.
+  void Finish() override;
 
   // Plain textures that everybody shares.
   static const std::shared_ptr<Texture>& White();
@@ -103,6 +114,9 @@ class Texture : public Asset {
  private:
   void CheckReadable() const;
   void CheckBlock(const PixelRect& block) const;
+
+  /// Takes the pixels that a worker has decoded, waiting for them if need be.
+  void Settle() const;
   void MarkRows(int first, int count);
 
   int width_ = 0;
@@ -112,6 +126,9 @@ class Texture : public Asset {
   bool isReadable_ = true;
   bool isAlive_ = true;
   mutable Pixels pixels_;
+  mutable std::future<Pixels> decoding_;
+  mutable std::string decodingFault_;
+  mutable bool isBled_ = false;
   mutable int firstStaleRow_ = 0;
   mutable int endOfStaleRows_ = 0;
   mutable std::optional<std::pair<TextureWrap, TextureFilter>> sampling_;
