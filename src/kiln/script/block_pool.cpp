@@ -8,8 +8,9 @@
 namespace kiln::lua {
 namespace {
 
+// Under the address checker every block is the system's, so that a block used after Lua freed it is caught.
 #if defined(__SANITIZE_ADDRESS__)
-constexpr bool kPools = true;
+constexpr bool kPools = false;
 #else
 constexpr bool kPools = true;
 #endif
