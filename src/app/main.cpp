@@ -49,6 +49,7 @@ int main(int argc, char** argv) {
       ->check(CLI::Range(1, std::numeric_limits<int>::max()));
   command.add_option("--screenshot", screenshot, "Writes the last frame to this PNG file");
   command.add_flag("--fixed-step", options.isFixedStep, "Makes every frame 1/60 s long, and none wait");
+  command.add_option("--seed", options.seed, "Seeds the random generator, for a run that plays the same every time");
   command.add_option("--input", input, "Touches and messages by frame, as JSON")->check(CLI::ExistingFile);
   command.add_option("--lua-annotations", annotations,
                      "Writes what scripts can call to this file, for a Lua language server, and plays nothing");

@@ -18,6 +18,7 @@
 #include "kiln/object/instantiate.h"
 #include "kiln/reflect/json.h"
 #include "kiln/system/application.h"
+#include "kiln/system/random.h"
 
 namespace plumwick {
 
@@ -84,6 +85,7 @@ int RunPlayer(const PlayerOptions& options) {
 
   // Before any window, whose library would otherwise take the signals for itself.
   Application::QuitOnSignals();
+  if (options.seed) Random::Seed(*options.seed);
   if (options.settings) ApplySettings(*options.settings);
   Screen::SetSize(options.width, options.height);
   // After the size, which would undo the device's safe area.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -20,6 +21,8 @@ struct PlayerOptions {
   int height = 720;
   bool isHeadless = false;
   bool isFixedStep = false;
+  /// Seeds the random generator, so that a run with fixed steps plays the same every time.
+  std::optional<uint64_t> seed;
 
   /// Runs until the app quits when not given.
   std::optional<int> frames;

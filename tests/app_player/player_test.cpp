@@ -330,10 +330,11 @@ TEST_F(Player, TheDailyGiftsSparklesAndConfettiShowOverTheCatalogue) {
              std::abs(pixel.b - wanted.b) <= 12;
     };
   };
-  // The sparkles are tinted white, cream or pink at random, and come at random; the pink and the white ones are
-  // enough, and a few of them are as good as many.
+  // The sparkles are tinted white, cream or pink at random, and come at random: the run is seeded, so that the same
+  // ones come every time. The pink and the white ones are enough (the gift's own picture holds cream); a white one's
+  // heart is a touch warm, (254, 253, 249), so white is near white rather than the brightest white.
   const auto sparkle = [near](kiln::Color32 pixel) {
-    return near(kSparklePink)(pixel) || (pixel.r >= 250 && pixel.g >= 250 && pixel.b >= 250);
+    return near(kSparklePink)(pixel) || near(kiln::Color32{0xFF, 0xFF, 0xFF, 0xFF})(pixel);
   };
   const struct {
     int frame;
@@ -341,16 +342,16 @@ TEST_F(Player, TheDailyGiftsSparklesAndConfettiShowOverTheCatalogue) {
     int least;
     const char* what;
   } kMoments[] = {{kGiftTapFrame - 10, near(kConfettiBlue), 0, "no confetti before the close"},
-                  {kGiftTapFrame + 18, sparkle, 20, "the flying gift's sparkles"},
+                  {kGiftTapFrame + 18, sparkle, 200, "the flying gift's sparkles"},
                   {kGiftCloseFrame + 30, near(kConfettiBlue), 500, "the closing confetti"}};
   for (const CatalogueScreen& screen : {kWide, kTall}) {
     folder.Write("input.json", "[" + ClaimTheDailyGift(screen) + "]");
     for (const auto& moment : kMoments) {
       SCOPED_TRACE(fmt::format("{} on {} at frame {}", moment.what, screen.size, moment.frame));
       fs::remove_all(folder / "data");
-      const Outcome run =
-          Play({"--headless", "--fixed-step", "--size", screen.size, "--frames", std::to_string(moment.frame),
-                "--screenshot", (folder / "shot.png").string(), "--input", (folder / "input.json").string()});
+      const Outcome run = Play({"--headless", "--fixed-step", "--seed", "1", "--size", screen.size, "--frames",
+                                std::to_string(moment.frame), "--screenshot", (folder / "shot.png").string(), "--input",
+                                (folder / "input.json").string()});
       ASSERT_EQ(run.exitCode, 0) << run.err;
       const int found = count(kiln::Pixels::Decode(kiln::ReadFile(folder / "shot.png")), moment.isParticle);
       if (moment.least == 0)
@@ -359,6 +360,22 @@ TEST_F(Player, TheDailyGiftsSparklesAndConfettiShowOverTheCatalogue) {
         EXPECT_GE(found, moment.least);
     }
   }
+}
+
+// The sparkles come at random, and a seed makes them come the same way every time, and other ones for another seed.
+TEST_F(Player, ASeededRunDrawsTheSameSparklesEveryTime) {
+  folder.Write("input.json", "[" + ClaimTheDailyGift(kWide) + "]");
+  const auto shot = [&](const char* seed) {
+    fs::remove_all(folder / "data");
+    const Outcome run =
+        Play({"--headless", "--fixed-step", "--seed", seed, "--frames", std::to_string(kGiftTapFrame + 18),
+              "--screenshot", (folder / "shot.png").string(), "--input", (folder / "input.json").string()});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    return kiln::ReadFile(folder / "shot.png");
+  };
+  const auto first = shot("7");
+  EXPECT_TRUE(shot("7") == first) << "the same seed, the same picture";
+  EXPECT_TRUE(shot("8") != first) << "another seed, other sparkles";
 }
 
 TEST_F(Player, TheChildColoursAPageFillsItsShapesScratchesTheCardAndGoesBack) {
@@ -521,6 +538,7 @@ TEST_F(Player, ABadOptionOrFileGivesOneClearLineAndExitCodeTwo) {
   const std::vector<std::vector<std::string>> cases = {
       {"--frames", "0"},
       {"--frames", "many"},
+      {"--seed", "many"},
       {"--size", "1280"},
       {"--settings", (folder / "missing.json").string()},
       {"--settings", (folder / "unknown.json").string()},
