@@ -199,4 +199,21 @@ TEST(AuthoringGuide, ANewAuthorsTypicalMistakesEachPutOneClearLineInTheLog) {
   }
 }
 
+// A behaviour's own function that fails is logged as the engine's exception, which the guide tells a reader to look
+// for as well: one line that names the script and the line, and Lua's traceback.
+TEST(AuthoringGuide, ABehavioursFailingStartIsOneExceptionLineWithItsTraceback) {
+  const std::string complaint = "Exception: Assets/Game/hello/LuaScripts/Heart.lua.txt:10: There is no canvas";
+  const std::string guide = kiln::ReadFile(std::string(DOCS) + "/authoring.md");
+  ASSERT_THAT(guide, AllOf(HasSubstr("`Exception:`"), HasSubstr(complaint)));
+  GuideExample example([](const test::TempFolder& folder) {
+    const std::string heart = "hello/Assets/Game/hello/LuaScripts/Heart.lua.txt";
+    folder.Write(heart, kiln::ReplaceAll(kiln::ReadFile(folder / heart), "print(\"hello: the heart is up\")",
+                                         "ShowNotifyManager.Show(nil, nil, nil, function() end)"));
+  });
+  const std::string played = example.Play([&](const std::string& log) { return kiln::Contains(log, complaint); });
+  EXPECT_THAT(played, HasSubstr(complaint));
+  EXPECT_THAT(played, ContainsRegex("There is no canvas to show a panel on\nstack traceback:\n"));
+  EXPECT_EQ(kiln::Split(played, "There is no canvas").size(), 2u) << "once";
+}
+
 }  // namespace
