@@ -131,6 +131,30 @@ TEST(AuthoringGuide, ItsExampleGamePacksDownloadsAndStarts) {
   EXPECT_FALSE(example.server.Requests("/game/hello/1/AssetBundle/hello/scenes").empty());
 }
 
+// The guide's step on sounds, as a reader tries it: the game's own sound plays by name once the prefix points at its
+// folder, and the name alone, under the built-in prefix, warns with the path that it tried.
+TEST(AuthoringGuide, ItsSoundStepPlaysTheGamesOwnSoundByName) {
+  const std::string prefix = R"(ZNSound2D.audioClipPathPrefix = "Assets/Game/hello/Sounds/")";
+  const std::string play = R"(ZNSound2D.PlayEffect("pop.ogg"))";
+  const std::string guide = kiln::ReadFile(std::string(DOCS) + "/authoring.md");
+  ASSERT_THAT(guide, AllOf(HasSubstr(prefix), HasSubstr(play)));
+  GuideExample example([&](const test::TempFolder& folder) {
+    fs::copy_file(kiln::ShareFolder() + "/resources/popup.ogg",
+                  folder.Write("hello/Assets/Game/hello/Sounds/pop.ogg", ""), fs::copy_options::overwrite_existing);
+    const std::string heart = "hello/Assets/Game/hello/LuaScripts/Heart.lua.txt";
+    folder.Write(
+        heart, kiln::ReplaceAll(kiln::ReadFile(folder / heart), "function Heart:Start()\n",
+                                fmt::format("function Heart:Start()\n  print('by name', ZNSound2D.PlayEffect('pop'))\n"
+                                            "  {}\n  print('own', {})\n",
+                                            prefix, play)));
+  });
+  const std::string played = example.Play([](const std::string& log) { return kiln::Contains(log, "LUA: own"); });
+  EXPECT_THAT(played, HasSubstr("Warning: ZNSound2D: not found audio clip pop at Audio/pop\n"));
+  EXPECT_THAT(played, HasSubstr("LUA: by name\t-1\n"));
+  EXPECT_THAT(played, ContainsRegex("LUA: own\t[0-9]+\n"));
+  EXPECT_THAT(played, Not(HasSubstr("Exception: ")));
+}
+
 /// The lines of the log that are errors or warnings and mention `what`.
 std::vector<std::string> Complaints(const std::string& log, const std::string& what) {
   std::vector<std::string> lines;
@@ -173,6 +197,23 @@ TEST(AuthoringGuide, ANewAuthorsTypicalMistakesEachPutOneClearLineInTheLog) {
     EXPECT_THAT(Complaints(played, made.mentions), ElementsAre(StartsWith(made.complaint))) << played;
     EXPECT_THAT(played, Not(HasSubstr("Exception: ")));
   }
+}
+
+// A behaviour's own function that fails is logged as the engine's exception, which the guide tells a reader to look
+// for as well: one line that names the script and the line, and Lua's traceback.
+TEST(AuthoringGuide, ABehavioursFailingStartIsOneExceptionLineWithItsTraceback) {
+  const std::string complaint = "Exception: Assets/Game/hello/LuaScripts/Heart.lua.txt:10: There is no canvas";
+  const std::string guide = kiln::ReadFile(std::string(DOCS) + "/authoring.md");
+  ASSERT_THAT(guide, AllOf(HasSubstr("`Exception:`"), HasSubstr(complaint)));
+  GuideExample example([](const test::TempFolder& folder) {
+    const std::string heart = "hello/Assets/Game/hello/LuaScripts/Heart.lua.txt";
+    folder.Write(heart, kiln::ReplaceAll(kiln::ReadFile(folder / heart), "print(\"hello: the heart is up\")",
+                                         "ShowNotifyManager.Show(nil, nil, nil, function() end)"));
+  });
+  const std::string played = example.Play([&](const std::string& log) { return kiln::Contains(log, complaint); });
+  EXPECT_THAT(played, HasSubstr(complaint));
+  EXPECT_THAT(played, ContainsRegex("There is no canvas to show a panel on\nstack traceback:\n"));
+  EXPECT_EQ(kiln::Split(played, "There is no canvas").size(), 2u) << "once";
 }
 
 }  // namespace

@@ -230,6 +230,7 @@ TEST_F(ConsoleTest, KeepsItsBuffersAndModesAsTyped) {
   EXPECT_EQ(Console::CurrentState(), Console::STATE_NONE);
   // Outside a mode the rest of the line is the Lua text, blanks and quotes and all.
   Console::Run(R"(lua   print("hi",  'there') )");
+  EXPECT_EQ(Console::CurrentState(), Console::STATE_LUA) << "a line of Lua with the command enters the mode too";
   Console::Run("exit");
   EXPECT_THAT(ran, testing::ElementsAre(R"(game print("lua rocks") -- lua inside)", "game y = 2", "main x = 1",
                                         R"(game print("hi",  'there'))"));
