@@ -169,13 +169,22 @@ TEST_F(Player, TheLastFrameIsSavedAndScriptedInputReachesTheApp) {
 }
 
 TEST_F(Player, WithoutAServerATapOnTheDownloadedGameSaysSoKindlyAndLogsNoError) {
-  folder.Write("input.json", "[" + ClaimTheDailyGift(kWide) + ", " + Tap(kGiftGoneFrame, kWide.dress) + "]");
-  const Outcome run = Play({"--headless", "--fixed-step", "--frames", std::to_string(kGiftGoneFrame + 130), "--input",
-                            (folder / "input.json").string()});
-  ASSERT_EQ(run.exitCode, 0) << run.err;
-  EXPECT_THAT(run.Printed(), Contains("the catalogue tells the child that there is no internet"));
-  EXPECT_THAT(run.Failures(), ElementsAre(kLogSwitchNotice));
-  EXPECT_FALSE(fs::exists(folder / "data/persistent/AssetBundle/dress"));
+  // Never downloaded, and half there: "ResourcesManifest.cfg" without "AssetBundle", as a kill left a first download
+  // in older versions.
+  const kiln::Path pack = kiln::ShareFolder() + "/../../sample_downloads/dress";
+  const fs::path installed = folder / "data/persistent/AssetBundle/dress";
+  for (const bool isHalfThere : {false, true}) {
+    SCOPED_TRACE(isHalfThere ? "half there" : "never downloaded");
+    fs::remove_all(folder / "data");
+    if (isHalfThere) folder.Write(installed / "ResourcesManifest.cfg", kiln::ReadFile(pack / "ResourcesManifest.cfg"));
+    folder.Write("input.json", "[" + ClaimTheDailyGift(kWide) + ", " + Tap(kGiftGoneFrame, kWide.dress) + "]");
+    const Outcome run = Play({"--headless", "--fixed-step", "--frames", std::to_string(kGiftGoneFrame + 130), "--input",
+                              (folder / "input.json").string()});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_THAT(run.Printed(), Contains("the catalogue tells the child that there is no internet"));
+    EXPECT_THAT(run.Failures(), ElementsAre(kLogSwitchNotice));
+    EXPECT_EQ(fs::exists(installed), isHalfThere);
+  }
 }
 
 TEST_F(Player, TheCatalogueGivesTheDailyGiftOnceADayAndOpensTheSettingsAndTheMoreGamesEntryByTouches) {

@@ -98,6 +98,7 @@ TEST_F(Games, AGameStartsOnlyOnceItsPackIsSettledAndTheDownloadRuleNamesItsFolde
             "https://packs.test/game/castle/12/AssetBundle/");
   EXPECT_EQ(GameManager::CalcAssetBundleDownloadURLBySubGame("https://packs.test/", "tower"),
             "https://packs.test/game/tower/3/AssetBundle/");
+  EXPECT_EQ(GameManager::CalcAssetBundleDownloadURLBySubGame("", "castle"), "");
 }
 
 TEST_F(Games, ScriptsLookAGameUpInTheirCatalogueAndInTheSummary) {

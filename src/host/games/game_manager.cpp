@@ -29,6 +29,9 @@ Routine GameManager::Start(Ref<GameManager> manager, std::string gameName) {
 }
 
 std::string GameManager::CalcAssetBundleDownloadURLBySubGame(const std::string& url, const std::string& gamename) {
+  // An empty address names no server: it stays empty, so that the download fails for want of an address instead of
+  // asking for a path with no host.
+  if (url.empty()) return {};
   const SummaryVersions& summary = GetSummaryVersions();
   std::optional<int64_t> version = summary.versionOf ? summary.versionOf(gamename) : std::nullopt;
   if (!version && summary.mainAppVersion) version = summary.mainAppVersion();
