@@ -64,7 +64,9 @@ kiln::Ref<LoadFromAlbumScript> LoadFromAlbumManager::Show(kiln::Action onClickLo
 }
 
 KILN_NAMESPACE(LoadFromAlbumManager, [](kiln::Namespace& c) {
-  c.Static("Show", &LoadFromAlbumManager::Show).Defaults(kiln::Value(), kiln::Value());
+  c.Static("Show", &LoadFromAlbumManager::Show)
+      .Names({"onClickLoad", "onClickTake", "onFinish", "renderCanvas", "tran"})
+      .Defaults(kiln::Value(), kiln::Value());
 });
 
 }  // namespace plumwick

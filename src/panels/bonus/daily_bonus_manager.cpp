@@ -64,7 +64,10 @@ kiln::Ref<DailyBonusMainScript> Show(std::vector<std::shared_ptr<kiln::Texture>>
 }
 
 KILN_NAMESPACE(DailyBonusManager, [](kiln::Namespace& c) {
-  c.Static("Show", &DailyBonusManager::Show).Defaults(true, kiln::Value(), kiln::Value());
+  c.Static("Show", &DailyBonusManager::Show)
+      .Names({"itemIcons", "boxGiftIcons", "coins", "layerName", "charCallback", "onSaveGiftClaimed", "isLandscape",
+              "onDailyPanelClose", "panelCamera"})
+      .Defaults(true, kiln::Value(), kiln::Value());
 });
 
 }  // namespace plumwick::DailyBonusManager

@@ -78,7 +78,9 @@ kiln::Ref<ShowNotifyScript> ShowNotifyManager::Show(std::shared_ptr<kiln::Textur
 }
 
 KILN_NAMESPACE(ShowNotifyManager, [](kiln::Namespace& c) {
-  c.Static("Show", &ShowNotifyManager::Show).Defaults(kiln::Value(), kiln::Value());
+  c.Static("Show", &ShowNotifyManager::Show)
+      .Names({"mainTex", "title", "info", "onClickGo", "renderCanvas", "tran"})
+      .Defaults(kiln::Value(), kiln::Value());
 });
 
 }  // namespace plumwick

@@ -97,7 +97,10 @@ kiln::Ref<ViewScreenPhotoScript> ViewScreenPhotoManager::Show(
 }
 
 KILN_NAMESPACE(ViewScreenPhotoManager, [](kiln::Namespace& c) {
-  c.Static("Show", &ViewScreenPhotoManager::Show).Defaults(kiln::Value(), kiln::Value());
+  c.Static("Show", &ViewScreenPhotoManager::Show)
+      .Names({"showingPhoto", "bubleGift", "onShowClicked", "onSaveClicked", "onShareClicked", "onShareFinished",
+              "renderCanvas", "tran"})
+      .Defaults(kiln::Value(), kiln::Value());
 });
 
 }  // namespace plumwick
