@@ -115,4 +115,16 @@ TEST_F(LuaAnnotationsTest, NameEveryParameterOfEveryExportedFunction) {
   EXPECT_THAT(unnamed, IsEmpty());
 }
 
+// The classes that a sub-game uses most each say what they are for.
+TEST_F(LuaAnnotationsTest, SayWhatTheMostUsedClassesAreFor) {
+  for (const char* name :
+       {"Input", "Time", "SceneObject", "Transform", "Camera", "ZNSound2D", "SceneResourcesManager", "ResourcesManager",
+        "GameCommonManager", "GameManager", "DailyBonusManager", "ClaimCoinManager", "GameSettingManager",
+        "ShowNotifyManager", "LoadFromAlbumManager", "ViewScreenPhotoManager"}) {
+    const ClassInfo* type = FindClass(name);
+    ASSERT_NE(type, nullptr) << name;
+    EXPECT_FALSE(type->summary.empty()) << name;
+  }
+}
+
 }  // namespace

@@ -111,7 +111,8 @@ kiln::Ref<ClaimCoinScript> Show(bool isLandscape, std::shared_ptr<kiln::Texture>
 }  // namespace ClaimCoinManager
 
 KILN_NAMESPACE(ClaimCoinManager, [](kiln::Namespace& c) {
-  c.Static("Show", &ClaimCoinManager::Show)
+  c.Summary("Opens the panel that offers coins for a reward video; its callback hears 1 or 0 after each video")
+      .Static("Show", &ClaimCoinManager::Show)
       .Names({"isLandscape", "coinTex", "coinCount", "onVideoPlayed", "renderCanvas", "tran"})
       .Defaults(kiln::Value(), kiln::Value());
 });
