@@ -91,15 +91,15 @@ void DynamicAssetData::Describe(Class<DynamicAssetData>& c) {
       .Field("trimInfo", &Self::trimInfo, kSaved | kScript)
       .Field("sprites", &Self::sprites, kSaved | kScript)
       .Method("GetSpriteInfo", &Self::GetSpriteInfo)
-      .Names({"spriteName"})
+      .Names({"name"})
       .Method("Contains", &Self::Contains)
-      .Names({"spriteName"})
+      .Names({"name"})
       .Method("GetListOfSprites", &Self::GetListOfSprites)
       .Names({"match"})
       .Method("GetSprite",
               static_cast<std::shared_ptr<Sprite> (Self::*)(const std::string&, const std::shared_ptr<Texture>&)>(
                   &Self::GetSprite))
-      .Names({"spriteName", "texture"})
+      .Names({"name", "texture"})
       .Method("GetSprite",
               static_cast<std::shared_ptr<Sprite> (Self::*)(const Record&, const std::shared_ptr<Texture>&)>(
                   &Self::GetSprite))
@@ -111,7 +111,7 @@ void DynamicAssetData::Describe(Class<DynamicAssetData>& c) {
       .Method("Remove", static_cast<void (Self::*)(const std::vector<Record>&)>(&Self::Remove))
       .Names({"records"})
       .Method("Add", &Self::Add)
-      .Names({"spriteName", "rect", "guid"})
+      .Names({"name", "rect", "guid"})
       .Property("Count", &Self::Count)
       .Property("IsTrimValid", &Self::IsTrimValid);
 }

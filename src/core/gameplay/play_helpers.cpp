@@ -38,10 +38,10 @@ KILN_NAMESPACE(ZNUtils, [](kiln::Namespace& c) {
   c.Static("RandomInt", &ZNUtils::RandomInt)
       .Names({"count"})
       .Static<bool (*)(const std::string&, float)>("CanClick", &ZNUtils::CanClick)
-      .Names({"key", "seconds"})
+      .Names({"key", "t"})
       .Defaults(ZNUtils::kClickInterval)
       .Static<bool (*)(float)>("CanClick", &ZNUtils::CanClick)
-      .Names({"seconds"})
+      .Names({"t"})
       .Defaults(ZNUtils::kClickInterval);
 });
 

@@ -34,7 +34,7 @@ void GeneralScrollViewCell::Describe(kiln::Class<GeneralScrollViewCell>& c) {
       .Property("Visible", &GeneralScrollViewCell::Visible)
       .Property("Index", &GeneralScrollViewCell::Index)
       .Method("SetContext", &GeneralScrollViewCell::SetContext)
-      .Names({"value"})
+      .Names({"context"})
       .Method("UpdateContent", &GeneralScrollViewCell::UpdateContent)
       .Names({"item"})
       .Method("UpdatePosition", &GeneralScrollViewCell::UpdatePosition)

@@ -131,7 +131,7 @@ void UiTools::Describe(kiln::Class<UiTools>& c) {
       .Static("FindInParents", static_cast<FindAbove>(&UiTools::FindInParents))
       .Names({"type", "object"})
       .Static("Broadcast", &UiTools::Broadcast)
-      .Names({"funcName", "param"});
+      .Names({"functionName", "paramValue"});
 }
 
 KILN_CLASS(GameConfigPath);
