@@ -21,7 +21,7 @@ constexpr char kEventClass[] = "ScriptEvent";
 constexpr char kPreamble[] = R"(---@meta
 -- What Plumwick gives its scripts: every exported class, enumeration and table, made from the class descriptions by
 -- `plumwick --lua-annotations FILE`. A language server reads it for completion and checks; nothing loads it at run
--- time. A parameter is named where its class names it, and numbered (arg1) where it does not.
+-- time. A parameter named like a keyword of Lua gets a trailing underscore (end_); one of a function type is numbered.
 
 ---An event of the host. A handler is called with the event's arguments; one added twice is called twice.
 ---@class ScriptEvent
@@ -147,13 +147,20 @@ constexpr char kInOutNote[] = "Read, and given back after the result as the call
 constexpr char kInPlaceNote[] = "The table or object passed holds what the call left in it.";
 constexpr char kOutputNote[] = "Filled by the call: not passed.";
 
+/// A parameter's name as Lua can have it: one that is a keyword of Lua ("end") gets a trailing underscore.
+std::string ParameterName(const Function& function, size_t i) {
+  if (i >= function.parameterNames.size()) return fmt::format("arg{}", i + 1);
+  const std::string& name = function.parameterNames[i];
+  if (IsIdentifier(name)) return name;
+  return !name.empty() && IsIdentifier(name + "_") ? name + "_" : fmt::format("arg{}", i + 1);
+}
+
 Signature SignatureOf(const Function& function) {
   Signature signature;
   if (function.result) signature.results.emplace_back(Nilable(*function.result), "");
   for (size_t i = 0; i < function.parameters.size(); ++i) {
     const Parameter& parameter = function.parameters[i];
-    const bool isNamed = i < function.parameterNames.size() && IsIdentifier(function.parameterNames[i]);
-    const std::string name = isNamed ? function.parameterNames[i] : fmt::format("arg{}", i + 1);
+    const std::string name = ParameterName(function, i);
     if (parameter.isOutput) {
       signature.results.emplace_back(Annotation(*parameter.type),
                                      fmt::format("{} {}", name, parameter.isInput ? kInOutNote : kOutputNote));

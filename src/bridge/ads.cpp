@@ -87,29 +87,39 @@ void Describe(kiln::Namespace& c) {
       .Constant("ADWH_AUTO", ADWH_AUTO)
       .Constant("ADWH_FULLSCREEN", ADWH_FULLSCREEN)
       .Static("ShowAds", &ShowAds)
+      .Names({"adsId", "adSize", "x", "y"})
       .Static("HideAds", &HideAds)
       .Static("IsAdsVisible", &IsAdsVisible)
       .Static("IsAdsReallyVisible", &IsAdsReallyVisible)
       .Static("PrepareAdsFullScreen", &PrepareAdsFullScreen)
+      .Names({"interstitialId"})
       .Static("ShowAdsFullScreen", &ShowAdsFullScreen)
       .Static("IsInterstitialReady", &IsInterstitialReady)
       .Static("SetUseReplacementInterstitial", &SetUseReplacementInterstitial)
+      .Names({"enabled"})
       .Static("IsGetFreeRewardVideoReady", &IsGetFreeRewardVideoReady)
+      .Names({"unused", "getFreeLockKey"})
       .Defaults(false, "")
       .Static("PlayGetFreeRewardVideo", &PlayGetFreeRewardVideo)
+      .Names({"getFreeLockKey", "removeThisGetFreeUnlocked"})
       .Defaults(true)
       .Static("GetLastRewardVideoLockKey", &GetLastRewardVideoLockKey)
       .Static("IsGetFreeUnlocked", &IsGetFreeUnlocked)
+      .Names({"getFreeLockKey"})
       .Static("SetGetFreeUnlocked", &SetGetFreeUnlocked)
+      .Names({"getFreeLockKey", "value"})
       .Static("ClearGetFreeUnlocked", &ClearGetFreeUnlocked)
       .Static("ShowFeedList", &ShowFeedList)
+      .Names({"x", "y", "width", "height"})
       .Static("HideFeedList", &HideFeedList)
       .Static("IsOfferwallReady", &IsOfferwallReady)
       .Static("ShowOfferwall", &ShowOfferwall)
       .Static("CheckOfferwallRewardOnStartup", &CheckOfferwallRewardOnStartup)
       .Static("GetOnOfferwallCallbackInvokeListCount", &GetOnOfferwallCallbackInvokeListCount)
       .Static("ShowChartboost", &ShowChartboost)
-      .Static("ChartboostParentControlPass", &ChartboostParentControlPass);
+      .Names({"location"})
+      .Static("ChartboostParentControlPass", &ChartboostParentControlPass)
+      .Names({"didPass"});
 }
 
 KILN_NAMESPACE(ZNUtils, Describe);
@@ -137,7 +147,9 @@ struct AdFlags {
 void Describe(kiln::Namespace& c) {
   c.StaticField("IOSInGameEnabled", &AdFlags::IOSInGameEnabled)
       .Static("ShowChartboost", &ShowChartboost)
-      .Static("SetAdSwitch", &SetAdSwitch);
+      .Names({"location"})
+      .Static("SetAdSwitch", &SetAdSwitch)
+      .Names({"switchTag"});
 }
 
 KILN_NAMESPACE(ZNAdUtils, Describe);

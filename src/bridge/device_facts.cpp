@@ -92,6 +92,7 @@ void Describe(kiln::Namespace& c) {
       .Static("IsNetworkAvailable", &IsNetworkAvailable)
       .Static("IsWifiNetworkAvailable", &IsWifiNetworkAvailable)
       .Static("CheckPermission", &CheckPermission)
+      .Names({"permission"})
       .Static("GetGDPRAdsConsent", &GetGDPRAdsConsent);
 }
 

@@ -114,28 +114,46 @@ namespace {
 void Describe(kiln::Namespace& c) {
   using Text = const std::string&;
   c.Static("OpenURL", &OpenURL)
+      .Names({"url", "openInApp"})
       .Defaults(false)
       .Static<void (*)(Text)>("SendEMail", &SendEMail)
+      .Names({"allInOne"})
       .Static<void (*)(Text, Text, Text, Text)>("SendEMail", &SendEMail)
+      .Names({"toAddress", "subject", "content", "attachment"})
       .Static<void (*)(Text)>("ShowMessageBox", &ShowMessageBox)
+      .Names({"titleAndMessage"})
       .Static<void (*)(Text, Text)>("ShowMessageBox", &ShowMessageBox)
+      .Names({"title", "message"})
       .Static<void (*)(Text, int, OnActionCallbackDelegate)>("ShowMessageBoxYesNo", &ShowMessageBoxYesNo)
+      .Names({"titleAndMessage", "callbackTag", "callback"})
       .Static<void (*)(Text, Text, int, OnActionCallbackDelegate)>("ShowMessageBoxYesNo", &ShowMessageBoxYesNo)
+      .Names({"title", "message", "callbackTag", "callback"})
       .Static("FacebookUploadPhoto", &FacebookUploadPhoto)
+      .Names({"photoFileName", "description", "facebookId"})
       .Static("SharePhoto", &SharePhoto)
+      .Names({"photoFileName", "description", "facebookId"})
       .Static("RichSharePhoto", &RichSharePhoto)
+      .Names({"photoFileName", "description", "URL", "hashTag"})
       .Static("ShowARCamera", &ShowARCamera)
+      .Names({"callbackTag", "topFileName", "topTouchAble", "topFullscreen", "bgTouchAble", "bgFullscreen", "callback",
+              "cameraFrame", "otherParams"})
       .Static("RequestCameraPermission", &RequestCameraPermission)
       .Static("setGDPRAdsConsent", &setGDPRAdsConsent)
+      .Names({"consent"})
       .Static("PlayUIImpactFeedback", &PlayUIImpactFeedback)
+      .Names({"type"})
       .Static("UmengEvent", &UmengEvent)
+      .Names({"eventId", "values"})
       .Static("ShowHuaweiSignInButton", &ShowHuaweiSignInButton)
       .Static("HideHuaweiSignInButton", &HideHuaweiSignInButton)
       .Static("setMaxUserID", &setMaxUserID)
+      .Names({"userID"})
       .Static("RegisterNotification", &RegisterNotification)
       .Static("ClearAllLocalNotifications", &ClearAllLocalNotifications)
       .Static("AddLocalNotification", &AddLocalNotification)
-      .Static("AddCommonLocalNotifications", &AddCommonLocalNotifications);
+      .Names({"notifiText", "waitSecond", "clearAllNotifi", "soundFileName"})
+      .Static("AddCommonLocalNotifications", &AddCommonLocalNotifications)
+      .Names({"morrowMsg", "day357Msg", "day468Msg"});
 }
 
 KILN_NAMESPACE(ZNUtils, Describe);

@@ -73,6 +73,7 @@ void Describe(kiln::Namespace& c) {
       .StaticProperty("DEFAULT_URL_IOS", &DEFAULT_URL_IOS)
       .StaticProperty("DEFAULT_URL_IOS_EDU", &DEFAULT_URL_IOS_EDU)
       .Static("IsCacheValid", &IsCacheValid)
+      .Names({"path"})
       .Static("GetDateString", &GetDateString);
 }
 

@@ -1,6 +1,10 @@
 #include "app/lua_annotations.h"
 #include "support/engine_test.h"
 
+#include <regex>
+
+#include "kiln/system/text.h"
+
 namespace {
 
 using namespace kiln;
@@ -50,7 +54,7 @@ TEST_F(LuaAnnotationsTest, DeclareEachKindOfMember) {
   const std::string annotations = plumwick::LuaAnnotations();
   const std::vector<std::string> declarations = {
       // A static function of a table.
-      "---@param arg1 string\n---@return string\nfunction ZNUtils.Md5(arg1) end\n",
+      "---@param text string\n---@return string\nfunction ZNUtils.Md5(text) end\n",
       // Outputs follow the result, and so do inputs that the call gives back; a table changed in place is said to be.
       "---@param point Vector2\n---@return boolean\n---@return Vector2 retPoint Filled by the call: not passed.\n"
       "---@return number d Filled by the call: not passed.\n"
@@ -65,19 +69,21 @@ TEST_F(LuaAnnotationsTest, DeclareEachKindOfMember) {
       // by one.
       "---@overload fun(name: string, ...: any)\n---@param name string\n---@param params any[]\n"
       "function BrightfoldHelper.Track(name, params) end\n",
+      // A name that is a keyword of Lua gets an underscore.
+      "---@param end_ Vector2\n---@return number\nfunction ZNUtils.IsPointOnLine(p, start, end_) end\n",
       // A class says what it is for, a static member says so, and a routine may be given as a function.
       "---Starts a sub-game by name",
       "---@field main Camera? Static: read it from the class's table.\n",
-      "---@param arg1 Routine|fun()\n",
+      "---@param routine Routine|fun()\n",
       "---A value that the scene gives a behaviour's script",
       // A method, on a class that derives from another.
       "---@class GameManager: SingletonBase\n",
-      "---@param arg1 string\nfunction GameManager:StartGame(arg1) end\n",
+      "---@param gameName string\nfunction GameManager:StartGame(gameName) end\n",
       // An entity's handle may be nil, and a callback field may be left empty.
       "---@field onTouchBegan (fun(arg1: SceneObject, arg2: TouchEventData))?\n",
-      "---@return TouchEventTrigger?\nfunction TouchEventTrigger.Get(arg1) end\n",
+      "---@return TouchEventTrigger?\nfunction TouchEventTrigger.Get(object) end\n",
       // A constructor whose arguments have defaults.
-      "---@overload fun(arg1?: number, arg2?: number): Vector2\nVector2 = {}\n",
+      "---@overload fun(x?: number, y?: number): Vector2\nVector2 = {}\n",
       // An event, and the one question that a destroyed entity answers.
       "---@field OnInterstitialStart ScriptEvent Handlers get no arguments. Static: read it from the class's table.\n",
       "---@field OnError ScriptEvent Handlers get (GameDownloader, emErrorCode, string).\n",
@@ -88,6 +94,37 @@ TEST_F(LuaAnnotationsTest, DeclareEachKindOfMember) {
   };
   for (const std::string& declaration : declarations) EXPECT_THAT(annotations, HasSubstr(declaration));
   EXPECT_TRUE(annotations.starts_with("---@meta\n"));
+}
+
+// Every parameter and output of an exported function or constructor has a name, so that an author reads what to pass
+// without the sources: a function listed without .Names shows as arg1, arg2 and fails here. Only the parameters of a
+// function type (a callback's) are numbered, as types carry no names.
+TEST_F(LuaAnnotationsTest, NameEveryParameterOfEveryExportedFunction) {
+  constexpr std::string_view kOverload = "---@overload fun(";
+  const std::regex functionType(R"(fun\([^()]*\))");
+  const std::regex numbered(R"(\barg[0-9]+\b)");
+  std::vector<std::string> unnamed;
+  for (const std::string& line : Split(plumwick::LuaAnnotations(), "\n")) {
+    std::string own = line.starts_with(kOverload) ? line.substr(kOverload.size()) : line;
+    for (std::string before; before != own;) {
+      before = own;
+      own = std::regex_replace(own, functionType, "fun()");
+    }
+    if (std::regex_search(own, numbered)) unnamed.push_back(line);
+  }
+  EXPECT_THAT(unnamed, IsEmpty());
+}
+
+// The classes that a sub-game uses most each say what they are for.
+TEST_F(LuaAnnotationsTest, SayWhatTheMostUsedClassesAreFor) {
+  for (const char* name :
+       {"Input", "Time", "SceneObject", "Transform", "Camera", "ZNSound2D", "SceneResourcesManager", "ResourcesManager",
+        "GameCommonManager", "GameManager", "DailyBonusManager", "ClaimCoinManager", "GameSettingManager",
+        "ShowNotifyManager", "LoadFromAlbumManager", "ViewScreenPhotoManager"}) {
+    const ClassInfo* type = FindClass(name);
+    ASSERT_NE(type, nullptr) << name;
+    EXPECT_FALSE(type->summary.empty()) << name;
+  }
 }
 
 }  // namespace

@@ -419,27 +419,45 @@ void AssetBundleBaseGameManager::Describe(Class<AssetBundleBaseGameManager>& c) 
       .Property("CopiedVersionKey", &AssetBundleBaseGameManager::CopiedVersionKey)
       .Method("WaitForLaunch", &AssetBundleBaseGameManager::WaitForLaunch)
       .Method("HasAsset", &AssetBundleBaseGameManager::HasAsset)
+      .Names({"asset"})
       .Static("ShouldFallbackFromMain", &AssetBundleBaseGameManager::ShouldFallbackFromMain)
+      .Names({"mainAsset", "asset"})
       .Method("LoadAsset", [](AssetBundleBaseGameManager& self, const ClassInfo* type,
                               const std::string& asset) { return self.LoadAsset(type, asset); })
+      .Names({"type", "asset"})
       .Method("LoadAsset",
               [](AssetBundleBaseGameManager& self, const std::string& asset) { return self.LoadAsset(nullptr, asset); })
+      .Names({"asset"})
       .Method("LoadAssetAsync", &AssetBundleBaseGameManager::LoadAssetAsync)
+      .Names({"type", "asset"})
       .Method("LoadSceneAsync", &AssetBundleBaseGameManager::LoadSceneAsync)
+      .Names({"sceneName", "mode"})
       .Method("CheckIsSceneReady", &AssetBundleBaseGameManager::CheckIsSceneReady)
+      .Names({"sceneName"})
       .Method("IsExist", &AssetBundleBaseGameManager::IsExist)
+      .Names({"bundle"})
       .Method("IsAssetExist", &AssetBundleBaseGameManager::IsAssetExist)
+      .Names({"asset"})
       .Method("IsSceneExist", &AssetBundleBaseGameManager::IsSceneExist)
+      .Names({"sceneName"})
       .Method("FindAllAssetNames", &AssetBundleBaseGameManager::FindAllAssetNames)
+      .Names({"bundle"})
       .Method("FindAllAssetBundleNameByAsset", &AssetBundleBaseGameManager::FindAllAssetBundleNameByAsset)
+      .Names({"asset"})
       .Method("FindAssetBundleNameByScene", &AssetBundleBaseGameManager::FindAssetBundleNameByScene)
+      .Names({"sceneName"})
       .Method("FindAllAssetBundleFilesNameByPackage", &AssetBundleBaseGameManager::FindAllAssetBundleFilesNameByPackage)
+      .Names({"package"})
       .Method("LoadAssetBundleAndDependencies", &AssetBundleBaseGameManager::LoadAssetBundleAndDependencies)
+      .Names({"bundle", "isLogError"})
       .Method("LoadAssetBundle",
               [](AssetBundleBaseGameManager& self, const std::string& bundle) { return self.LoadAssetBundle(bundle); })
+      .Names({"bundle"})
       .Method("LoadAssetBundle", [](AssetBundleBaseGameManager& self, const std::string& bundle,
                                     const std::string& subapp) { return self.LoadAssetBundle(bundle, subapp); })
-      .Method("LoadAssetBundleAsync", &AssetBundleBaseGameManager::LoadAssetBundleAsync);
+      .Names({"bundle", "subapp"})
+      .Method("LoadAssetBundleAsync", &AssetBundleBaseGameManager::LoadAssetBundleAsync)
+      .Names({"bundle", "subapp", "onFinished"});
 }
 
 KILN_CLASS(AssetBundleBaseGameManager);

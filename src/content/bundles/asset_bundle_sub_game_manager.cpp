@@ -44,7 +44,9 @@ AssetBundleBaseGameManager::BundleCache& AssetBundleSubGameManager::Cache() cons
 void AssetBundleSubGameManager::Describe(Class<AssetBundleSubGameManager>& c) {
   DescribeSingleton(c)
       .Method("Launch", &AssetBundleSubGameManager::Launch)
-      .Method("Relaunch", &AssetBundleSubGameManager::Relaunch);
+      .Names({"gamePackName"})
+      .Method("Relaunch", &AssetBundleSubGameManager::Relaunch)
+      .Names({"gamePackName"});
 }
 
 KILN_CLASS(AssetBundleSubGameManager);

@@ -270,15 +270,18 @@ std::string AssetBundleDownloader::IncomingRoot() const { return Root + "/" + kI
 
 void AssetBundleDownloader::Describe(Class<AssetBundleDownloader>& c) {
   c.Constructor<std::string, int>()
+      .Names({"url", "connectionLimit"})
       .Constant("CONCURRENCE_DOWNLOAD_NUMBER", CONCURRENCE_DOWNLOAD_NUMBER)
       .Method("Start",
               [](AssetBundleDownloader& self, const std::string& root, std::vector<std::string> names,
                  std::shared_ptr<ResourcesManifest> manifest) {
                 return self.Start(root, std::move(names), std::move(manifest));
               })
+      .Names({"root", "names", "manifest"})
       .Method("Start",
               [](AssetBundleDownloader& self, const std::string& root, const std::string& name,
                  std::shared_ptr<ResourcesManifest> manifest) { return self.Start(root, name, std::move(manifest)); })
+      .Names({"root", "name", "manifest"})
       .Method("Cancel", &AssetBundleDownloader::Cancel)
       .Method("Abort", &AssetBundleDownloader::Abort)
       .Property("URL", [](const AssetBundleDownloader& self) { return self.URL; })

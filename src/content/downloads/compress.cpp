@@ -34,12 +34,16 @@ namespace {
 
 void Describe(Namespace& c) {
   c.Static("IsCompressFile", &Compress::IsCompressFile)
+      .Names({"name"})
       .Static("GetCompressFileName", &Compress::GetCompressFileName)
+      .Names({"name"})
       .Static("GetDefaultFileName", &Compress::GetDefaultFileName)
+      .Names({"name"})
       .Static("DecompressFile",
               [](const std::string& src, const std::optional<std::string>& dst) {
                 return Compress::DecompressFile(src, dst);
               })
+      .Names({"src", "dst"})
       .Defaults(nullptr);
 }
 

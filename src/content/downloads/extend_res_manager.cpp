@@ -55,8 +55,10 @@ void ExtendResManager::Describe(Class<ExtendResManager>& c) {
   DescribeSingleton(c)
       .Field("ExtendResInfoDic", &ExtendResManager::ExtendResInfoDic)
       .Static("DownloadOne", &ExtendResManager::DownloadOne)
+      .Names({"id", "notify"})
       .Defaults(nullptr)
-      .Method("MergeInfo", &ExtendResManager::MergeInfo);
+      .Method("MergeInfo", &ExtendResManager::MergeInfo)
+      .Names({"localInfos", "webInfos"});
 }
 
 KILN_ENUM_AS("ExtendResInfo.UpdateType", ExtendResInfo::UpdateType, None, Delete, Update);

@@ -37,6 +37,7 @@ void URLVerifier::Abort() {
 
 void URLVerifier::Describe(Class<URLVerifier>& c) {
   c.Constructor<std::vector<std::string>>()
+      .Names({"group"})
       .Method("Start", &URLVerifier::Start)
       .Method("Abort", &URLVerifier::Abort)
       .Property("IsDone", &URLVerifier::IsDone)

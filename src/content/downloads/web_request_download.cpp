@@ -642,8 +642,10 @@ void WebRequestDownload::End(const std::shared_ptr<Job>& job, ErrorCodeEnum code
 
 void WebRequestDownload::Describe(Class<WebRequestDownload>& c) {
   c.Constructor([](std::string url) { return std::make_shared<WebRequestDownload>(std::move(url)); })
+      .Names({"url"})
       .Constant("TIMEOUT_TIME", TIMEOUT_TIME)
       .Method("Start", &WebRequestDownload::Start)
+      .Names({"root", "localFileName", "fullLength", "notify", "error", "speedLimit"})
       .Defaults(nullptr, nullptr, int64_t{0})
       .Method("StartYield",
               [](WebRequestDownload& self, std::string root, std::string name, int64_t fullLength, Notify notify,
@@ -651,6 +653,7 @@ void WebRequestDownload::Describe(Class<WebRequestDownload>& c) {
                 return StartYield(self.shared_from_this(), std::move(root), std::move(name), fullLength,
                                   std::move(notify), std::move(error), limit);
               })
+      .Names({"root", "name", "fullLength", "notify", "error", "limit"})
       .Defaults(nullptr, nullptr, int64_t{0})
       .Method("Cancel", &WebRequestDownload::Cancel)
       .Method("Abort", &WebRequestDownload::Abort)

@@ -138,6 +138,7 @@ Routine BackgroundDownloadTask::ExecuteCommand(std::shared_ptr<BackgroundDownloa
 
 void BackgroundDownloadTask::Describe(Class<BackgroundDownloadTask>& c) {
   c.Constructor<std::string>()
+      .Names({"hotfixUrl"})
       .Field("url", &BackgroundDownloadTask::url, kSaved | kScript)
       .Field("md5", &BackgroundDownloadTask::md5, kSaved | kScript)
       .Field("luaCmd", &BackgroundDownloadTask::luaCmd, kSaved | kScript)

@@ -92,13 +92,20 @@ void BGDTasks::Describe(Class<BGDTasks>& c) {
       .Property("Count", &BGDTasks::Count)
       .Property("IsReadOnly", &BGDTasks::IsReadOnly)
       .Method("Add", &BGDTasks::Add)
+      .Names({"task"})
       .Method("Insert", &BGDTasks::Insert)
+      .Names({"index", "task"})
       .Method("Remove", &BGDTasks::Remove)
+      .Names({"task"})
       .Method("RemoveAt", &BGDTasks::RemoveAt)
+      .Names({"index"})
       .Method("IndexOf", &BGDTasks::IndexOf)
+      .Names({"task"})
       .Method("Contains", &BGDTasks::Contains)
+      .Names({"task"})
       .Method("Clear", &BGDTasks::Clear)
-      .Method("SetData", &BGDTasks::SetData);
+      .Method("SetData", &BGDTasks::SetData)
+      .Names({"data"});
 }
 
 void BackgroundResManager::Run() { BackgroundRun::Run(); }
@@ -111,7 +118,9 @@ void BackgroundResManager::Describe(Class<BackgroundResManager>& c) {
       .StaticProperty("BG_RES_ROOT", &BG_RES_ROOT)
       .StaticProperty("TASK_INFO_FILE", &TASK_INFO_FILE)
       .Static("AddTask", &AddTask)
+      .Names({"url", "luaCmd"})
       .Static("SetLuaExecutor", &SetLuaExecutor)
+      .Names({"callback"})
       .Static("CheckTaskFinished", &CheckTaskFinished)
       .Static("Run", &Run)
       .Static("HasTaskToRun", &HasTaskToRun)

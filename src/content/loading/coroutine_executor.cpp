@@ -51,13 +51,16 @@ void CoroutineExecutor::Describe(Class<CoroutineExecutor>& c) {
   c.Field("DoneCallback", &CoroutineExecutor::DoneCallback)
       .Static("Create", [](std::shared_ptr<const Operation> operation,
                            Action callback) { return Create(std::move(operation), std::move(callback)); })
+      .Names({"operation", "callback"})
       .Static("Create",
               [](Routine routine, Action callback) { return Create(std::move(routine), std::move(callback)); })
+      .Names({"routine", "callback"})
       .Method("Do", [](CoroutineExecutor& self, std::shared_ptr<const Operation> operation,
                        Action callback) { self.Do(std::move(operation), std::move(callback)); })
-      .Method("Do", [](CoroutineExecutor& self, Routine routine, Action callback) {
-        self.Do(std::move(routine), std::move(callback));
-      });
+      .Names({"operation", "callback"})
+      .Method("Do", [](CoroutineExecutor& self, Routine routine,
+                       Action callback) { self.Do(std::move(routine), std::move(callback)); })
+      .Names({"routine", "callback"});
 }
 
 KILN_CLASS(CoroutineExecutor);

@@ -30,10 +30,15 @@ namespace {
 void Describe(Namespace& c) {
   c.StaticProperty("RES_ROOT", &GameResourceManager::RES_ROOT)
       .Static("GetAssetBundlePath", &GameResourceManager::GetAssetBundlePath)
+      .Names({"bundle", "app"})
       .Static("CheckAssetBundleIsReady", &GameResourceManager::CheckAssetBundleIsReady)
+      .Names({"bundle"})
       .Static("LoadScene", [](const std::string&) { return false; })
+      .Names({"sceneName"})
       .Static("CheckIsSceneReady", [](const std::string&) { return false; })
-      .Static("GetSceneAssetBundles", [](const std::string&) { return std::optional<std::vector<std::string>>(); });
+      .Names({"sceneName"})
+      .Static("GetSceneAssetBundles", [](const std::string&) { return std::optional<std::vector<std::string>>(); })
+      .Names({"sceneName"});
 }
 
 KILN_NAMESPACE(GameResourceManager, Describe);

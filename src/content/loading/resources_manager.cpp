@@ -162,56 +162,69 @@ void Describe(Namespace& c) {
       .StaticField("SUBGAME_RESOURCES_DIRECTORY", &State::SUBGAME_RESOURCES_DIRECTORY)
       .StaticField("MAINGAME_RESOURCES_DIRECTORY", &State::MAINGAME_RESOURCES_DIRECTORY)
       .Static("SetGameFolderName", &SetGameFolderName)
+      .Names({"gameName"})
       // A script is told of a path that finds nothing.
       .Static("Load",
               [](const ClassInfo* type, const std::string& asset, bool isMainApp) {
                 return Reported(Load(type, asset, isMainApp), "ResourcesManager.Load", asset);
               })
+      .Names({"type", "asset", "isMainApp"})
       .Defaults(false)
       .Static("Load",
               [](const std::string& asset) {
                 return Reported(Load(AnyAsset(), asset, false), "ResourcesManager.Load", asset);
               })
+      .Names({"asset"})
       .Static("LoadByRelativePath",
               [](const ClassInfo* type, const std::string& asset) {
                 return Reported(LoadByRelativePath(type, asset), "ResourcesManager.LoadByRelativePath",
                                 Get().SUBGAME_RESOURCES_DIRECTORY + asset);
               })
+      .Names({"type", "asset"})
       .Static("LoadByRelativePath",
               [](const std::string& asset) {
                 return Reported(LoadByRelativePath(AnyAsset(), asset), "ResourcesManager.LoadByRelativePath",
                                 Get().SUBGAME_RESOURCES_DIRECTORY + asset);
               })
+      .Names({"asset"})
       .Static("LoadMainAppResource",
               [](const ClassInfo* type, const std::string& asset) {
                 return Reported(LoadMainAppResource(type, asset), "ResourcesManager.LoadMainAppResource",
                                 Get().MAINGAME_RESOURCES_DIRECTORY + asset);
               })
+      .Names({"type", "asset"})
       .Static("LoadMainAppResource",
               [](const std::string& asset) {
                 return Reported(LoadMainAppResource(AnyAsset(), asset), "ResourcesManager.LoadMainAppResource",
                                 Get().MAINGAME_RESOURCES_DIRECTORY + asset);
               })
+      .Names({"asset"})
       .Static("LoadContainerResource",
               [](const ClassInfo* type, const std::string& asset) {
                 return Reported(LoadContainerResource(type, asset), "ResourcesManager.LoadContainerResource",
                                 CONTAINER_RESOURCES_DIRECTORY + asset);
               })
+      .Names({"type", "asset"})
       .Static("LoadContainerResource",
               [](const std::string& asset) {
                 return Reported(LoadContainerResource(AnyAsset(), asset), "ResourcesManager.LoadContainerResource",
                                 CONTAINER_RESOURCES_DIRECTORY + asset);
               })
+      .Names({"asset"})
       .Static("LoadResources",
               [](const ClassInfo* type, const std::string& asset) {
                 return Reported(LoadResources(type, asset), "ResourcesManager.LoadResources", asset);
               })
+      .Names({"type", "asset"})
       .Static("LoadResources",
               [](const std::string& asset) {
                 return Reported(LoadResources(AnyAsset(), asset), "ResourcesManager.LoadResources", asset);
               })
+      .Names({"asset"})
       .Static("LoadTextFile", &LoadTextFile)
-      .Static("LoadByteFile", &LoadByteFile);
+      .Names({"file"})
+      .Static("LoadByteFile", &LoadByteFile)
+      .Names({"file"});
 }
 
 KILN_NAMESPACE(ResourcesManager, Describe);

@@ -54,11 +54,14 @@ void Describe(Namespace& c) {
       .StaticField("LoadPattern", &State::LoadPattern, kScript | kNotNil)
       .Static("LoadSceneAsync", [](const std::string& sceneName, SceneCallback callback,
                                    LoadSceneMode mode) { return LoadSceneAsync(sceneName, std::move(callback), mode); })
+      .Names({"sceneName", "callback", "mode"})
       .Defaults(LoadSceneMode::kSingle)
       .Static("LoadSceneAsync",
               [](const std::string& sceneName, LoadSceneMode mode) { return LoadSceneAsync(sceneName, mode); })
+      .Names({"sceneName", "mode"})
       .Static("LoadSceneAsync",
-              [](const std::string& sceneName) { return LoadSceneAsync(sceneName, nullptr, LoadSceneMode::kSingle); });
+              [](const std::string& sceneName) { return LoadSceneAsync(sceneName, nullptr, LoadSceneMode::kSingle); })
+      .Names({"sceneName"});
 }
 
 KILN_NAMESPACE(SceneResourcesManager, Describe);

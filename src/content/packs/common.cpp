@@ -100,14 +100,23 @@ void Describe(Namespace& c) {
       .StaticProperty("INITIAL_PATH", &Common::INITIAL_PATH)
       .StaticProperty("CACHE_PATH", &Common::CACHE_PATH)
       .Static("GetFileFullName", &Common::GetFileFullName)
+      .Names({"file", "game"})
       .Static("GetInitialFileFullName", &Common::GetInitialFileFullName)
+      .Names({"file", "game"})
       .Static("GetCacheFileFullName", &Common::GetCacheFileFullName)
+      .Names({"file", "game"})
       .Static("StartCopyFile", &Common::StartCopyFile)
+      .Names({"src", "dest"})
       .Static("StartCopyInitialFile", &Common::StartCopyInitialFile)
+      .Names({"file", "game"})
       .Static("LoadResourcesManifest", &Common::LoadResourcesManifest)
+      .Names({"game"})
       .Static("LoadResourcesManifestByPath", &Common::LoadResourcesManifestByPath)
+      .Names({"path"})
       .Static("LoadResourcesPackages", &Common::LoadResourcesPackages)
-      .Static("CalcAssetBundleDownloadURL", &Common::CalcAssetBundleDownloadURL);
+      .Names({"game"})
+      .Static("CalcAssetBundleDownloadURL", &Common::CalcAssetBundleDownloadURL)
+      .Names({"url"});
 }
 
 KILN_NAMESPACE(Common, Describe);

@@ -31,10 +31,14 @@ void DownloadCacheData::Describe(Class<DownloadCacheData>& c) {
 void DownloadCache::Describe(Class<DownloadCache>& c) {
   c.Field("Data", &DownloadCache::Data)
       .Method("Load", &DownloadCache::Load)
+      .Names({"file"})
       .Method("Save", &DownloadCache::Save)
+      .Names({"file"})
       .Method("HasData", &DownloadCache::HasData)
       .Method("IsExist", &DownloadCache::IsExist)
-      .Method("GetHash", &DownloadCache::GetHash);
+      .Names({"name"})
+      .Method("GetHash", &DownloadCache::GetHash)
+      .Names({"name"});
 }
 
 KILN_CLASS_AS("DownloadCacheAssetBundle", DownloadCacheData::AssetBundle);

@@ -130,16 +130,27 @@ void ResourcesManifest::Describe(Class<ResourcesManifest>& c) {
   c.Field("Data", &ResourcesManifest::Data)
       .Field("RawData", &ResourcesManifest::RawData)
       .Static("Load", &ResourcesManifest::Load)
+      .Names({"file"})
       .Static("LoadContent", &ResourcesManifest::LoadContent)
+      .Names({"text"})
       .Method("Save", &ResourcesManifest::Save)
+      .Names({"file"})
       .Method("GetAllAssetBundleName", &ResourcesManifest::GetAllAssetBundleName)
+      .Names({"asset"})
       .Method("GetAssetBundleNameByScene", &ResourcesManifest::GetAssetBundleNameByScene)
+      .Names({"scenePath"})
       .Method("GetAssetBundleNameBySceneLevelName", &ResourcesManifest::GetAssetBundleNameBySceneLevelName)
+      .Names({"sceneName"})
       .Method("GetAssetBundleCrc", &ResourcesManifest::GetAssetBundleCrc)
+      .Names({"name"})
       .Method("CheckRawData", &ResourcesManifest::CheckRawData)
+      .Names({"name"})
       .Method("GetAssetBundleSize", &ResourcesManifest::GetAssetBundleSize)
+      .Names({"name"})
       .Method("GetAssetBundleCompressSize", &ResourcesManifest::GetAssetBundleCompressSize)
-      .Method("IsPermanent", &ResourcesManifest::IsPermanent);
+      .Names({"name"})
+      .Method("IsPermanent", &ResourcesManifest::IsPermanent)
+      .Names({"name"});
 }
 
 KILN_CLASS_AS("ResourcesManifestAssetBundle", ResourcesManifestRawData::AssetBundle);

@@ -30,7 +30,9 @@ void ResourcesPackagesData::Describe(Class<ResourcesPackagesData>& c) {
 void ResourcesPackages::Describe(Class<ResourcesPackages>& c) {
   c.Field("Data", &ResourcesPackages::Data)
       .Method("Load", &ResourcesPackages::Load)
-      .Method("Save", &ResourcesPackages::Save);
+      .Names({"file"})
+      .Method("Save", &ResourcesPackages::Save)
+      .Names({"file"});
 }
 
 KILN_CLASS_AS("ResourcesPackage", ResourcesPackagesData::Package);

@@ -91,18 +91,27 @@ void DynamicAssetData::Describe(Class<DynamicAssetData>& c) {
       .Field("trimInfo", &Self::trimInfo, kSaved | kScript)
       .Field("sprites", &Self::sprites, kSaved | kScript)
       .Method("GetSpriteInfo", &Self::GetSpriteInfo)
+      .Names({"name"})
       .Method("Contains", &Self::Contains)
+      .Names({"name"})
       .Method("GetListOfSprites", &Self::GetListOfSprites)
+      .Names({"match"})
       .Method("GetSprite",
               static_cast<std::shared_ptr<Sprite> (Self::*)(const std::string&, const std::shared_ptr<Texture>&)>(
                   &Self::GetSprite))
+      .Names({"name", "texture"})
       .Method("GetSprite",
               static_cast<std::shared_ptr<Sprite> (Self::*)(const Record&, const std::shared_ptr<Texture>&)>(
                   &Self::GetSprite))
+      .Names({"record", "texture"})
       .Method("RectAt", &Self::RectAt)
+      .Names({"index"})
       .Method("Remove", static_cast<void (Self::*)(const Record&)>(&Self::Remove))
+      .Names({"record"})
       .Method("Remove", static_cast<void (Self::*)(const std::vector<Record>&)>(&Self::Remove))
+      .Names({"records"})
       .Method("Add", &Self::Add)
+      .Names({"name", "rect", "guid"})
       .Property("Count", &Self::Count)
       .Property("IsTrimValid", &Self::IsTrimValid);
 }

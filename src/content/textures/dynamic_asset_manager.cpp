@@ -155,7 +155,9 @@ void DynamicAssetManager::Describe(Class<DynamicAssetManager>& c) {
       .Field("logDetails", &Self::logDetails)
       .Field("isAutoCallKilnReleaseEnabled", &Self::isAutoCallKilnReleaseEnabled)
       .Method("GetTexture", &Self::GetTexture)
+      .Names({"path", "textureWritable", "name"})
       .Method("RemoveTexture", &Self::RemoveTexture)
+      .Names({"path", "textureWritable"})
       .Method("DisposeDynamicAsset", &Self::DisposeDynamicAsset)
       .Method("LogStatusInfo", &Self::LogStatusInfo)
       .StaticProperty("transparentSprite", &Self::transparentSprite);

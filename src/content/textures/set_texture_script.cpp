@@ -11,7 +11,10 @@ void SetTextureScript::SetTexture(std::shared_ptr<Texture> texture, int index) {
 }
 
 void SetTextureScript::Describe(Class<SetTextureScript>& c) {
-  c.Method("GetMaterial", &SetTextureScript::GetMaterial).Method("SetTexture", &SetTextureScript::SetTexture);
+  c.Method("GetMaterial", &SetTextureScript::GetMaterial)
+      .Names({"index"})
+      .Method("SetTexture", &SetTextureScript::SetTexture)
+      .Names({"texture", "index"});
 }
 
 KILN_CLASS(SetTextureScript);

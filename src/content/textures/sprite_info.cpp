@@ -37,7 +37,8 @@ void SpriteInfo::Describe(Class<SpriteInfo>& c) {
       .Field("sprite", &SpriteInfo::sprite)
       .Field("texture", &SpriteInfo::texture)
       .Field("isDirty", &SpriteInfo::isDirty)
-      .Method("CreateSprite", &SpriteInfo::CreateSprite);
+      .Method("CreateSprite", &SpriteInfo::CreateSprite)
+      .Names({"texture", "forceReload"});
 }
 
 KILN_CLASS(SpriteInfo);

@@ -96,14 +96,20 @@ bool ZNUtils::IsDirTestPassed(const std::string& dir, const ExcludedDirs& exclud
 }
 
 KILN_NAMESPACE(Extensions, [](kiln::Namespace& c) {
-  c.Static("DeleteDirectory", &Extensions::DeleteDirectory).Static("MoveDirectory", &Extensions::MoveDirectory);
+  c.Static("DeleteDirectory", &Extensions::DeleteDirectory)
+      .Names({"directory"})
+      .Static("MoveDirectory", &Extensions::MoveDirectory)
+      .Names({"source", "target"});
 });
 
 KILN_NAMESPACE(ZNUtils, [](kiln::Namespace& c) {
   c.StaticField("s_filePaths", &FileQuery::s_filePaths)
       .Static("QueryAllFilePaths", &ZNUtils::QueryAllFilePaths)
+      .Names({"rootDir", "needMeta", "excludeDir"})
       .Static("RecursionDirToFilePaths", &ZNUtils::RecursionDirToFilePaths)
-      .Static("IsDirTestPassed", &ZNUtils::IsDirTestPassed);
+      .Names({"rootDir", "needMeta", "excludeDir"})
+      .Static("IsDirTestPassed", &ZNUtils::IsDirTestPassed)
+      .Names({"dir", "excludeDir"});
 });
 
 }  // namespace plumwick

@@ -48,17 +48,21 @@ BetterList<std::string> ZNUtils::CreateFileList(const std::string& path, int cou
 
 KILN_NAMESPACE(ZNUtils, [](Namespace& c) {
   c.Static("GetWritableFolderPath", &ZNUtils::GetWritableFolderPath)
+      .Names({"folder"})
       .Defaults(std::string())
       .Static("GetCachesFolderPath", &ZNUtils::GetCachesFolderPath)
+      .Names({"folder"})
       .Static("GetTemporaryFolderPath", &ZNUtils::GetTemporaryFolderPath)
       .Static("CheckAvailableSpace", &ZNUtils::CheckAvailableSpace)
       .Static("CreateFileName", &ZNUtils::CreateFileName)
+      .Names({"path", "no", "suffix", "minDigits"})
       .Defaults(std::string(), ZNUtils::kFileNumberDigits)
       .Static("CreateFileList",
               [](const std::string& path, int count, const std::string& suffix, int startNo, int minDigits) {
                 BetterList<std::string> names = ZNUtils::CreateFileList(path, count, suffix, startNo, minDigits);
                 return std::vector<std::string>(names.ToArray());
               })
+      .Names({"path", "count", "suffix", "startNo", "minDigits"})
       .Defaults(std::string(), 1, ZNUtils::kFileNumberDigits);
 });
 

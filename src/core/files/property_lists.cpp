@@ -168,11 +168,17 @@ int ZNUtils::ReadDictIntByKeys(Value dictionary, const std::vector<std::string>&
 
 KILN_NAMESPACE(ZNUtils, [](Namespace& c) {
   c.Static("ReadStreamingAssetsPlist", &ZNUtils::ReadStreamingAssetsPlist)
+      .Names({"path"})
       .Static("ReadStreamingAssetsPlistArray", &ZNUtils::ReadStreamingAssetsPlistArray)
+      .Names({"path"})
       .Static("ReadDictObjectByKeys", &ZNUtils::ReadDictObjectByKeys)
+      .Names({"dictionary", "keys"})
       .Static("ReadDictStringByKeys", &ZNUtils::ReadDictStringByKeys)
+      .Names({"dictionary", "keys"})
       .Static("ReadDictFloatByKeys", &ZNUtils::ReadDictFloatByKeys)
-      .Static("ReadDictIntByKeys", &ZNUtils::ReadDictIntByKeys);
+      .Names({"dictionary", "keys"})
+      .Static("ReadDictIntByKeys", &ZNUtils::ReadDictIntByKeys)
+      .Names({"dictionary", "keys"});
 });
 
 }  // namespace plumwick

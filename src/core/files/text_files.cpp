@@ -62,12 +62,17 @@ KILN_NAMESPACE(ZNUtils, [](Namespace& c) {
   using Text = const std::string&;
   using ZNUtils::TextCallback;
   c.Static<std::string (*)(Text, TextEncoding)>("ReadFileAllText", &ZNUtils::ReadFileAllText)
+      .Names({"fullPath", "encoding"})
       .Defaults(TextEncoding::kUTF8)
       .Static<Routine (*)(std::string, TextCallback)>("ReadFileAllText", &ZNUtils::ReadFileAllText)
+      .Names({"fullPath", "callback"})
       .Static<Routine (*)(std::string, TextEncoding, TextCallback)>("ReadFileAllText", &ZNUtils::ReadFileAllText)
+      .Names({"fullPath", "encoding", "callback"})
       .Static<std::string (*)(Text)>("ReadStreamingAssetsFileAllText", &ZNUtils::ReadStreamingAssetsFileAllText)
+      .Names({"path"})
       .Static<Routine (*)(Text, TextCallback)>("ReadStreamingAssetsFileAllText",
-                                               &ZNUtils::ReadStreamingAssetsFileAllText);
+                                               &ZNUtils::ReadStreamingAssetsFileAllText)
+      .Names({"path", "callback"});
 });
 
 }  // namespace plumwick

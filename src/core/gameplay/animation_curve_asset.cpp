@@ -18,7 +18,8 @@ kiln::Value AnimationCurveAsset::As(const kiln::ClassInfo* wanted) {
 
 void AnimationCurveAsset::Describe(kiln::Class<AnimationCurveAsset>& c) {
   c.Field("curve", &AnimationCurveAsset::curve, kSaved | kScript)
-      .Static("__tostring", [](const AnimationCurveAsset& asset) { return asset.ToString(); });
+      .Static("__tostring", [](const AnimationCurveAsset& asset) { return asset.ToString(); })
+      .Names({"asset"});
 }
 
 KILN_CLASS(AnimationCurveAsset);

@@ -36,9 +36,12 @@ bool ZNUtils::CanClick(float seconds) { return CanClick(kDefaultClickKey, second
 
 KILN_NAMESPACE(ZNUtils, [](kiln::Namespace& c) {
   c.Static("RandomInt", &ZNUtils::RandomInt)
+      .Names({"count"})
       .Static<bool (*)(const std::string&, float)>("CanClick", &ZNUtils::CanClick)
+      .Names({"key", "t"})
       .Defaults(ZNUtils::kClickInterval)
       .Static<bool (*)(float)>("CanClick", &ZNUtils::CanClick)
+      .Names({"t"})
       .Defaults(ZNUtils::kClickInterval);
 });
 

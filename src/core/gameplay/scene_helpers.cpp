@@ -99,12 +99,18 @@ Rect Extensions::IntersectionWith(const Rect& a, const Rect& b) {
 KILN_NAMESPACE(ZNUtils, [](Namespace& c) {
   using Path = const std::string&;
   c.Static("FindGameObjectByName", &ZNUtils::FindGameObjectByName)
+      .Names({"parent", "name"})
       .Static("FindGameObjectByNameInAllChildren", &ZNUtils::FindGameObjectByNameInAllChildren)
+      .Names({"parent", "name"})
       .Static<Ref<SceneObject> (*)(Path)>("InstantiatePrefab", &ZNUtils::InstantiatePrefab)
+      .Names({"path"})
       .Static<Ref<SceneObject> (*)(Path, SceneObject&)>("InstantiatePrefab", &ZNUtils::InstantiatePrefab)
+      .Names({"path", "parent"})
       .Static<Ref<SceneObject> (*)(Path, const Vector3&, const Quaternion&, SceneObject&)>("InstantiatePrefab",
                                                                                            &ZNUtils::InstantiatePrefab)
+      .Names({"path", "position", "rotation", "parent"})
       .Static("AddChild", &ZNUtils::AddChild)
+      .Names({"parent", "child", "layerFollowParent"})
       .Defaults(true)
       .Static("GetSystemYMDHMS", &ZNUtils::GetSystemYMDHMS)
       .Static("GetSystemYMD", &ZNUtils::GetSystemYMD);

@@ -99,9 +99,13 @@ Ref<MeshCollider> ZNUtils::CombineMeshCollidersToTarget(SceneObject& target, boo
 
 KILN_NAMESPACE(ZNUtils, [](Namespace& c) {
   c.Static("CalcGamaObjectBoundsInWorld", &ZNUtils::CalcGamaObjectBoundsInWorld)
+      .Names({"object"})
       .Static("SetAllRenderersLayer", &ZNUtils::SetAllRenderersLayer)
+      .Names({"object", "layerName"})
       .Static("SetShader", &ZNUtils::SetShader)
+      .Names({"object", "shader"})
       .Static("CombineMeshCollidersToTarget", &ZNUtils::CombineMeshCollidersToTarget)
+      .Names({"target", "destroyRigidbody"})
       .Defaults(true);
 });
 

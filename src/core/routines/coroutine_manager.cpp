@@ -28,18 +28,24 @@ void CoroutineManager::Describe(Class<CoroutineManager>& c) {
       .StaticProperty("Instance", &CoroutineManager::Instance)
       .Static("Release", &CoroutineManager::Release)
       .Method("DoAction", [](CoroutineManager& self, Routine routine) { return self.DoAction(std::move(routine)); })
+      .Names({"routine"})
       // A script's own table, read at each step: actions that it adds on the way run too.
       .Method("DoAction",
               [](CoroutineManager& self, LuaValue actions) {
                 return self.DoAction(CoroutineRunner::TableOneByOne(std::move(actions)));
               })
+      .Names({"actions"})
       .Method("DoActionWithDelay",
               [](CoroutineManager& self, LuaValue actions, float delay) {
                 return self.DoAction(CoroutineRunner::TableOneByOneWithDelay(std::move(actions), delay));
               })
+      .Names({"actions", "delay"})
       .Method("QueueAction", &CoroutineManager::QueueAction)
+      .Names({"queueName", "action"})
       .Method("ImmediateAction", &CoroutineManager::ImmediateAction)
+      .Names({"action"})
       .Method("ClearQueue", &CoroutineManager::ClearQueue)
+      .Names({"queueName"})
       .Method("Dispose", &CoroutineManager::Dispose);
 }
 

@@ -76,20 +76,31 @@ Routine CoroutineRunner::WWWLoader(std::string path, Callback<void(std::shared_p
 void CoroutineRunner::Describe(Class<CoroutineRunner>& c) {
   c.Constant("IMMEDIATE_TASK", std::string(IMMEDIATE_TASK))
       .Method("AddActionToQueue", &CoroutineRunner::AddActionToQueue)
+      .Names({"queueName", "action"})
       .Method("AddActionToImmediate", &CoroutineRunner::AddActionToImmediate)
+      .Names({"action"})
       .Method("ClearQueue",
               [](CoroutineRunner& self, std::optional<std::string> name) { self.ClearQueue(name.value_or("")); })
+      .Names({"name"})
       .Static("ActionOneByOne", &CoroutineRunner::TableOneByOne)
+      .Names({"actions"})
       .Static("ActionOneByOneWithDelay", &CoroutineRunner::TableOneByOneWithDelay)
+      .Names({"actions", "delay"})
       .Static("ActionAfterDelay", [](Action action, float delay) { return ActionAfterDelay(std::move(action), delay); })
+      .Names({"action", "delay"})
       .Static("ActionAfterDelay",
               [](Callback<void(Value)> action, float delay, Value argument) {
                 return ActionAfterDelay<Value>(std::move(action), delay, std::move(argument));
               })
+      .Names({"action", "delay", "argument"})
       .Static("DelayBetweenActions", &CoroutineRunner::DelayBetweenActions)
+      .Names({"first", "delay", "second"})
       .Static("InfiniteDoOneAction", &CoroutineRunner::InfiniteDoOneAction)
+      .Names({"goOn", "interval"})
       .Static("EveryFrameDoOneAction", &CoroutineRunner::EveryFrameDoOneAction)
-      .Static("WWWLoader", &CoroutineRunner::WWWLoader);
+      .Names({"goOn"})
+      .Static("WWWLoader", &CoroutineRunner::WWWLoader)
+      .Names({"path", "callback"});
 }
 
 KILN_CLASS(CoroutineRunner);

@@ -86,19 +86,30 @@ std::string ZNUtils::AnsiToStr(intptr_t address) {
 KILN_NAMESPACE(Extensions, [](kiln::Namespace& c) {
   using Text = std::string_view;
   c.Static<std::vector<float> (*)(Text, Text)>("ToFloatArray", &Extensions::ToFloatArray)
+      .Names({"text", "delimiter"})
       .Static("ToFloatArray", [](Text text, char at) { return Extensions::ToFloatArray(text, at); })
+      .Names({"text", "at"})
       .Static<std::vector<int> (*)(Text, Text)>("ToIntArray", &Extensions::ToIntArray)
-      .Static("ToIntArray", [](Text text, char at) { return Extensions::ToIntArray(text, at); });
+      .Names({"text", "delimiter"})
+      .Static("ToIntArray", [](Text text, char at) { return Extensions::ToIntArray(text, at); })
+      .Names({"text", "at"});
 });
 
 KILN_NAMESPACE(ZNUtils, [](kiln::Namespace& c) {
   c.Static("Md5", &ZNUtils::Md5)
+      .Names({"text"})
       .Static("ParsePositionString", &ZNUtils::ParsePositionString)
+      .Names({"text"})
       .Static("ParseVector2String", &ZNUtils::ParseVector2String)
+      .Names({"text"})
       .Static("ParseVector3String", &ZNUtils::ParseVector3String)
+      .Names({"text"})
       .Static("CreateAnsi", &ZNUtils::CreateAnsi)
+      .Names({"text"})
       .Static("ReleaseAnsi", &ZNUtils::ReleaseAnsi)
-      .Static("AnsiToStr", &ZNUtils::AnsiToStr);
+      .Names({"address"})
+      .Static("AnsiToStr", &ZNUtils::AnsiToStr)
+      .Names({"address"});
 });
 
 }  // namespace plumwick

@@ -71,8 +71,10 @@ void IKAnim::OnUpdateIK() {
 void IKAnim::Describe(Class<IKAnim>& c) {
   c.Base<IKCCD>()
       .Method("Play", [](IKAnim& self, float bufferTime, float delay) { self.Play(bufferTime, delay); })
+      .Names({"bufferTime", "delay"})
       .Method("Play", [](IKAnim& self) { self.Play(); })
       .Method("Stop", [](IKAnim& self, float bufferTime) { self.Stop(bufferTime); })
+      .Names({"bufferTime"})
       .Method("Stop", [](IKAnim& self) { self.Stop(); })
       .Method("OnStartPlay", &IKAnim::OnStartPlay, kScript | kMessage);
 }

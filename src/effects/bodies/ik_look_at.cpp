@@ -83,7 +83,9 @@ void IKLookAt::Describe(Class<IKLookAt>& c) {
       .Field("HeadIKUpdate", &Self::HeadIKUpdate, kSetting)
       .Field("EyesIKUpdate", &Self::EyesIKUpdate, kSetting)
       .Method("SetTransformTarget", &Self::SetTransformTarget)
+      .Names({"t"})
       .Method("SetPositionTarget", &Self::SetPositionTarget)
+      .Names({"t"})
       .Method("LookAtImmediate", &Self::LookAtImmediate);
 }
 

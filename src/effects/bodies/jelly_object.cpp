@@ -230,10 +230,13 @@ void PMJellyObject::Describe(Class<PMJellyObject>& c) {
       .Field("JDamper", &Self::JDamper, kSetting)
       .Field("JSpring", &Self::JSpring, kSetting)
       .Method("Jump", &Self::Jump)
+      .Names({"force"})
       .Method("RefreshPhysicsParam", &Self::RefreshPhysicsParam)
       .Method("RefreshReferencePoints", &Self::RefreshReferencePoints)
       .Method("O2W", &Self::O2W)
-      .Method("W2O", &Self::W2O);
+      .Names({"localPos"})
+      .Method("W2O", &Self::W2O)
+      .Names({"worldPos"});
 }
 
 KILN_CLASS(PMJellyObject);

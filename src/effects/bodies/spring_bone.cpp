@@ -61,10 +61,12 @@ void SpringBone::Describe(Class<SpringBone>& c) {
       .Field("DynamicRatio", &SpringBone::DynamicRatio, kSetting)
       .Field("IsEnable", &SpringBone::IsEnable, kSetting)
       .Method("ResetPosture", &SpringBone::ResetPosture)
-      .Method("UpdateSpring", [](SpringBone& self, float dynamicRatio, Vector3 gravity, float dragScale,
-                                 float stiffnessScale, const std::vector<SpringCollider>& colliders) {
-        self.UpdateSpring(dynamicRatio, gravity, dragScale, stiffnessScale, colliders);
-      });
+      .Method("UpdateSpring",
+              [](SpringBone& self, float dynamicRatio, Vector3 gravity, float dragScale, float stiffnessScale,
+                 const std::vector<SpringCollider>& colliders) {
+                self.UpdateSpring(dynamicRatio, gravity, dragScale, stiffnessScale, colliders);
+              })
+      .Names({"dynamicRatio", "gravity", "dragScale", "stiffnessScale", "colliders"});
 }
 
 KILN_CLASS(SpringCollider);

@@ -40,7 +40,9 @@ void SpringSkeleton::Describe(Class<SpringSkeleton>& c) {
       .Property("SpringColliders", &Self::SpringColliders)
       .Property("SpringBones", &Self::SpringBones)
       .Method("SetEnable", &Self::SetEnable)
-      .Method("SetScale", &Self::SetScale);
+      .Names({"isEnable"})
+      .Method("SetScale", &Self::SetScale)
+      .Names({"scale"});
 }
 
 KILN_CLASS(SpringSkeleton);

@@ -70,8 +70,11 @@ void SkeletonAttachmentChange::Describe(Class<SkeletonAttachmentChange>& c) {
   c.Field("skeleton", &Self::skeleton, kSaved | kScript)
       .Field("render", &Self::render, kSaved | kScript)
       .Method("ChangeTexture", static_cast<One>(&Self::ChangeTexture))
+      .Names({"sk", "rd", "slotName", "texture"})
       .Method("ChangeTexture", static_cast<Many>(&Self::ChangeTexture))
-      .Method("UpdateRenderQuene", &Self::UpdateRenderQuene);
+      .Names({"sk", "rd", "slotNameList", "spriteList"})
+      .Method("UpdateRenderQuene", &Self::UpdateRenderQuene)
+      .Names({"renderQueue"});
 }
 
 KILN_CLASS(SkeletonAttachmentChange);

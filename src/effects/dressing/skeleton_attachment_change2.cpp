@@ -230,13 +230,19 @@ void SkeletonAttachmentChange2::Describe(Class<SkeletonAttachmentChange2>& c) {
                               const std::vector<std::shared_ptr<Sprite>>&);
   c.Field("skeleton", &Self::skeleton, kSaved | kScript)
       .Method("ChangeTexture", static_cast<One>(&Self::ChangeTexture))
+      .Names({"sk", "slotName", "texture", "maskFunction", "SlotIndex", "isUsePMA"})
       .Defaults(kAlways, 0, false)
       .Method("ChangeTexture", static_cast<Many>(&Self::ChangeTexture))
+      .Names({"sk", "slotNameList", "spriteList"})
       .Method("ChangeTexture2", &Self::ChangeTexture2)
+      .Names({"sk", "slotName", "data", "maskFunction", "SlotIndex"})
       .Defaults(kAlways, 0)
       .Method("ChangeSkin", &Self::ChangeSkin)
+      .Names({"sk", "skinName", "keepChanged", "cloneMeshesAsLinked"})
       .Defaults(true, true)
       .Static("GetRemappedClone", &Self::GetRemappedClone)
+      .Names(
+          {"o", "atlasRegion", "cloneMeshAsLinked", "useOriginalRegionSize", "scale", "useTrimedTextureOriginalSize"})
       .Defaults(true, false, kUnitsPerPixel, false)
       .Property("customSkin", &Self::CustomSkin);
 }

@@ -130,7 +130,9 @@ void SkeletonClothRender::Describe(Class<SkeletonClothRender>& c) {
   c.Field("skeleton", &Self::skeleton, kSaved | kScript)
       .Field("skeletonRender", &Self::skeletonRender, kSaved | kScript)
       .Method("ChangeTexture", static_cast<Later>(&Self::ChangeTexture))
+      .Names({"sk", "rd", "slotName", "texture"})
       .Method("ChangeTexture", static_cast<Now>(&Self::ChangeTexture))
+      .Names({"slotName", "texture"})
       .Method("UnloadAssetWithCloth", &Self::UnloadAssetWithCloth)
       .Property("isAwake", &Self::IsAwake);
 }

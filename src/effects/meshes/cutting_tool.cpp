@@ -115,6 +115,7 @@ void PMCuttingTool::Describe(Class<PMCuttingTool>& c) {
       .Names({"plane", "retGo1", "retGo2"})
       .Method("QueryVolume", &Self::QueryVolume)
       .Method("CreateNewObject", &Self::CreateNewObject)
+      .Names({"mesh", "force"})
       .Method("InitForce", &Self::InitForce)
       .Method("DoDestroy", &Self::DoDestroy, kScript | kMessage);
 }

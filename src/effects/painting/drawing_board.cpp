@@ -164,12 +164,17 @@ void PMDrawingboard::Describe(Class<PMDrawingboard>& c) {
       .Property("renderTexture", &PMDrawingboard::Board)
       .Method("DrawPoint", [](PMDrawingboard& self, const Vector3& screenPos, const Color& color,
                               const Vector2& scale) { return self.DrawPoint(screenPos, color, scale); })
+      .Names({"screenPos", "color", "scale"})
       .Method("DrawPoint", [](PMDrawingboard& self, const Ray& ray, const Color& color,
                               const Vector2& scale) { return self.DrawPoint(ray, color, scale); })
+      .Names({"ray", "color", "scale"})
       .Method("DrawLine", &PMDrawingboard::DrawLine)
+      .Names({"screenStartPos", "screenEndPos", "color", "scale"})
       .Method("IsFinishDraw", &PMDrawingboard::IsFinishDraw)
+      .Names({"passingRate"})
       .Method("Clear", &PMDrawingboard::Clear, kScript | kMessage)
-      .Method("SetPaintBrushShader", &PMDrawingboard::SetPaintBrushShader);
+      .Method("SetPaintBrushShader", &PMDrawingboard::SetPaintBrushShader)
+      .Names({"name"});
 }
 
 KILN_CLASS(PMDrawingboard);

@@ -320,14 +320,20 @@ void Paint::Describe(Class<Paint>& c) {
       .Property("sortingOrder", &Paint::SortingOrder, &Paint::SetSortingOrder)
       .Method("Clear", [](Paint& self) { self.Clear(); })
       .Method("Clear", [](Paint& self, const Color& color) { self.Clear(color); })
+      .Names({"color"})
       .Method("ClearWithNewSize", &Paint::ClearWithNewSize)
+      .Names({"width", "height", "color"})
       .Method("ClearWithTexture", &Paint::ClearWithTexture)
+      .Names({"texture", "color"})
       .Method("DrawLine", &Paint::DrawLine)
+      .Names({"worldPosition"})
       .Method("DrawLineByScreenPosition", &Paint::DrawLineByScreenPosition)
+      .Names({"screenPosition"})
       .Method("GetCanvasRenderTexture", &Paint::GetCanvasRenderTexture)
       .Method("Initialize", &Paint::Initialize, kScript | kMessage)
       .Method("RenderTempToCanvas", &Paint::RenderTempToCanvas, kScript | kMessage)
-      .Method("SetMode", &Paint::SetMode);
+      .Method("SetMode", &Paint::SetMode)
+      .Names({"newMode"});
 }
 
 KILN_ENUM_AS("Paint.Mode", Paint::Mode, Color, Erase, Scratch, ScratchCover, Pattern);

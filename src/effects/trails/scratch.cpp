@@ -211,13 +211,18 @@ void PMScratch::Describe(Class<PMScratch>& c) {
       .Property("IsEnable", &Self::IsEnable, &Self::SetIsEnable)
       .Method("Clear", &Self::Clear)
       .Method("AddScratch", static_cast<void (Self::*)(const Vector2&, const Vector2&)>(&Self::AddScratch))
+      .Names({"star", "end"})
       .Method("AddScratch",
               static_cast<void (Self::*)(const Vector2&, const Vector2&, float, float, const Color&, const Color&,
                                          const Color&, float, float, float)>(&Self::AddScratch))
+      .Names({"star", "end", "with", "forwardLength", "bottomColor", "topColor", "midColor", "zvalue", "dieoutTime",
+              "minWith"})
       .Method("Follow2DObject", &Self::Follow2DObject)
+      .Names({"follower", "followOffsetInGL"})
       .Defaults(Vector2(0))
       .Method("OnDragStart", &Self::OnDragStart, kMessage)
       .Method("OnDrag", &Self::OnDrag, kMessage)
+      .Names({"delta"})
       .Method("OnDragEnd", &Self::OnDragEnd, kMessage);
 }
 

@@ -266,10 +266,15 @@ void PMFluidWave::Describe(Class<PMFluidWave>& c) {
       .Property("Color", &Self::GetColor, &Self::SetColor)
       .Property("SmoothValue", &Self::SmoothValue, &Self::SetSmoothValue)
       .Method("AddWaveInLocalPosition", static_cast<void (Self::*)(const Vector2&)>(&Self::AddWaveInLocalPosition))
+      .Names({"pos"})
       .Method("AddWaveInLocalPosition", static_cast<Local>(&Self::AddWaveInLocalPosition))
+      .Names({"pos", "moveSpeed", "maxRange", "frequency", "damping", "duration", "destoryDamping", "destoryDelay"})
       .Method("AddWaveInWorldPosition", static_cast<void (Self::*)(const Vector3&)>(&Self::AddWaveInWorldPosition))
+      .Names({"pos"})
       .Method("AddWaveInWorldPosition", static_cast<World>(&Self::AddWaveInWorldPosition))
+      .Names({"pos", "moveSpeed", "maxRange", "frequency", "damping", "duration", "destoryDamping", "destoryDelay"})
       .Method("OnPress", &Self::OnPress, kMessage)
+      .Names({"isPressed"})
       .Method(
           "OnDragStart", [](Self&) {}, kMessage)
       .Method(

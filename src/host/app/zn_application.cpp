@@ -49,9 +49,11 @@ void ZNApplication::Native_Callback(const std::string& text) { ZNUtils::Native_C
 void ZNApplication::Describe(Class<ZNApplication>& c) {
   c.StaticProperty("AppInstance", &ZNApplication::AppInstance)
       .Method("Native_Callback", &ZNApplication::Native_Callback, kScript | kMessage)
+      .Names({"text"})
       .Method("ApplicationDidEnterBackground", &ZNApplication::ApplicationDidEnterBackground, kScript | kMessage)
       .Method("ApplicationWillEnterForeground", &ZNApplication::ApplicationWillEnterForeground, kScript | kMessage)
       .Method("OnMoreGameEvent", &ZNApplication::OnMoreGameEvent)
+      .Names({"e"})
       .Event("onApplicationDidEnterBackground", &ZNApplication::onApplicationDidEnterBackground)
       .Event("onApplicationWillEnterForeground", &ZNApplication::onApplicationWillEnterForeground)
       .Event("onMoreGameEventCallback", &ZNApplication::onMoreGameEventCallback);

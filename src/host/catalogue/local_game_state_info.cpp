@@ -339,6 +339,7 @@ void GameStateInfo::Describe(Class<GameStateInfo>& c) {
       .Event("OnGameStateChangeCallback", &GameStateInfo::OnGameStateChangeCallback)
       .Method("GetGameState", &GameStateInfo::GetGameState)
       .Method("SetGameState", &GameStateInfo::SetGameState)
+      .Names({"state"})
       .Method("GetIcon", &GameStateInfo::GetIcon)
       .Method("DownloadIcon", [](GameStateInfo& self) { return DownloadIcon(self.shared_from_this()); })
       .Method("DownloadAdPic", [](GameStateInfo& self) { return DownloadAdPic(self.shared_from_this()); });
@@ -361,13 +362,18 @@ void LocalGameStateInfo::Describe(Class<LocalGameStateInfo>& c) {
       .Method("Save", &Self::Save)
       .Method("GetGameList", &Self::GetGameList)
       .Method("GetGameStateInfo", &Self::GetGameStateInfo)
+      .Names({"gamename"})
       .Method("GetBannerInfo", &Self::GetBannerInfo)
+      .Names({"gamename"})
       .Method("GetBannerTexture", &Self::GetBannerTexture)
+      .Names({"gameName"})
       .Method("GetAdPicTexture",
               static_cast<std::optional<std::vector<std::shared_ptr<Texture>>> (Self::*)(Name, Name) const>(
                   &Self::GetAdPicTexture))
+      .Names({"gameName", "subType"})
       .Method("GetAdPicTexture",
-              static_cast<std::shared_ptr<Texture> (Self::*)(Name, int32_t) const>(&Self::GetAdPicTexture));
+              static_cast<std::shared_ptr<Texture> (Self::*)(Name, int32_t) const>(&Self::GetAdPicTexture))
+      .Names({"gameName", "sortNo"});
 }
 
 KILN_ENUM(GameState, NotInstall, CanUpdate, Latest);
@@ -379,8 +385,11 @@ namespace {
 
 void DescribeGamePath(Namespace& c) {
   c.Static("GetIconFolder", &GamePath::GetIconFolder)
+      .Names({"game"})
       .Static("GetAdPicFolder", &GamePath::GetAdPicFolder)
-      .Static("GetBannerFolder", &GamePath::GetBannerFolder);
+      .Names({"game"})
+      .Static("GetBannerFolder", &GamePath::GetBannerFolder)
+      .Names({"game"});
 }
 
 KILN_NAMESPACE(GamePath, DescribeGamePath);

@@ -206,8 +206,11 @@ void SummaryModel::Describe(Class<SummaryModel>& c) {
       .StaticField("Instance", &SummaryState::Instance)
       .StaticField("isLoadFinish", &SummaryState::isLoadFinish)
       .Static("Load", &SummaryModel::Load)
+      .Names({"mainAppName"})
       .Static("HandleJson", &SummaryModel::HandleJson)
-      .Method("DisabledThisInReview", &SummaryModel::DisabledThisInReview);
+      .Names({"text"})
+      .Method("DisabledThisInReview", &SummaryModel::DisabledThisInReview)
+      .Names({"featureName"});
 }
 
 KILN_CLASS(HotfixInfo);

@@ -162,8 +162,11 @@ void ConsoleLogWindow::Describe(kiln::Class<ConsoleLogWindow>& c) {
       .StaticField("m_logEntries", &ConsoleLogWindow::m_logEntries)
       .StaticField("m_logTypeEntries", &ConsoleLogWindow::m_logTypeEntries)
       .Method("SetVisible", &ConsoleLogWindow::SetVisible)
+      .Names({"isVisible"})
       .Method("OnClick", &ConsoleLogWindow::OnClick)
-      .Static("GetFormatLog", &ConsoleLogWindow::GetFormatLog);
+      .Names({"button"})
+      .Static("GetFormatLog", &ConsoleLogWindow::GetFormatLog)
+      .Names({"logType", "logMsg"});
 }
 
 KILN_CLASS(ConsoleLogWindow);

@@ -627,6 +627,7 @@ void ConsoleServer::Describe(kiln::Class<ConsoleServer>& c) {
       .Property("isStarted", &ConsoleServer::isStarted)
       .Property("isRunning", &ConsoleServer::isRunning)
       .Method("StartServer", &ConsoleServer::StartServer)
+      .Names({"port", "isRegisterLogCallback"})
       .Method("Stop", &ConsoleServer::Stop);
 }
 

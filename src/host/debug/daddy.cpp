@@ -364,11 +364,17 @@ void DaddyCommands::Describe(kiln::Class<DaddyCommands>& c) {
   c.Static("ShowLogWindow", &ShowLogWindow)
       .Static("HideMainWindow", &HideMainWindow)
       .Static("LoadScene", &LoadScene)
+      .Names({"name"})
       .Static("ShowPlayingSound", &ShowPlayingSound)
+      .Names({"unused"})
       .Static("CheckGameObjectExist", &CheckGameObjectExist)
+      .Names({"path"})
       .Static("WriteKeyStringValue", &WriteKeyStringValue)
+      .Names({"keyAndValue"})
       .Static("WriteKeyIntValue", &WriteKeyIntValue)
-      .Static("WriteKeyFloatValue", &WriteKeyFloatValue);
+      .Names({"keyAndValue"})
+      .Static("WriteKeyFloatValue", &WriteKeyFloatValue)
+      .Names({"keyAndValue"});
 }
 
 void Daddy::Describe(kiln::Class<Daddy>& c) {
@@ -389,6 +395,7 @@ void Daddy::Describe(kiln::Class<Daddy>& c) {
       .Static("Start", &Daddy::Start)
       .StaticProperty("Instance", &Daddy::Instance)
       .Method("OpenOrCloseWindow", &Daddy::OpenOrCloseWindow)
+      .Names({"open"})
       .Method("PrintEntries", &Daddy::PrintEntries);
 }
 

@@ -65,8 +65,11 @@ void RuntimeDebug::Describe(kiln::Class<RuntimeDebug>& c) {
       .Field("currentInx", &RuntimeDebug::currentInx)
       .Field("IsSomethingEnabled", &RuntimeDebug::IsSomethingEnabled)
       .Static("CreateRuntimeCommand", &RuntimeDebug::CreateRuntimeCommand)
+      .Names({"name", "positions", "onEnableStateChanged"})
       .Method("SetOnEnableStateChangedCallback", &RuntimeDebug::SetOnEnableStateChangedCallback)
-      .Method("ValidateClickPos", &RuntimeDebug::ValidateClickPos);
+      .Names({"callback"})
+      .Method("ValidateClickPos", &RuntimeDebug::ValidateClickPos)
+      .Names({"pos"});
 }
 
 KILN_CLASS(RuntimeDebug);

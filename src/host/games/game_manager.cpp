@@ -59,9 +59,13 @@ void GameManager::Describe(Class<GameManager>& c) {
       .Event("onStartGameCallback", &GameManager::onStartGameCallback)
       .StaticProperty("SummaryInfo", &GameManager::SummaryInfo)
       .Method("StartGame", &GameManager::StartGame)
+      .Names({"gameName"})
       .Static("CalcAssetBundleDownloadURLBySubGame", &GameManager::CalcAssetBundleDownloadURLBySubGame)
+      .Names({"url", "gamename"})
       .Method("GetGameStateInfo", &GameManager::GetGameStateInfo)
-      .Method("GetAppResInfo", &GameManager::GetAppResInfo);
+      .Names({"gameName"})
+      .Method("GetAppResInfo", &GameManager::GetAppResInfo)
+      .Names({"gameName"});
 }
 
 KILN_CLASS(GameManager);

@@ -160,8 +160,10 @@ void LuaBehaviourBase::Describe(Class<LuaBehaviourBase>& c) {
       .Field("scriptEnv", &LuaBehaviourBase::scriptEnv)
       .Field("returnScriptEnv", &LuaBehaviourBase::returnScriptEnv)
       .Method("SetScript", &LuaBehaviourBase::SetScript)
+      .Names({"assetName"})
       .Method("GetTable", &LuaBehaviourBase::GetTable)
       .Method("AnimationCallback", &LuaBehaviourBase::AnimationCallback, kScript | kMessage)
+      .Names({"luaMethod"})
       .Method("ApplicationDidEnterBackground", &LuaBehaviourBase::ApplicationDidEnterBackground, kScript | kMessage)
       .Method("ApplicationWillEnterForeground", &LuaBehaviourBase::ApplicationWillEnterForeground, kScript | kMessage);
 }
@@ -169,7 +171,9 @@ void LuaBehaviourBase::Describe(Class<LuaBehaviourBase>& c) {
 void LuaBehaviour::Describe(Class<LuaBehaviour>& c) { c.Base<LuaBehaviourBase>().Export(); }
 
 void LuaBehaviourMain::Describe(Class<LuaBehaviourMain>& c) {
-  c.Base<LuaBehaviourBase>().Method("Native_Callback", &LuaBehaviourMain::Native_Callback, kScript | kMessage);
+  c.Base<LuaBehaviourBase>()
+      .Method("Native_Callback", &LuaBehaviourMain::Native_Callback, kScript | kMessage)
+      .Names({"text"});
 }
 
 KILN_CLASS(LuaBehaviourBase);

@@ -12,7 +12,7 @@ std::vector<std::shared_ptr<Texture>> LuaExtensions::ToTextureArray(const std::v
 
 namespace {
 
-void Describe(Namespace& c) { c.Static("ToTextureArray", &LuaExtensions::ToTextureArray); }
+void Describe(Namespace& c) { c.Static("ToTextureArray", &LuaExtensions::ToTextureArray).Names({"list"}); }
 
 KILN_NAMESPACE(LuaExtensions, Describe);
 

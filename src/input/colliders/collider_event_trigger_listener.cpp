@@ -60,6 +60,7 @@ void ColliderEventTriggerListener::Describe(kiln::Class<ColliderEventTriggerList
       .Event("OnUp", &ColliderEventTriggerListener::OnUp)
       .Event("OnDragging", &ColliderEventTriggerListener::OnDragging)
       .Static("Get", &ColliderEventTriggerListener::Get)
+      .Names({"object"})
       .Static("InitChecker", &ColliderEventTriggerListener::InitChecker)
       .Method("FixedOnMouseUpAsButton", &ColliderEventTriggerListener::FixedOnMouseUpAsButton)
       .Method("FixedOnMouseDown", &ColliderEventTriggerListener::FixedOnMouseDown)

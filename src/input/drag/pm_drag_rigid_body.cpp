@@ -150,7 +150,9 @@ void PMDragRigidBody::Describe(kiln::Class<PMDragRigidBody>& c) {
       .Field("eventCamera", &PMDragRigidBody::eventCamera, kSaved | kScript)
       .Property("isDragging", &PMDragRigidBody::IsDragging)
       .Method("OnPress", &PMDragRigidBody::OnPress, kScript | kMessage)
+      .Names({"isPressed"})
       .Method("OnDrag", &PMDragRigidBody::OnDrag, kScript | kMessage)
+      .Names({"delta"})
       .Method("RemoveFoucs", &PMDragRigidBody::RemoveFoucs);
 }
 

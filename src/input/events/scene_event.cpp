@@ -26,7 +26,9 @@ void SceneEventCall::Describe(kiln::Class<SceneEventCall>& c) {
 void SceneEvent::Describe(kiln::Class<SceneEvent>& c) {
   c.Field("calls", &SceneEvent::calls, kSaved | kScript)
       .Method("AddListener", &SceneEvent::AddListener)
+      .Names({"listener"})
       .Method("RemoveListener", &SceneEvent::RemoveListener)
+      .Names({"listener"})
       .Method("RemoveAllListeners", &SceneEvent::RemoveAllListeners)
       .Method("Invoke", &SceneEvent::Invoke)
       .Property("listenerCount", &SceneEvent::ListenerCount);

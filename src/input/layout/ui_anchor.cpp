@@ -29,7 +29,7 @@ void UiAnchor::SetSide(Side value) {
 }
 
 void UiAnchor::Describe(kiln::Class<UiAnchor>& c) {
-  c.Field("side", &UiAnchor::side, kSaved | kScript).Method("SetSide", &UiAnchor::SetSide);
+  c.Field("side", &UiAnchor::side, kSaved | kScript).Method("SetSide", &UiAnchor::SetSide).Names({"side"});
 }
 
 KILN_ENUM_AS("UiAnchor.Side", UiAnchor::Side, BottomLeft, Left, TopLeft, Top, TopRight, Right, BottomRight, Bottom,

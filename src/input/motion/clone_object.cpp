@@ -72,7 +72,9 @@ void CloneObject::Describe(kiln::Class<CloneObject>& c) {
       .Field("scale", &CloneObject::scale, kSaved | kScript)
       .Field("angle", &CloneObject::angle, kSaved | kScript)
       .Method("Clone", &CloneObject::Clone)
-      .Method("DestroyClone", &CloneObject::DestroyClone);
+      .Names({"parent", "worldPosition", "callback"})
+      .Method("DestroyClone", &CloneObject::DestroyClone)
+      .Names({"reverseBack", "callback"});
 }
 
 KILN_CLASS(CloneObject);

@@ -78,7 +78,9 @@ void PageIndicatorBase::Describe(kiln::Class<PageIndicatorBase>& c) {
       .Field("children", &PageIndicatorBase::children, kSaved)
       .Property("iPage", &PageIndicatorBase::IPageOf, &PageIndicatorBase::SetIPage)
       .Method("Build", &PageIndicatorBase::Build)
-      .Method("ShowPage", &PageIndicatorBase::ShowPage);
+      .Names({"count"})
+      .Method("ShowPage", &PageIndicatorBase::ShowPage)
+      .Names({"pageIndex"});
 }
 
 void PageIndicator::Describe(kiln::Class<PageIndicator>& c) { c.Base<PageIndicatorBase>().Export(); }

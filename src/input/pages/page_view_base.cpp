@@ -168,14 +168,19 @@ void PageViewBase::Describe(kiln::Class<PageViewBase>& c) {
       .Property("totalPage", &PageViewBase::TotalPage)
       .Property("currentPage", &PageViewBase::CurrentPage)
       .Method("GotoPage", &PageViewBase::GotoPage)
+      .Names({"pageIndex", "anim"})
       .Method("ShowPage", &PageViewBase::ShowPage)
+      .Names({"index"})
       .Method("NextPage", &PageViewBase::NextPage)
       .Method("PrevPage", &PageViewBase::PrevPage)
       .Method("HasNextPage", &PageViewBase::HasNextPage)
       .Method("HasPrevPage", &PageViewBase::HasPrevPage)
       .Method("Init", &PageViewBase::Init)
+      .Names({"page"})
       .Method("OnPointerUp", &PageViewBase::OnPointerUp)
-      .Method("OnPointerExit", &PageViewBase::OnPointerExit);
+      .Names({"event"})
+      .Method("OnPointerExit", &PageViewBase::OnPointerExit)
+      .Names({"event"});
 }
 
 void PageView::Describe(kiln::Class<PageView>& c) { c.Base<PageViewBase>().Export(); }

@@ -51,7 +51,9 @@ void UiEventDelegate::Describe(kiln::Class<UiEventDelegate>& c) {
       .Field("PixelOffsetPos", &UiEventDelegate::PixelOffsetPos, kSaved | kScript)
       .Field("PixelTotalOffsetPos", &UiEventDelegate::PixelTotalOffsetPos, kSaved | kScript)
       .Method("OnPress", &UiEventDelegate::OnPress, kScript | kMessage)
+      .Names({"pressed"})
       .Method("OnDrag", &UiEventDelegate::OnDrag, kScript | kMessage)
+      .Names({"delta"})
       .Method("OnClick", &UiEventDelegate::OnClick, kScript | kMessage)
       .Method("OnDoubleClick", &UiEventDelegate::OnDoubleClick, kScript | kMessage)
       .Method("RemoveEventFocus", &UiEventDelegate::RemoveEventFocus);

@@ -9,9 +9,10 @@ void GeneralScrollViewContext::SetSelectedIndex(int value) {
 }
 
 void GeneralCellDto::Describe(kiln::Class<GeneralCellDto>& c) {
-  c.Constructor([](kiln::Value message) {
-     return std::make_shared<GeneralCellDto>(GeneralCellDto{std::move(message)});
-   }).Field("Message", &GeneralCellDto::Message);
+  c.Constructor(
+       [](kiln::Value message) { return std::make_shared<GeneralCellDto>(GeneralCellDto{std::move(message)}); })
+      .Names({"message"})
+      .Field("Message", &GeneralCellDto::Message);
 }
 
 void GeneralScrollViewContext::Describe(kiln::Class<GeneralScrollViewContext>& c) {

@@ -63,10 +63,14 @@ void GeneralScrollView::Describe(kiln::Class<GeneralScrollView>& c) {
       .Property("Context", &GeneralScrollView::Context)
       .Property("cellCount", &GeneralScrollView::CellCount)
       .Method("UpdateData", static_cast<WithContext>(&GeneralScrollView::UpdateData))
+      .Names({"data", "context"})
       .Method("UpdateData", static_cast<Fresh>(&GeneralScrollView::UpdateData))
+      .Names({"data"})
       .Method("UpdateSelection", &GeneralScrollView::UpdateSelection)
+      .Names({"selectedCellIndex", "duration", "callback"})
       .Method("RefreshAllVisibleCells", &GeneralScrollView::RefreshAllVisibleCells)
-      .Method("UpdatePosition", &GeneralScrollView::UpdatePosition);
+      .Method("UpdatePosition", &GeneralScrollView::UpdatePosition)
+      .Names({"position"});
 }
 
 KILN_CLASS(GeneralScrollView);

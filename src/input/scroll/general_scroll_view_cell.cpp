@@ -34,9 +34,13 @@ void GeneralScrollViewCell::Describe(kiln::Class<GeneralScrollViewCell>& c) {
       .Property("Visible", &GeneralScrollViewCell::Visible)
       .Property("Index", &GeneralScrollViewCell::Index)
       .Method("SetContext", &GeneralScrollViewCell::SetContext)
+      .Names({"context"})
       .Method("UpdateContent", &GeneralScrollViewCell::UpdateContent)
+      .Names({"item"})
       .Method("UpdatePosition", &GeneralScrollViewCell::UpdatePosition)
-      .Method("SetVisible", &GeneralScrollViewCell::SetVisible);
+      .Names({"position"})
+      .Method("SetVisible", &GeneralScrollViewCell::SetVisible)
+      .Names({"value"});
 }
 
 KILN_CLASS(GeneralScrollViewCell);

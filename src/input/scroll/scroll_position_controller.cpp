@@ -171,7 +171,9 @@ void ScrollPositionController::Describe(kiln::Class<ScrollPositionController>& c
       .Property("dataCount", &ScrollPositionController::DataCount, &ScrollPositionController::SetDataCount)
       .Property("position", &ScrollPositionController::Position, &ScrollPositionController::SetPosition)
       .Method("ScrollTo", &ScrollPositionController::ScrollTo)
-      .Method("JumpTo", &ScrollPositionController::JumpTo);
+      .Names({"index", "duration"})
+      .Method("JumpTo", &ScrollPositionController::JumpTo)
+      .Names({"index"});
 }
 
 KILN_ENUM(ScrollDirection, Vertical, Horizontal);

@@ -154,15 +154,22 @@ void TouchEventTrigger::Describe(kiln::Class<TouchEventTrigger>& c) {
       .Field("allowOverlapMultiFinger", &TouchEventTrigger::allowOverlapMultiFinger, kSaved | kScript)
       .Field("dragOutSensitivity", &TouchEventTrigger::dragOutSensitivity, kSaved | kScript)
       .Static("Get", &TouchEventTrigger::Get)
+      .Names({"object"})
       .Static("InitEventSystem", &TouchEventTrigger::InitEventSystem)
       .Method("OnPointerDown", &TouchEventTrigger::OnPointerDown)
+      .Names({"event"})
       .Method("OnDrag", &TouchEventTrigger::OnDrag)
+      .Names({"event"})
       .Method("OnPointerUp", &TouchEventTrigger::OnPointerUp)
+      .Names({"event"})
       .Method("OnPointerClick", &TouchEventTrigger::OnPointerClick)
+      .Names({"event"})
       .Method("SetEventCamera", &TouchEventTrigger::SetEventCamera)
+      .Names({"camera"})
       .Method("Clear", &TouchEventTrigger::Clear)
       .Method("BreakMoveAndEnd", &TouchEventTrigger::BreakMoveAndEnd)
-      .Method("IsDragOut", &TouchEventTrigger::IsDragOut);
+      .Method("IsDragOut", &TouchEventTrigger::IsDragOut)
+      .Names({"minValue", "maxValue"});
 }
 
 KILN_CLASS(TouchEventTrigger);

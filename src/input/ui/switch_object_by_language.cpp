@@ -39,7 +39,8 @@ void SwitchObjectByLanguage::OnCreate() {
 
 void SwitchObjectByLanguage::Describe(kiln::Class<SwitchObjectByLanguage>& c) {
   c.Static("GetLanguage", &SwitchObjectByLanguage::GetLanguage)
-      .Method("GetTargetLanguageObject", &SwitchObjectByLanguage::GetTargetLanguageObject);
+      .Method("GetTargetLanguageObject", &SwitchObjectByLanguage::GetTargetLanguageObject)
+      .Names({"name"});
 }
 
 KILN_CLASS(SwitchObjectByLanguage);

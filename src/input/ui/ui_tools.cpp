@@ -120,12 +120,18 @@ void UiTools::Describe(kiln::Class<UiTools>& c) {
   using Find = kiln::Ref<kiln::Component> (*)(const kiln::ClassInfo*);
   using FindAbove = kiln::Ref<kiln::Component> (*)(const kiln::ClassInfo*, kiln::Ref<kiln::SceneObject>);
   c.Static("SetUI", &UiTools::SetUI)
+      .Names({"root"})
       .Static("UICamera", &UiTools::UICamera)
       .Static("AddButton", &UiTools::AddButton)
+      .Names({"parent", "sprite", "onClickMethod"})
       .Static("AddSprite", &UiTools::AddSprite)
+      .Names({"object", "sprite", "depth"})
       .Static("GetUIRootSrc", static_cast<Find>(&UiTools::GetUIRootSrc))
+      .Names({"type"})
       .Static("FindInParents", static_cast<FindAbove>(&UiTools::FindInParents))
-      .Static("Broadcast", &UiTools::Broadcast);
+      .Names({"type", "object"})
+      .Static("Broadcast", &UiTools::Broadcast)
+      .Names({"functionName", "paramValue"});
 }
 
 KILN_CLASS(GameConfigPath);

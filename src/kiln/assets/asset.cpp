@@ -67,7 +67,9 @@ Value Reported(Value found, std::string_view call, std::string_view path) {
 
 void Asset::Describe(Class<Asset>& c) { c.Field("name", &Asset::name); }
 
-void TextAsset::Describe(Class<TextAsset>& c) { c.Constructor<std::string>().Field("text", &TextAsset::text); }
+void TextAsset::Describe(Class<TextAsset>& c) {
+  c.Constructor<std::string>().Names({"content"}).Field("text", &TextAsset::text);
+}
 
 KILN_CLASS(Asset);
 KILN_CLASS(TextAsset);

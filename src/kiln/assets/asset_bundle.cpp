@@ -174,19 +174,25 @@ void AssetRequest::Serve() { result_ = std::exchange(bundle_, nullptr)->LoadAsse
 void AssetBundle::Describe(Class<AssetBundle>& c) {
   constexpr const ClassInfo* kAnyClass = nullptr;
   c.Static("LoadFromFile", [](const std::string& file, uint32_t crc) { return LoadFromFile(file, crc); })
+      .Names({"file", "crc"})
       .Defaults(0u)
       .Static("LoadAsync", &AssetBundle::LoadAsync)
+      .Names({"location", "crc"})
       .Defaults(0u)
       .Property("location", &AssetBundle::Location)
       .Property("isLoaded", &AssetBundle::IsLoaded)
       .Method("Contains", &AssetBundle::Contains)
+      .Names({"path"})
       .Method("AssetNames", &AssetBundle::AssetNames)
       .Method("LoadAsset", [](AssetBundle& self, std::string_view name,
                               const ClassInfo* wanted) { return self.LoadAsset(name, wanted); })
+      .Names({"name", "wanted"})
       .Defaults(kAnyClass)
       .Method("LoadAssetAsync", &AssetBundle::LoadAssetAsync)
+      .Names({"name", "wanted"})
       .Defaults(kAnyClass)
       .Method("Unload", &AssetBundle::Unload)
+      .Names({"destroyLoaded"})
       .Defaults(false);
 }
 

@@ -99,7 +99,9 @@ void BundleManifest::Entry::Describe(Class<Entry>& c) {
 void BundleManifest::Describe(Class<BundleManifest>& c) {
   c.Method("BundleNames", &BundleManifest::BundleNames)
       .Method("HashOf", &BundleManifest::HashOf)
-      .Method("DependenciesOf", &BundleManifest::DependenciesOf);
+      .Names({"bundle"})
+      .Method("DependenciesOf", &BundleManifest::DependenciesOf)
+      .Names({"bundle"});
 }
 
 KILN_CLASS(BundleManifest);

@@ -18,11 +18,13 @@ void Describe(Namespace& c) {
              return Reported(Resources::Load(name, nullptr), "Resources.Load",
                              fmt::format("{}{}", Resources::kPrefix, name));
            })
+      .Names({"name"})
       .Static("Load",
               [](std::string_view name, const ClassInfo* wanted) {
                 return Reported(Resources::Load(name, wanted), "Resources.Load",
                                 fmt::format("{}{}", Resources::kPrefix, name));
               })
+      .Names({"name", "wanted"})
       .Static("ReleaseUnused", &Resources::ReleaseUnused);
 }
 

@@ -131,9 +131,12 @@ void SceneLoad::Describe(Class<SceneLoad>& c) {
 
 static void DescribeScenes(Namespace& c) {
   c.Static("CanLoad", &Scenes::CanLoad)
+      .Names({"name"})
       .Static("LoadAsync", &Scenes::LoadAsync)
+      .Names({"name", "mode"})
       .Defaults(LoadSceneMode::kSingle)
       .Static("Unload", &Scenes::Unload)
+      .Names({"name"})
       .StaticProperty("active", &Scenes::Active)
       .StaticField("onLoaded", &Scenes::OnLoaded);
 }

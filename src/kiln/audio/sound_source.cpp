@@ -82,7 +82,9 @@ void SoundSource::Describe(Class<SoundSource>& c) {
       .Property("isPlaying", &SoundSource::IsPlaying)
       .Method("Play", &SoundSource::Play)
       .Method("PlayDelayed", &SoundSource::PlayDelayed)
+      .Names({"delay"})
       .Method("PlayOneShot", &SoundSource::PlayOneShot)
+      .Names({"clip", "volume"})
       .Defaults(1.0f)
       .Method("Pause", &SoundSource::Pause)
       .Method("Stop", &SoundSource::Stop);

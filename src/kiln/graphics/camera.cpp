@@ -174,13 +174,21 @@ void Camera::Describe(Class<Camera>& c) {
       .Property("worldToCameraMatrix", &Camera::ViewMatrix)
       .Property("projectionMatrix", &Camera::ProjectionMatrix)
       .Method("WorldToViewportPoint", &Camera::WorldToViewportPoint)
+      .Names({"world"})
       .Method("ViewportToWorldPoint", &Camera::ViewportToWorldPoint)
+      .Names({"viewport"})
       .Method("ScreenToViewportPoint", &Camera::ScreenToViewportPoint)
+      .Names({"screen"})
       .Method("ViewportToScreenPoint", &Camera::ViewportToScreenPoint)
+      .Names({"viewport"})
       .Method("WorldToScreenPoint", &Camera::WorldToScreenPoint)
+      .Names({"world"})
       .Method("ScreenToWorldPoint", &Camera::ScreenToWorldPoint)
+      .Names({"screen"})
       .Method("ViewportPointToRay", &Camera::ViewportPointToRay)
-      .Method("ScreenPointToRay", &Camera::ScreenPointToRay);
+      .Names({"viewport"})
+      .Method("ScreenPointToRay", &Camera::ScreenPointToRay)
+      .Names({"screen"});
 }
 
 KILN_CLASS(Camera);

@@ -109,9 +109,10 @@ namespace {
 
 void DescribeDraw(Namespace& n) {
   n.Static("Blit", [](std::shared_ptr<Texture> source, std::shared_ptr<RenderTexture> target,
-                      std::shared_ptr<Material> material, int pass) {
-     Draw::Blit(source.get(), std::move(target), material.get(), pass);
-   }).Defaults(nullptr, Draw::kAllPasses);
+                      std::shared_ptr<Material> material,
+                      int pass) { Draw::Blit(source.get(), std::move(target), material.get(), pass); })
+      .Names({"source", "target", "material", "pass"})
+      .Defaults(nullptr, Draw::kAllPasses);
 }
 
 }  // namespace

@@ -209,7 +209,10 @@ void Define(std::vector<std::string> names) {
 }
 
 static void Describe(Namespace& n) {
-  n.Static("Rank", [](std::string name) { return Rank(name); }).Static("Define", &Define);
+  n.Static("Rank", [](std::string name) { return Rank(name); })
+      .Names({"name"})
+      .Static("Define", &Define)
+      .Names({"names"});
 }
 
 }  // namespace SortingLayers

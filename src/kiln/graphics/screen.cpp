@@ -158,7 +158,9 @@ static void Describe(Namespace& n) {
       .StaticProperty("dpi", &Dpi)
       .StaticProperty("orientation", &GetOrientation, &SetOrientation)
       .Static("SetResolution", [](int width, int height) { SetSize(width, height); })
+      .Names({"width", "height"})
       .Static("CaptureScreenshot", [](std::string file) { SaveScreenshot(file); })
+      .Names({"file"})
       .StaticField("onChanged", &OnChanged);
 }
 

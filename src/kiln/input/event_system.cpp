@@ -314,8 +314,10 @@ namespace {
 
 void DescribeEventSystem(Namespace& c) {
   c.Static("IsPointerOverObject", &EventSystem::IsPointerOverObject)
+      .Names({"pointerId"})
       .Defaults(kMousePointer)
       .Static("RaycastAll", &EventSystem::RaycastAll)
+      .Names({"screenPoint"})
       .StaticProperty("selected", &EventSystem::Selected, &EventSystem::Select)
       .StaticProperty("dragThreshold", &EventSystem::DragThreshold);
 }

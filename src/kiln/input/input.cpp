@@ -277,6 +277,7 @@ void DescribeInput(Namespace& c) {
        "bottom left")
       .StaticProperty("touchCount", [] { return static_cast<int>(Input::Touches().size()); })
       .Static("GetTouch", [](int index) { return *GetTouch(index); })
+      .Names({"index"})
       .StaticProperty("touches", [] { return std::vector<Touch>(Input::Touches().begin(), Input::Touches().end()); })
       .StaticProperty("pointerPosition", &Input::PointerPosition)
       .StaticProperty("mousePosition", &Input::MousePosition)
@@ -287,10 +288,15 @@ void DescribeInput(Namespace& c) {
       .Static("IsPointerHeld", &Input::IsPointerHeld)
       .Static("PointerWentUp", &Input::PointerWentUp)
       .Static("MouseButtonWentDown", &Input::MouseButtonWentDown)
+      .Names({"button"})
       .Static("IsMouseButtonHeld", &Input::IsMouseButtonHeld)
+      .Names({"button"})
       .Static("MouseButtonWentUp", &Input::MouseButtonWentUp)
+      .Names({"button"})
       .Static("KeyWentDown", &Input::KeyWentDown)
-      .Static("IsKeyHeld", &Input::IsKeyHeld);
+      .Names({"key"})
+      .Static("IsKeyHeld", &Input::IsKeyHeld)
+      .Names({"key"});
 }
 
 bool IsButton(int button) { return button >= 0 && button < kMouseButtonCount; }

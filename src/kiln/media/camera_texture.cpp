@@ -141,6 +141,7 @@ bool CameraTexture::Feed() {
 void CameraTexture::Describe(Class<CameraTexture>& c) {
   c.Base<Texture>()
       .Constructor<std::string, int, int, int>()
+      .Names({"device", "width", "height", "frameRate"})
       .Defaults(std::string(), 0, 0, 0)
       .Static("Devices", &CameraTexture::Devices)
       .Static("HasAuthorization", &CameraTexture::HasAuthorization)

@@ -238,6 +238,7 @@ void MediaPlayer::Describe(Class<MediaPlayer>& c) {
       .Property("frame", &MediaPlayer::Frame)
       .Property("lastError", &MediaPlayer::LastError)
       .Method("Open", &MediaPlayer::Open)
+      .Names({"from", "file", "playsAtOnce"})
       .Defaults(true)
       .Method("Close", &MediaPlayer::Close)
       .Method("Play", &MediaPlayer::Play, kScript | kMessage)

@@ -14,7 +14,11 @@ namespace {
 constexpr std::string_view kUnreserved = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-._~";
 
 void Describe(Namespace& c) {
-  c.Static("PercentEncode", &PercentEncode).Defaults(std::string()).Static("PercentDecode", &PercentDecode);
+  c.Static("PercentEncode", &PercentEncode)
+      .Names({"text", "keep"})
+      .Defaults(std::string())
+      .Static("PercentDecode", &PercentDecode)
+      .Names({"text"});
 }
 
 }  // namespace

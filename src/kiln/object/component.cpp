@@ -110,11 +110,16 @@ void Component::Describe(Class<Component>& c) {
       .Property("sceneObject", &Component::Object)
       .Property("transform", &Component::GetTransform)
       .Method("GetComponent", [](Component& self, const ClassInfo* type) { return self.Object().GetComponent(*type); })
+      .Names({"type"})
       .Method("StartRoutine", &Component::StartRoutine)
+      .Names({"routine"})
       .Method("StopRoutines", &Component::StopRoutines)
       .Method("CallLater", [](Component& self, Action action, float seconds) { self.CallLater(action, seconds); })
+      .Names({"action", "seconds"})
       .Method("CallLater", [](Component& self, std::string method, float seconds) { self.CallLater(method, seconds); })
+      .Names({"method", "seconds"})
       .Method("CancelCalls", &Component::CancelCalls)
+      .Names({"method"})
       .Defaults("");
 }
 

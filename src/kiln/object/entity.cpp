@@ -56,7 +56,7 @@ size_t Entity::CountAlive() { return slots.empty() ? 0 : slots.size() - 1 - free
 void Entity::Destroy(float seconds) { Service<detail::World>().Doom(handle_, seconds); }
 
 void Entity::Describe(Class<Entity>& c) {
-  c.Method("Destroy", &Entity::Destroy).Defaults(0).Method("DestroyNow", &Entity::DestroyNow);
+  c.Method("Destroy", &Entity::Destroy).Names({"seconds"}).Defaults(0).Method("DestroyNow", &Entity::DestroyNow);
 }
 
 KILN_CLASS(Entity);

@@ -226,6 +226,7 @@ void SceneObject::Describe(Class<SceneObject>& c) {
   c.Summary("An object of the scene: a name, a transform and components; SceneObject(name) makes one")
       .Base<Entity>()
       .Constructor(&SceneObject::Create)
+      .Names({"name", "parent"})
       .Defaults("SceneObject", nullptr)
       .Property("name", &SceneObject::Name, &SceneObject::SetName, kSaved | kScript)
       .Field("tag", &SceneObject::tag, kSaved | kScript)
@@ -235,15 +236,21 @@ void SceneObject::Describe(Class<SceneObject>& c) {
       .Property("transform", &SceneObject::GetTransform)
       .Property("scene", &SceneObject::GetScene)
       .Method("SetActive", &SceneObject::SetActive)
+      .Names({"active"})
       .Method("KeepAcrossScenes", &SceneObject::KeepAcrossScenes)
       .Method("AddComponent", [](Self self, Wanted type) { return self.AddComponent(*type); })
+      .Names({"type"})
       .Method("GetComponent", [](Self self, Wanted type) { return self.GetComponent(*type); })
+      .Names({"type"})
       .Method("GetComponents", [](Self self, Wanted type) { return AllOfClass(self.components_, *type); })
+      .Names({"type"})
       .Method("GetComponentInChildren",
               [](Self self, Wanted type, bool inactive) { return FirstOfClass(self.ComponentsBelow(inactive), *type); })
+      .Names({"type", "inactive"})
       .Defaults(false)
       .Method("GetComponentsInChildren",
               [](Self self, Wanted type, bool inactive) { return AllOfClass(self.ComponentsBelow(inactive), *type); })
+      .Names({"type", "inactive"})
       .Defaults(false)
       .Method("GetComponentInParent",
               [](Self self, Wanted type) {
@@ -252,15 +259,23 @@ void SceneObject::Describe(Class<SceneObject>& c) {
                   found = at->Object().GetComponent(*type);
                 return found;
               })
+      .Names({"type"})
       .Method("SendMessage", &SceneObject::SendMessage)
+      .Names({"method", "argument", "requireReceiver"})
       .Defaults(nullptr, true)
       .Method("BroadcastMessage", &SceneObject::BroadcastMessage)
+      .Names({"method", "argument", "requireReceiver"})
       .Defaults(nullptr, true)
       .Static("Find", &SceneObject::Find)
+      .Names({"path"})
       .Static("FindOfType", [](Wanted type) { return FirstOfClass(ActiveComponents(), *type); })
+      .Names({"type"})
       .Static("FindAllOfType", [](Wanted type) { return AllOfClass(ActiveComponents(), *type); })
+      .Names({"type"})
       .Static("LayerFromName", &LayerFromName)
-      .Static("Instantiate", [](Self original, Ref<Transform> parent) { return Instantiate(original, parent); });
+      .Names({"name"})
+      .Static("Instantiate", [](Self original, Ref<Transform> parent) { return Instantiate(original, parent); })
+      .Names({"original", "parent"});
 }
 
 KILN_CLASS(SceneObject);

@@ -45,8 +45,10 @@ void ColliderBase::Describe(Class<ColliderBase>& c) {
       .Field("material", &ColliderBase::material, kSaved | kScript)
       .Property("bounds", &ColliderBase::WorldBounds)
       .Method("IgnoreCollision", &ColliderBase::IgnoreCollision)
+      .Names({"other", "ignore"})
       .Defaults(true)
-      .Method("Ignores", &ColliderBase::Ignores);
+      .Method("Ignores", &ColliderBase::Ignores)
+      .Names({"other"});
 }
 
 KILN_CLASS(ColliderBase);

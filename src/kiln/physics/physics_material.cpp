@@ -38,8 +38,10 @@ void PhysicsMaterial::Describe(Class<PhysicsMaterial>& c) {
       .Field("frictionCombine", &PhysicsMaterial::frictionCombine, kSaved | kScript)
       .Field("bounceCombine", &PhysicsMaterial::bounceCombine, kSaved | kScript)
       .Method("FrictionWith", &PhysicsMaterial::FrictionWith)
+      .Names({"other", "isSliding"})
       .Defaults(true)
-      .Method("BouncinessWith", &PhysicsMaterial::BouncinessWith);
+      .Method("BouncinessWith", &PhysicsMaterial::BouncinessWith)
+      .Names({"other"});
 }
 
 KILN_CLASS(PhysicsMaterial);

@@ -97,8 +97,11 @@ void RunningRoutine::Describe(Class<RunningRoutine>& c) { c.Base<Operation>().Me
 void Wait::Describe(Class<Wait>& c) {
   c.Static("NextFrame", &NextFrame)
       .Static("Seconds", &Seconds)
+      .Names({"seconds"})
       .Static("RealSeconds", &RealSeconds)
+      .Names({"seconds"})
       .Static("Until", &Until)
+      .Names({"condition"})
       .Static("NextFixedStep", &NextFixedStep)
       .Static("EndOfFrame", &EndOfFrame);
 }

@@ -28,6 +28,7 @@ void Attachment::Describe(Class<Attachment>& c) {
       .Field("color", &Attachment::color)
       .Property("material", &Attachment::GetMaterial)
       .Method("Clone", [](Attachment& self, bool linksMeshes) { return self.Clone(linksMeshes); })
+      .Names({"linksMeshes"})
       .Defaults(true);
 }
 

@@ -80,24 +80,33 @@ void Skeleton::Describe(Class<Skeleton>& c) {
       .Property("asset", &Skeleton::GetAsset)
       .Property("skin", &Skeleton::Skin)
       .Method("SetSkin", [](Skeleton& self, const std::string& name) { self.SetSkinByName(name); })
+      .Names({"name"})
       .Method("SetSkin", &Skeleton::SetSkin)
+      .Names({"skin"})
       .Method("ResetSlots", &Skeleton::ResetSlots)
       .Method("HasSlot", [](Skeleton& self, const std::string& slot) { return self.FindSlot(slot) != nullptr; })
+      .Names({"slot"})
       .Method("GetAttachment",
               [](Skeleton& self, const std::string& slot) { return self.RequireSlot(slot).attachment; })
+      .Names({"slot"})
       .Method("SetAttachment",
               [](Skeleton& self, const std::string& slot, std::shared_ptr<Attachment> attachment) {
                 self.RequireSlot(slot).attachment = std::move(attachment);
               })
+      .Names({"slot", "attachment"})
       .Method("FindAttachment",
               [](Skeleton& self, const std::string& slot, const std::string& name) {
                 return self.FindAttachment(self.RequireSlot(slot).index, name);
               })
+      .Names({"slot", "name"})
       .Method("ResetAttachment",
               [](Skeleton& self, const std::string& slot) { self.ResetAttachment(self.RequireSlot(slot)); })
+      .Names({"slot"})
       .Method("GetSlotColor", [](Skeleton& self, const std::string& slot) { return self.RequireSlot(slot).color; })
+      .Names({"slot"})
       .Method("SetSlotColor",
-              [](Skeleton& self, const std::string& slot, Color tint) { self.RequireSlot(slot).color = tint; });
+              [](Skeleton& self, const std::string& slot, Color tint) { self.RequireSlot(slot).color = tint; })
+      .Names({"slot", "color"});
 }
 
 KILN_CLASS(Skeleton);

@@ -99,10 +99,14 @@ void SkeletonAnimator::Pose(const SkeletonClip& clip, std::optional<float> time)
 
 void SkeletonAnimator::Describe(Class<SkeletonAnimator>& c) {
   c.Method("Play", &SkeletonAnimator::Play)
+      .Names({"track", "animation", "loops"})
       .Defaults(false)
       .Method("Stop", &SkeletonAnimator::Stop)
+      .Names({"track"})
       .Method("AnimationOn", &SkeletonAnimator::AnimationOn)
+      .Names({"track"})
       .Method("Advance", &SkeletonAnimator::Advance)
+      .Names({"seconds"})
       .Method("Apply", &SkeletonAnimator::Apply)
       .Event("onFinished", &SkeletonAnimator::onFinished);
 }

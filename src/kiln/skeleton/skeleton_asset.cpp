@@ -29,7 +29,9 @@ void SkeletonAsset::Describe(Class<SkeletonAsset>& c) {
                   return names;
                 })
       .Method("FindSkin", &SkeletonAsset::FindSkin)
-      .Method("FindRegion", &SkeletonAsset::FindRegion);
+      .Names({"skinName"})
+      .Method("FindRegion", &SkeletonAsset::FindRegion)
+      .Names({"regionName"});
 }
 
 namespace {

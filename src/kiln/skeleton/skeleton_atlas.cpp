@@ -58,7 +58,9 @@ void AtlasRegion::Describe(Class<AtlasRegion>& c) {
             self.page = std::make_shared<AtlasPage>(AtlasPage{std::move(material)});
           })
       .Static("Covering", &AtlasRegion::Covering)
-      .Method("UvAt", &AtlasRegion::UvAt);
+      .Names({"material"})
+      .Method("UvAt", &AtlasRegion::UvAt)
+      .Names({"point"});
 }
 
 std::shared_ptr<AtlasPage> SkeletonAtlas::AddPage(const std::shared_ptr<Texture>& texture, const Material* look) {
@@ -94,7 +96,9 @@ void SkeletonAtlas::Describe(Class<SkeletonAtlas>& c) {
   c.Field("regions", &SkeletonAtlas::regions)
       .Method("Materials", &SkeletonAtlas::Materials)
       .Method("FindRegion", &SkeletonAtlas::FindRegion)
-      .Method("AddPicture", &SkeletonAtlas::AddPicture);
+      .Names({"regionName"})
+      .Method("AddPicture", &SkeletonAtlas::AddPicture)
+      .Names({"texture"});
 }
 
 namespace {

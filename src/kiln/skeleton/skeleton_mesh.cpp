@@ -42,16 +42,18 @@ void SkeletonMesh::Refresh() {
 }
 
 void SkeletonMesh::Describe(Class<SkeletonMesh>& c) {
-  DescribePlayer(c).Method("OverrideMaterial", [](SkeletonMesh& self, std::shared_ptr<Material> original,
-                                                  std::shared_ptr<Material> replacement) {
-    if (!original) throw Error("OverrideMaterial needs the material to replace");
-    if (replacement) {
-      self.materialOverrides[std::move(original)] = std::move(replacement);
-    } else {
-      self.materialOverrides.erase(original);
-    }
-    self.Refresh();
-  });
+  DescribePlayer(c)
+      .Method("OverrideMaterial",
+              [](SkeletonMesh& self, std::shared_ptr<Material> original, std::shared_ptr<Material> replacement) {
+                if (!original) throw Error("OverrideMaterial needs the material to replace");
+                if (replacement) {
+                  self.materialOverrides[std::move(original)] = std::move(replacement);
+                } else {
+                  self.materialOverrides.erase(original);
+                }
+                self.Refresh();
+              })
+      .Names({"original", "replacement"});
 }
 
 KILN_CLASS(SkeletonMesh);

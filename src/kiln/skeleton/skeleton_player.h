@@ -58,11 +58,14 @@ class SkeletonPlayer {
         .Property("skeleton", [](T& self) { return self.GetSkeleton(); })
         .Property("animator", [](T& self) { return self.Animator(); })
         .Method("Initialize", [](T& self, bool overwrite) { self.Initialize(overwrite); })
+        .Names({"overwrite"})
         .Method("ChangeSkin", [](T& self, const std::string& skin) { self.ChangeSkin(skin); })
+        .Names({"skin"})
         .Method("MakeSkinPrivate", [](T& self) { return self.MakeSkinPrivate(); })
         .Method("Refresh", &T::Refresh)
         .Method("Play", [](T& self, int track, const std::string& animation,
                            bool looping) { self.Play(track, animation, looping); })
+        .Names({"track", "name", "loops"})
         .Defaults(false);
   }
 

@@ -31,8 +31,11 @@ void SkeletonSkin::Describe(Class<SkeletonSkin>& c) {
   c.Constructor<>()
       .Field("name", &SkeletonSkin::name)
       .Method("Find", &SkeletonSkin::Find)
+      .Names({"slot", "attachmentName"})
       .Method("Set", &SkeletonSkin::Set)
-      .Method("NamesFor", &SkeletonSkin::NamesFor);
+      .Names({"slot", "attachmentName", "attachment"})
+      .Method("NamesFor", &SkeletonSkin::NamesFor)
+      .Names({"slot"});
 }
 
 KILN_CLASS(SkeletonSkin);

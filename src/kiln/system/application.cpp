@@ -36,6 +36,7 @@ void Describe(Namespace& c) {
       .StaticProperty("isFocused", &Application::IsFocused)
       .StaticProperty("targetFrameRate", &Application::TargetFrameRate, &Application::SetTargetFrameRate)
       .Static("Quit", &Application::Quit)
+      .Names({"exitCode"})
       .Defaults(0);
 }
 

@@ -103,6 +103,7 @@ void Calendar::Set(const DateTime& local, int utcOffset) {
 
 void DateTime::Describe(Class<DateTime>& c) {
   c.Constructor([](int y, int mo, int d, int h, int mi, int s) { return DateTime{y, mo, d, h, mi, s}.AddSeconds(0); })
+      .Names({"y", "mo", "d", "h", "mi", "s"})
       .Defaults(0, 0, 0)
       .Field("year", &DateTime::year, kSaved | kScript)
       .Field("month", &DateTime::month, kSaved | kScript)
@@ -112,13 +113,20 @@ void DateTime::Describe(Class<DateTime>& c) {
       .Field("second", &DateTime::second, kSaved | kScript)
       .Property("dayOfWeek", &DateTime::DayOfWeek)
       .Static("FromSeconds", &DateTime::FromSeconds)
+      .Names({"seconds"})
       .Method("ToSeconds", &DateTime::ToSeconds)
       .Method("AddSeconds", &DateTime::AddSeconds)
+      .Names({"seconds"})
       .Method("Format", &DateTime::Format)
+      .Names({"pattern"})
       .Static("__eq", [](DateTime a, DateTime b) { return a == b; })
+      .Names({"a", "b"})
       .Static("__lt", [](DateTime a, DateTime b) { return a < b; })
+      .Names({"a", "b"})
       .Static("__le", [](DateTime a, DateTime b) { return a <= b; })
-      .Static("__tostring", [](DateTime time) { return time.Format(); });
+      .Names({"a", "b"})
+      .Static("__tostring", [](DateTime time) { return time.Format(); })
+      .Names({"time"});
 }
 
 KILN_CLASS(DateTime);

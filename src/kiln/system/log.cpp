@@ -41,8 +41,11 @@ void Tell(const LogEntry& entry) {
 void Describe(Namespace& c) {
   c.StaticProperty("enabled", &Log::IsEnabled, &Log::SetEnabled)
       .Static("Info", [](const std::string& message) { Log::Write(LogType::kLog, message); })
+      .Names({"message"})
       .Static("Warning", [](const std::string& message) { Log::Write(LogType::kWarning, message); })
-      .Static("Error", [](const std::string& message) { Log::Write(LogType::kError, message); });
+      .Names({"message"})
+      .Static("Error", [](const std::string& message) { Log::Write(LogType::kError, message); })
+      .Names({"message"});
 }
 
 }  // namespace

@@ -191,16 +191,24 @@ PreferenceStore& Store() { return Service<PreferenceStore>(); }
 
 void Describe(Namespace& c) {
   c.Static("GetInt", &Preferences::GetInt)
+      .Names({"key", "fallback"})
       .Defaults(0)
       .Static("GetFloat", &Preferences::GetFloat)
+      .Names({"key", "fallback"})
       .Defaults(0.0f)
       .Static("GetString", &Preferences::GetString)
+      .Names({"key", "fallback"})
       .Defaults(std::string())
       .Static("SetInt", &Preferences::SetInt)
+      .Names({"key", "value"})
       .Static("SetFloat", &Preferences::SetFloat)
+      .Names({"key", "value"})
       .Static("SetString", &Preferences::SetString)
+      .Names({"key", "value"})
       .Static("HasKey", &Preferences::HasKey)
+      .Names({"key"})
       .Static("DeleteKey", &Preferences::DeleteKey)
+      .Names({"key"})
       .Static("DeleteAll", &Preferences::DeleteAll)
       .Static("Save", &Preferences::Save);
 }

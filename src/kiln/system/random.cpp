@@ -16,7 +16,13 @@ struct Dice {
 uint64_t Draw() { return Service<Dice>().generator(); }
 
 void Describe(Namespace& c) {
-  c.Static("Seed", &Random::Seed).Static("Int", &Random::Int).Static("Float", &Random::Float).Defaults(0.0f, 1.0f);
+  c.Static("Seed", &Random::Seed)
+      .Names({"seed"})
+      .Static("Int", &Random::Int)
+      .Names({"low", "high"})
+      .Static("Float", &Random::Float)
+      .Names({"from", "to"})
+      .Defaults(0.0f, 1.0f);
 }
 
 }  // namespace

@@ -120,6 +120,7 @@ void ClipPlayer::Describe(Class<ClipPlayer>& c) {
       .Property("isPlaying", &ClipPlayer::IsPlaying)
       .Property("normalizedTime", &ClipPlayer::NormalizedTime)
       .Method("Play", &ClipPlayer::Play)
+      .Names({"name", "normalizedTime"})
       .Defaults(0.0f)
       .Method("Stop", &ClipPlayer::Stop);
 }

@@ -55,6 +55,7 @@ void CurveKey::Describe(Class<CurveKey>& c) {
   c.Constructor([](float at, float height, float in, float out) {
      return CurveKey{at, height, in, out};
    })
+      .Names({"time", "value", "in", "out"})
       .Defaults(0.0f, 0.0f)
       .Field("time", &CurveKey::time, kSaved | kScript)
       .Field("value", &CurveKey::value, kSaved | kScript)
@@ -65,12 +66,16 @@ void CurveKey::Describe(Class<CurveKey>& c) {
 void Curve::Describe(Class<Curve>& c) {
   c.Constructor([] { return Curve(); })
       .Constructor([](std::vector<CurveKey> keys) { return Curve(std::move(keys)); })
+      .Names({"keys"})
       .Static("Linear", &Curve::Linear)
+      .Names({"startTime", "startValue", "endTime", "endValue"})
       .Property("keys", &Curve::Keys, &Curve::SetKeys, kSaved | kScript)
       .Field("shape", &Curve::shape, kSaved | kScript)
       .Property("endTime", &Curve::EndTime)
       .Method("Evaluate", &Curve::Evaluate)
-      .Method("AddKey", &Curve::AddKey);
+      .Names({"time"})
+      .Method("AddKey", &Curve::AddKey)
+      .Names({"key"});
 }
 
 KILN_CLASS(CurveKey);

@@ -41,7 +41,8 @@ void CanvasScaler::Describe(Class<CanvasScaler>& c) {
       .Field("referenceResolution", &CanvasScaler::referenceResolution, kSaved | kScript)
       .Field("screenMatch", &CanvasScaler::screenMatch, kSaved | kScript)
       .Field("matchWidthOrHeight", &CanvasScaler::matchWidthOrHeight, kSaved | kScript)
-      .Method("ScaleFor", &CanvasScaler::ScaleFor);
+      .Method("ScaleFor", &CanvasScaler::ScaleFor)
+      .Names({"screenSize"});
 }
 
 KILN_ENUM(ScaleMode, kConstant, kWithScreen);

@@ -135,7 +135,9 @@ void UiRect::Describe(Class<UiRect>& c) {
       .Property("screenPosition", &UiRect::ScreenPosition)
       .Property("parent", &UiRect::Parent)
       .Method("SetAnchors", &UiRect::SetAnchors)
+      .Names({"min", "max"})
       .Method("Stretch", &UiRect::Stretch)
+      .Names({"margin"})
       .Defaults(0.0f)
       .Method("GetWorldCorners",
               [](const UiRect& self) {
@@ -143,10 +145,13 @@ void UiRect::Describe(Class<UiRect>& c) {
                 return std::vector<Vector3>(corners.begin(), corners.end());
               })
       .Method("ScreenToLocal", &UiRect::ScreenToLocal)
+      .Names({"screenPoint", "camera"})
       .Defaults(Ref<Camera>())
       .Method("ContainsScreenPoint", &UiRect::ContainsScreenPoint)
+      .Names({"screenPoint", "camera"})
       .Defaults(Ref<Camera>())
-      .Static("Of", [](SceneObject& object) { return Ref<UiRect>(UiRect::Of(object)); });
+      .Static("Of", [](SceneObject& object) { return Ref<UiRect>(UiRect::Of(object)); })
+      .Names({"object"});
 }
 
 KILN_CLASS(UiRect);

@@ -64,7 +64,10 @@ kiln::Ref<LoadFromAlbumScript> LoadFromAlbumManager::Show(kiln::Action onClickLo
 }
 
 KILN_NAMESPACE(LoadFromAlbumManager, [](kiln::Namespace& c) {
-  c.Static("Show", &LoadFromAlbumManager::Show).Defaults(kiln::Value(), kiln::Value());
+  c.Summary("Opens the choice of a photo from the album or a new one; the caller does the work and closes the panel")
+      .Static("Show", &LoadFromAlbumManager::Show)
+      .Names({"onClickLoad", "onClickTake", "onFinish", "renderCanvas", "tran"})
+      .Defaults(kiln::Value(), kiln::Value());
 });
 
 }  // namespace plumwick

@@ -188,7 +188,8 @@ void BonusItemScript::Describe(kiln::Class<BonusItemScript>& c) {
       .Field("rightMark", &BonusItemScript::rightMark, kSaved)
       .Field("giftFly", &BonusItemScript::giftFly, kSaved)
       .Field("giftDay", &BonusItemScript::giftDay, kSaved)
-      .Method("SetState", &BonusItemScript::SetState);
+      .Method("SetState", &BonusItemScript::SetState)
+      .Names({"state"});
 }
 
 KILN_CLASS(BonusItemScript);

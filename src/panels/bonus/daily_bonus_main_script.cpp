@@ -434,7 +434,8 @@ void DailyBonusMainScript::Describe(kiln::Class<DailyBonusMainScript>& c) {
       .Field("isLandscape", &T::isLandscape, kScript)
       .Property("LayerName", &T::LayerName, &T::SetLayerName, kScript)
       .Property("BoxOpenIndex", &T::BoxOpenIndex, 0)
-      .Method("SetCamera", &T::SetCamera, kScript);
+      .Method("SetCamera", &T::SetCamera, kScript)
+      .Names({"camera"});
 }
 
 KILN_CLASS(DailyBonusMainScript);

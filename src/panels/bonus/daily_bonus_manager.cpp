@@ -64,7 +64,11 @@ kiln::Ref<DailyBonusMainScript> Show(std::vector<std::shared_ptr<kiln::Texture>>
 }
 
 KILN_NAMESPACE(DailyBonusManager, [](kiln::Namespace& c) {
-  c.Static("Show", &DailyBonusManager::Show).Defaults(true, kiln::Value(), kiln::Value());
+  c.Summary("Opens the daily bonus: a gift for each day the child comes back; Show gives nil once today's is taken")
+      .Static("Show", &DailyBonusManager::Show)
+      .Names({"itemIcons", "boxGiftIcons", "coins", "layerName", "charCallback", "onSaveGiftClaimed", "isLandscape",
+              "onDailyPanelClose", "panelCamera"})
+      .Defaults(true, kiln::Value(), kiln::Value());
 });
 
 }  // namespace plumwick::DailyBonusManager

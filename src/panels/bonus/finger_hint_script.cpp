@@ -33,6 +33,7 @@ kiln::Routine FingerHintScript::ShowFingerHint(kiln::Ref<kiln::Transform> target
 void FingerHintScript::Describe(kiln::Class<FingerHintScript>& c) {
   c.Field("graphic", &FingerHintScript::graphic, kSaved | kScript)
       .Method("SetFingerClickTarget", &FingerHintScript::SetFingerClickTarget, kScript)
+      .Names({"target", "offset", "onHint", "checker"})
       .Defaults(kiln::Vector3(), kiln::Value(), kiln::Value())
       .Method("HideFinger", &FingerHintScript::HideFinger, kScript);
 }

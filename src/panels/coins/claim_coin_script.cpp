@@ -91,6 +91,7 @@ void ClaimCoinScript::Describe(kiln::Class<ClaimCoinScript>& c) {
       .Field("OnVideoPlayed", &T::OnVideoPlayed, kScript)
       .Field("OnStartPlayGetFreeRewardVideo", &T::OnStartPlayGetFreeRewardVideo, kScript)
       .Method("Show", &T::Show, kScript)
+      .Names({"coinTex", "onVideoPlayedCallback", "count", "tran"})
       .Defaults(kiln::Value());
 }
 
@@ -110,7 +111,10 @@ kiln::Ref<ClaimCoinScript> Show(bool isLandscape, std::shared_ptr<kiln::Texture>
 }  // namespace ClaimCoinManager
 
 KILN_NAMESPACE(ClaimCoinManager, [](kiln::Namespace& c) {
-  c.Static("Show", &ClaimCoinManager::Show).Defaults(kiln::Value(), kiln::Value());
+  c.Summary("Opens the panel that offers coins for a reward video; its callback hears 1 or 0 after each video")
+      .Static("Show", &ClaimCoinManager::Show)
+      .Names({"isLandscape", "coinTex", "coinCount", "onVideoPlayed", "renderCanvas", "tran"})
+      .Defaults(kiln::Value(), kiln::Value());
 });
 
 }  // namespace plumwick

@@ -70,7 +70,8 @@ void LaunchSceneScript::Describe(kiln::Class<LaunchSceneScript>& c) {
       .Field("LoadingText_EN", &T::LoadingText_EN, kScene)
       .Field("HealthText", &T::HealthText, kScene)
       .Field("CopyRightText", &T::CopyRightText, kScene)
-      .Method("ProgressTo", &T::ProgressTo, kScript);
+      .Method("ProgressTo", &T::ProgressTo, kScript)
+      .Names({"p"});
 }
 
 KILN_CLASS(LaunchSceneScript);

@@ -73,6 +73,7 @@ void LoadingSceneScript::OnTeardown() { ZNUtils::Events().OnGetFreeRewardVideoCl
 void LoadingSceneScript::Describe(kiln::Class<LoadingSceneScript>& c) {
   c.Field("ProgressBar", &LoadingSceneScript::ProgressBar, kSaved)
       .Static("Load", &LoadingSceneScript::Load)
+      .Names({"sceneName", "loadingSceneName", "loadingWait"})
       .Defaults(std::string(kDefaultLoadingScene), 1.0f)
       .StaticProperty("IsLoading", [] { return State().IsLoading; })
       .StaticProperty("TargetSceneName", [] { return State().TargetSceneName; });

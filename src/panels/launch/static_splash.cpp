@@ -113,6 +113,7 @@ void StaticSplash::Fadeout() {
 void StaticSplash::Describe(kiln::Class<StaticSplash>& c) {
   c.Field("mSplashQuad", &StaticSplash::mSplashQuad)
       .Static("Show", &StaticSplash::Show)
+      .Names({"splashPath"})
       .Static("Hide", &StaticSplash::Hide)
       .Method("Fadeout", &StaticSplash::Fadeout)
       .Method("LoadSplashTexture", &StaticSplash::LoadSplashTexture);

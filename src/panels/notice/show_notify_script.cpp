@@ -78,7 +78,10 @@ kiln::Ref<ShowNotifyScript> ShowNotifyManager::Show(std::shared_ptr<kiln::Textur
 }
 
 KILN_NAMESPACE(ShowNotifyManager, [](kiln::Namespace& c) {
-  c.Static("Show", &ShowNotifyManager::Show).Defaults(kiln::Value(), kiln::Value());
+  c.Summary("Opens a notice of three pictures and a go button that calls the function it is given")
+      .Static("Show", &ShowNotifyManager::Show)
+      .Names({"mainTex", "title", "info", "onClickGo", "renderCanvas", "tran"})
+      .Defaults(kiln::Value(), kiln::Value());
 });
 
 }  // namespace plumwick

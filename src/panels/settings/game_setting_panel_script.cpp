@@ -155,6 +155,8 @@ void GameSettingPanelScript::Describe(kiln::Class<GameSettingPanelScript>& c) {
       .Field("showBtn", &T::showBtn, kScript)
       .Field("OnClickedBtn", &T::OnClickedBtn, kScript)
       .Method("Show", &T::Show, kScript)
+      .Names({"renderCanvas", "appId", "followUrl", "contactUrl", "rateUrl", "forparentsUrl", "usertermsUrl",
+              "privacyUrl", "onClickHome", "tran"})
       .Defaults(kiln::Value());
 }
 
@@ -184,7 +186,11 @@ kiln::Ref<GameSettingPanelScript> Show(const std::string& privacyUrl, const std:
 }  // namespace GameSettingManager
 
 KILN_NAMESPACE(GameSettingManager, [](kiln::Namespace& c) {
-  c.Static("Show", &GameSettingManager::Show)
+  c.Summary(
+       "Opens the settings panel: home, music, rating, the maker's pages, and the pages for parents, terms and privacy")
+      .Static("Show", &GameSettingManager::Show)
+      .Names({"privacyUrl", "userTermsUrl", "forparentsUrl", "onClickHome", "renderCanvas", "appId", "rateUrl",
+              "followUrl", "contactUrl"})
       .Defaults(kiln::Value(), kiln::Value(), std::string(), std::string(), std::string(), std::string());
 });
 

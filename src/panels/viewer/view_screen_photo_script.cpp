@@ -97,7 +97,11 @@ kiln::Ref<ViewScreenPhotoScript> ViewScreenPhotoManager::Show(
 }
 
 KILN_NAMESPACE(ViewScreenPhotoManager, [](kiln::Namespace& c) {
-  c.Static("Show", &ViewScreenPhotoManager::Show).Defaults(kiln::Value(), kiln::Value());
+  c.Summary("Opens the viewer of a screenshot, whose show, save and share buttons call the functions it is given")
+      .Static("Show", &ViewScreenPhotoManager::Show)
+      .Names({"showingPhoto", "bubleGift", "onShowClicked", "onSaveClicked", "onShareClicked", "onShareFinished",
+              "renderCanvas", "tran"})
+      .Defaults(kiln::Value(), kiln::Value());
 });
 
 }  // namespace plumwick

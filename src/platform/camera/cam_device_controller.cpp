@@ -109,6 +109,7 @@ void CamDeviceController::Describe(kiln::Class<CamDeviceController>& c) {
   c.Field("webcamTexture", &CamDeviceController::webcamTexture)
       .Field("mCamDeviceType", &CamDeviceController::mCamDeviceType, kSaved)
       .Method("ShowWebCamera", &CamDeviceController::ShowWebCamera)
+      .Names({"camType"})
       .Method("ShowWebCameraRearFacing", &CamDeviceController::ShowWebCameraRearFacing)
       .Method("SwitchWebCamera", &CamDeviceController::SwitchWebCamera)
       .Method("HideWebCamera", &CamDeviceController::HideWebCamera);

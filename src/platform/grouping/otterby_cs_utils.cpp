@@ -190,9 +190,13 @@ void Describe(kiln::Namespace& c) {
       .Static("GetInstallABConfVersion", &OtterbyCSUtils::GetInstallABConfVersion)
       .Static("SetInstallABConfVersion", &OtterbyCSUtils::SetInstallABConfVersion)
       .Static("ChangeDeviceABConfVersion", &OtterbyCSUtils::ChangeDeviceABConfVersion)
+      .Names({"type"})
       .Static("SetIsTestOldUser", &OtterbyCSUtils::SetIsTestOldUser)
+      .Names({"value"})
       .Static("GetPositionListByPath", &OtterbyCSUtils::GetPositionListByPath)
-      .Static("GetPositionWithTextFile", &OtterbyCSUtils::GetPositionWithTextFile);
+      .Names({"path"})
+      .Static("GetPositionWithTextFile", &OtterbyCSUtils::GetPositionWithTextFile)
+      .Names({"path", "posNum"});
 }
 
 KILN_NAMESPACE(OtterbyCSUtils, Describe);

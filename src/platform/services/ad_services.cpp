@@ -29,7 +29,9 @@ void ShowChartboostOnPlayButton() {
 namespace {
 
 void Describe(kiln::Namespace& c) {
-  c.Static("GetAdsRealSize", &GetAdsRealSize).Static("ShowChartboostOnPlayButton", &ShowChartboostOnPlayButton);
+  c.Static("GetAdsRealSize", &GetAdsRealSize)
+      .Names({"adSize"})
+      .Static("ShowChartboostOnPlayButton", &ShowChartboostOnPlayButton);
 }
 
 KILN_NAMESPACE(ZNUtils, Describe);

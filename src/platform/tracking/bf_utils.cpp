@@ -109,11 +109,15 @@ void BFUtils::Describe(kiln::Class<BFUtils>& c) {
       .Property("playtime", &BFUtils::playtime)
       .Property("gameName", &BFUtils::gameName)
       .Method("StartGame", &BFUtils::StartGame)
+      .Names({"gameName"})
       .Method("EndGame", &BFUtils::EndGame)
+      .Names({"gameName"})
       .Method("EnterPage", &BFUtils::EnterPage)
+      .Names({"pageNumber", "lastPageNumber"})
       .Method("SettlePlayTime", &BFUtils::SettlePlayTime)
       .Method("GetPagePlayTimeDictString", &BFUtils::GetPagePlayTimeDictString)
       .Method("OnApplicationPause", &BFUtils::OnApplicationPause)
+      .Names({"pauseStatus"})
       .Method("OnApplicationQuit", &BFUtils::OnApplicationQuit);
 }
 

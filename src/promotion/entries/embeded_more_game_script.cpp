@@ -194,8 +194,10 @@ void EmbededMoreGameScript::Describe(Class<EmbededMoreGameScript>& c) {
       .Field("CornerSizeScale", &EmbededMoreGameScript::CornerSizeScale, kSaved | kScript)
       .Property("mRawImage", &EmbededMoreGameScript::mRawImage)
       .Static("GetAllVisibleScripts", &EmbededMoreGameScript::GetAllVisibleScripts)
+      .Names({"camera"})
       .Defaults(Ref<Camera>())
       .Static("GetAllVisibleBigMoreGame", &EmbededMoreGameScript::GetAllVisibleBigMoreGame)
+      .Names({"camera"})
       .Defaults(Ref<Camera>());
 }
 

@@ -58,6 +58,7 @@ void IconScript::Describe(Class<IconScript>& c) {
       .Field("t", &IconScript::t)
       .Field("p", &IconScript::p)
       .Method("SetAction", &IconScript::SetAction)
+      .Names({"getter", "defaultIcon"})
       .Method("OnClicked", &IconScript::OnClicked);
 }
 

@@ -31,9 +31,11 @@ void MoreGameButtonScript::Describe(Class<MoreGameButtonScript>& c) {
       .Field("clickSound", &B::clickSound, kSaved | kScript)
       .Field("popupSound", &B::popupSound, kSaved | kScript)
       .Method("Show", &B::Show)
+      .Names({"onClickClose"})
       .Defaults(Action())
       .Method("Hide", &B::Hide)
       .Method("SetupUI", &B::SetupUI)
+      .Names({"image", "getter", "onClickClose"})
       .Property("mAudioSource", &B::mAudioSource)
       .Property("isChinese", &B::isChinese);
 }

@@ -51,7 +51,9 @@ namespace {
 KILN_NAMESPACE(NativeCachedFile, [](kiln::Namespace& c) {
   c.StaticProperty("PICASSO_ROOT", &PICASSO_ROOT)
       .Static("GetPicassoKey", &GetPicassoKey)
-      .Static("GetPicassoTexture", &GetPicassoTexture);
+      .Names({"url"})
+      .Static("GetPicassoTexture", &GetPicassoTexture)
+      .Names({"url"});
 });
 
 }  // namespace

@@ -22,7 +22,8 @@ void ImageWithRoundedCorners::Apply() const {
 
 void ImageWithRoundedCorners::Describe(Class<ImageWithRoundedCorners>& c) {
   c.Field("radius", &ImageWithRoundedCorners::radius, kSaved | kScript)
-      .Method("SetRadius", &ImageWithRoundedCorners::SetRadius);
+      .Method("SetRadius", &ImageWithRoundedCorners::SetRadius)
+      .Names({"value"});
 }
 
 void ImageWithIndependentRoundedCorners::SetRadii(const Vector4& radii) {
@@ -37,7 +38,8 @@ void ImageWithIndependentRoundedCorners::Apply() const {
 
 void ImageWithIndependentRoundedCorners::Describe(Class<ImageWithIndependentRoundedCorners>& c) {
   c.Field("r", &ImageWithIndependentRoundedCorners::r, kSaved | kScript)
-      .Method("SetRadii", &ImageWithIndependentRoundedCorners::SetRadii);
+      .Method("SetRadii", &ImageWithIndependentRoundedCorners::SetRadii)
+      .Names({"radii"});
 }
 
 KILN_CLASS(ImageWithRoundedCorners);

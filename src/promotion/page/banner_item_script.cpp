@@ -22,7 +22,9 @@ void BannerItemScript::Setup(std::shared_ptr<DisplayModel> model, int /*index*/)
   if (_rawImage) _rawImage->texture = model->banner;
 }
 
-void BannerItemScript::Describe(Class<BannerItemScript>& c) { c.Method("Setup", &BannerItemScript::Setup); }
+void BannerItemScript::Describe(Class<BannerItemScript>& c) {
+  c.Method("Setup", &BannerItemScript::Setup).Names({"model", "index"});
+}
 
 void TableItemScript::Setup(std::shared_ptr<DisplayModel> model, int /*index*/) {
   if (!model) return;
@@ -39,7 +41,8 @@ void TableItemScript::Describe(Class<TableItemScript>& c) {
       .Field("desc", &TableItemScript::desc, kSaved | kScript)
       .Field("buttonText", &TableItemScript::buttonText, kSaved | kScript)
       .Field("installButton", &TableItemScript::installButton, kSaved | kScript)
-      .Method("Setup", &TableItemScript::Setup);
+      .Method("Setup", &TableItemScript::Setup)
+      .Names({"model", "index"});
 }
 
 KILN_CLASS(BannerItemScript);

@@ -51,7 +51,8 @@ void FinalPanel::Describe(Class<FinalPanel>& c) {
       .Field("closeBtn", &FinalPanel::closeBtn, kSaved | kScript)
       .Field("onClickClose", &FinalPanel::onClickClose)
       .Field("onClickPlay", &FinalPanel::onClickPlay)
-      .Method("SetData", &FinalPanel::SetData);
+      .Method("SetData", &FinalPanel::SetData)
+      .Names({"model", "onClickClose", "onClickPlay"});
 }
 
 KILN_CLASS(FinalPanel);

@@ -82,7 +82,8 @@ void InterstitialPicPanel::Describe(Class<InterstitialPicPanel>& c) {
       .Field("mask", &P::mask, kSaved | kScript)
       .Field("onClickPlay", &P::onClickPlay)
       .Field("onClickClose", &P::onClickClose)
-      .Method("SetData", &P::SetData);
+      .Method("SetData", &P::SetData)
+      .Names({"model"});
 }
 
 KILN_CLASS(InterstitialPicPanel);

@@ -54,6 +54,7 @@ void InterstitialVideoPanel::Describe(Class<InterstitialVideoPanel>& c) {
       .Field("finalPanel", &InterstitialVideoPanel::finalPanel, kSaved | kScript)
       .Field("bgImage", &InterstitialVideoPanel::bgImage, kSaved | kScript)
       .Method("SetData", &InterstitialVideoPanel::SetData)
+      .Names({"model"})
       .Method("OnClickPlay", &InterstitialVideoPanel::OnClickPlay);
 }
 

@@ -137,7 +137,8 @@ void VideoPlayPanel::Describe(Class<VideoPlayPanel>& c) {
       .Field("onVideoFinished", &P::onVideoFinished)
       .Field("onClickSkip", &P::onClickSkip)
       .Field("onClickPlay", &P::onClickPlay)
-      .Method("SetData", &P::SetData);
+      .Method("SetData", &P::SetData)
+      .Names({"model", "onVideoFinished", "onClickSkip", "onClickPlay"});
 }
 
 KILN_CLASS(VideoPlayPanel);

@@ -151,6 +151,7 @@ void PromoteUIManager::Describe(kiln::Class<PromoteUIManager>& c) {
       .Static("InitCallback", &InitCallback)
       .Static("ShowInterstitial", &ShowInterstitial)
       .Static("ShowAds", &ShowAds)
+      .Names({"location"})
       .StaticProperty("isMoreGameCanShow", &isMoreGameCanShow);
 }
 

@@ -72,8 +72,11 @@ namespace {
 
 KILN_NAMESPACE(Report, [](kiln::Namespace& c) {
   c.Static("Resend", &Resend)
+      .Names({"appKey", "body", "onEnded"})
       .Defaults(nullptr)
       .Static("ReportAd", &ReportAd)
+      .Names({"appKey", "udid", "appId", "promoteAppId", "deviceType", "channel", "version", "actionType", "adSource",
+              "adShowType", "pictureId", "adLocation"})
       .Static("LocalTime", &LocalTime)
       .Static("LocalTimeZone", &LocalTimeZone);
 });

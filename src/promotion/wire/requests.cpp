@@ -25,7 +25,10 @@ kiln::Routine RequestAppImages(std::vector<MoreGameBaseItem> items,
 namespace {
 
 KILN_NAMESPACE(Requests, [](kiln::Namespace& c) {
-  c.Static("GetSignValue", &GetSignValue).Static("RequestAppImages", &RequestAppImages);
+  c.Static("GetSignValue", &GetSignValue)
+      .Names({"appKey", "body"})
+      .Static("RequestAppImages", &RequestAppImages)
+      .Names({"items", "callback"});
 });
 
 }  // namespace

@@ -93,8 +93,11 @@ RenderState Material::StateOf(int pass) const {
 
 void Material::Describe(Class<Material>& c) {
   c.Constructor([](std::shared_ptr<Shader> used) { return std::make_shared<Material>(std::move(used)); })
+      .Names({"shader"})
       .Constructor([](const Material& other) { return std::make_shared<Material>(other); })
+      .Names({"other"})
       .Static("Create", [](std::string shaderName) { return Create(shaderName); })
+      .Names({"shaderName"})
       .Field("shader", &Material::shader, kSaved | kScript)
       .Property(
           "shaderName", [](const Material& m) { return m.shader ? m.shader->shaderName : std::string(); },
@@ -116,18 +119,30 @@ void Material::Describe(Class<Material>& c) {
       .Property("mainTexture", &Material::MainTexture, &Material::SetMainTexture)
       .Property("passCount", &Material::PassCount)
       .Method("HasProperty", [](const Material& m, std::string p) { return m.HasProperty(p); })
+      .Names({"p"})
       .Method("GetFloat", [](const Material& m, std::string p) { return m.GetFloat(p); })
+      .Names({"p"})
       .Method("SetFloat", [](Material& m, std::string p, float value) { m.SetFloat(p, value); })
+      .Names({"p", "value"})
       .Method("GetVector", [](const Material& m, std::string p) { return m.GetVector(p); })
+      .Names({"p"})
       .Method("SetVector", [](Material& m, std::string p, Vector4 value) { m.SetVector(p, value); })
+      .Names({"p", "value"})
       .Method("GetColor", [](const Material& m, std::string p) { return m.GetColor(p); })
+      .Names({"p"})
       .Method("SetColor", [](Material& m, std::string p, Color value) { m.SetColor(p, value); })
+      .Names({"p", "value"})
       .Method("GetTexture", [](const Material& m, std::string p) { return m.GetTexture(p); })
+      .Names({"p"})
       .Method("SetTexture",
               [](Material& m, std::string p, std::shared_ptr<Texture> t) { m.SetTexture(p, std::move(t)); })
+      .Names({"p", "t"})
       .Method("EnableKeyword", [](Material& m, std::string keyword) { m.SetKeyword(keyword, true); })
+      .Names({"keyword"})
       .Method("DisableKeyword", [](Material& m, std::string keyword) { m.SetKeyword(keyword, false); })
-      .Method("IsKeywordEnabled", &Material::HasKeyword);
+      .Names({"keyword"})
+      .Method("IsKeywordEnabled", &Material::HasKeyword)
+      .Names({"keyword"});
 }
 
 KILN_CLASS(Material);

@@ -260,6 +260,7 @@ gl::Program* Shader::ProgramFor(int pass, const ShaderKeywords& keywords) const 
 
 void Shader::Describe(Class<Shader>& c) {
   c.Static("Find", [](std::string name) { return Find(name); })
+      .Names({"name"})
       .Property("shaderName", [](const Shader& s) { return s.shaderName; })
       .Property("renderQueue", [](const Shader& s) { return s.queue; })
       .Property("passCount", [](const Shader& s) { return static_cast<int>(s.passes.size()); });

@@ -291,6 +291,7 @@ void Mesh::Upload() const {
 void Mesh::Describe(Class<Mesh>& c) {
   c.Constructor<>()
       .Static("Primitive", [](std::string shape) { return Primitive(shape); })
+      .Names({"shape"})
       .Method("Clone", &Mesh::Clone)
       .Method("Clear", &Mesh::Clear)
       .Property("vertexCount", &Mesh::VertexCount)
@@ -306,7 +307,9 @@ void Mesh::Describe(Class<Mesh>& c) {
                 const auto span = m.PartTriangles(part);
                 return std::vector<int>(span.begin(), span.end());
               })
+      .Names({"part"})
       .Method("SetTriangles", [](Mesh& m, std::vector<int> indices, int part) { m.SetPartTriangles(part, indices); })
+      .Names({"indices", "part"})
       .Property("bounds", &Mesh::GetBounds)
       .Method("RecalculateNormals", &Mesh::RecalculateNormals);
 }

@@ -124,6 +124,7 @@ void ParticleEmitter::Describe(Class<ParticleEmitter>& c) {
       .Method("Stop", &ParticleEmitter::Stop)
       .Method("Clear", &ParticleEmitter::Clear)
       .Method("Emit", &ParticleEmitter::Emit)
+      .Names({"count"})
       .Property("isPlaying", &ParticleEmitter::IsPlaying)
       .Property("particleCount", &ParticleEmitter::ParticleCount)
       .Field("sprite", &ParticleEmitter::sprite, kSaved | kScript)

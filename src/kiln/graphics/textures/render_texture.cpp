@@ -134,10 +134,13 @@ void RenderTexture::Describe(Class<RenderTexture>& c) {
       .Constructor([](int width, int height, int depthBits) {
         return std::make_shared<RenderTexture>(width, height, depthBits);
       })
+      .Names({"width", "height", "depthBits"})
       .Defaults(0)
       .Static("GetTemporary", &RenderTexture::Borrow)
+      .Names({"width", "height", "depthBits"})
       .Defaults(0)
       .Static("ReleaseTemporary", &RenderTexture::GiveBack)
+      .Names({"texture"})
       .StaticProperty("active", &RenderTexture::Active, &RenderTexture::SetActive)
       .Method("Release", &RenderTexture::Release)
       .Property("hasDepth", &RenderTexture::HasDepth);

@@ -53,11 +53,13 @@ void Sprite::Describe(Class<Sprite>& c) {
   c.Constructor([](std::shared_ptr<Texture> texture, Rect rect, Vector2 pivot, float pixelsPerUnit, Vector4 border) {
      return std::make_shared<Sprite>(std::move(texture), rect, pivot, pixelsPerUnit, border);
    })
+      .Names({"texture", "rect", "pivot", "pixelsPerUnit", "border"})
       .Defaults(Vector2(0.5f), kDefaultPixelsPerUnit, Vector4(0))
       .Static("Create",
               [](std::shared_ptr<Texture> texture, Rect rect, Vector2 pivot, float pixelsPerUnit, Vector4 border) {
                 return std::make_shared<Sprite>(std::move(texture), rect, pivot, pixelsPerUnit, border);
               })
+      .Names({"texture", "rect", "pivot", "pixelsPerUnit", "border"})
       .Defaults(Vector2(0.5f), kDefaultPixelsPerUnit, Vector4(0))
       .Property("texture", &Sprite::GetTexture)
       .Property("rect", &Sprite::GetRect)

@@ -381,6 +381,7 @@ void Texture::Describe(Class<Texture>& c) {
   c.Constructor([](int width, int height, TextureFormat format, bool hasMipmaps) {
      return std::make_shared<Texture>(width, height, format, hasMipmaps);
    })
+      .Names({"width", "height", "format", "hasMipmaps"})
       .Defaults(TextureFormat::kRgba, false)
       .Property("format", &Texture::Format)
       .Property("width", &Texture::Width)
@@ -389,10 +390,14 @@ void Texture::Describe(Class<Texture>& c) {
       .Field("wrapMode", &Texture::wrap)
       .Field("filterMode", &Texture::filter)
       .Method("GetPixel", &Texture::GetPixel)
+      .Names({"x", "y"})
       .Method("SetPixel", &Texture::SetPixel)
+      .Names({"x", "y", "color"})
       .Method("LoadImage", &Texture::Load)
+      .Names({"file", "keepReadable"})
       .Defaults(true)
       .Method("ReadPixels", &Texture::ReadPixels)
+      .Names({"area", "x", "y"})
       .Defaults(0, 0)
       .Method("EncodeToPNG", &Texture::EncodePng)
       .Method("Destroy", &Texture::Destroy)

@@ -35,12 +35,16 @@ Colliders Gather(int layers, float minDepth, float maxDepth, Meets meets) {
 void Describe(Namespace& c) {
   c.StaticProperty("gravity", &Gravity, &SetGravity)
       .Static("CollidersAtPoint", &CollidersAtPoint)
+      .Names({"point", "layers", "minDepth", "maxDepth"})
       .Defaults(kDefaultRayLayers, -kAnyDepth, kAnyDepth)
       .Static("CollidersInCircle", &CollidersInCircle)
+      .Names({"center", "radius", "layers", "minDepth", "maxDepth"})
       .Defaults(kDefaultRayLayers, -kAnyDepth, kAnyDepth)
       .Static("CollidersInArea", &CollidersInArea)
+      .Names({"corner", "opposite", "layers", "minDepth", "maxDepth"})
       .Defaults(kDefaultRayLayers, -kAnyDepth, kAnyDepth)
       .Static("CollidersAlongRay", &CollidersAlongRay)
+      .Names({"ray", "distance", "layers"})
       .Defaults(kDefaultRayLayers);
 }
 

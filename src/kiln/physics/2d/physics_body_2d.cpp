@@ -27,8 +27,10 @@ void PhysicsBody2D::Describe(Class<PhysicsBody2D>& c) {
       .Property("angularVelocity", &PhysicsBody2D::AngularVelocity, &PhysicsBody2D::SetAngularVelocity, kScript)
       .Property("freezeRotation", &PhysicsBody2D::FreezesRotation, &PhysicsBody2D::SetFreezesRotation, kSaved | kScript)
       .Method("AddForce", &PhysicsBody2D::AddForce)
+      .Names({"force", "mode"})
       .Defaults(ForceMode::kForce)
       .Method("AddForceAtPoint", &PhysicsBody2D::AddForceAtPoint)
+      .Names({"force", "point", "mode"})
       .Defaults(ForceMode::kForce);
 }
 

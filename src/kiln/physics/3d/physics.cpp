@@ -59,8 +59,10 @@ std::vector<RayHit> Cast(const Ray& ray, float distance, int layers) {
 void Describe(Namespace& c) {
   c.StaticProperty("gravity", &Gravity, &SetGravity)
       .Static("CastRay", &CastRay)
+      .Names({"ray", "distance", "layers"})
       .Defaults(kUnlimited, kDefaultRayLayers)
       .Static("CastRayAll", &CastRayAll)
+      .Names({"ray", "distance", "layers"})
       .Defaults(kUnlimited, kDefaultRayLayers)
       .Constant("allLayers", kAllLayers)
       .Constant("defaultRayLayers", kDefaultRayLayers);

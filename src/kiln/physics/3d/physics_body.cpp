@@ -36,10 +36,13 @@ void PhysicsBody::Describe(Class<PhysicsBody>& c) {
       .Property("angularVelocity", &PhysicsBody::AngularVelocity, &PhysicsBody::SetAngularVelocity, kScript)
       .Property("constraints", &PhysicsBody::Constraints, &PhysicsBody::SetConstraints, kSaved | kScript)
       .Method("AddForce", &PhysicsBody::AddForce)
+      .Names({"force", "mode"})
       .Defaults(ForceMode::kForce)
       .Method("AddLocalForce", &PhysicsBody::AddLocalForce)
+      .Names({"force", "mode"})
       .Defaults(ForceMode::kForce)
       .Method("AddForceAtPoint", &PhysicsBody::AddForceAtPoint)
+      .Names({"force", "point", "mode"})
       .Defaults(ForceMode::kForce);
 }
 

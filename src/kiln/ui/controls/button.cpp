@@ -16,7 +16,8 @@ void Button::Describe(Class<Button>& c) {
   c.Base<Control>()
       .Event("onClick", &Button::onClick)
       .Method("Click", &Button::Click, kScript | kMessage)
-      .Method("OnPointerClick", &Button::OnPointerClick);
+      .Method("OnPointerClick", &Button::OnPointerClick)
+      .Names({"event"});
 }
 
 KILN_CLASS(Button);

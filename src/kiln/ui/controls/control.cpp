@@ -47,7 +47,9 @@ void Control::Describe(Class<Control>& c) {
       .Field("lockedTint", &Control::lockedTint, kSaved | kScript)
       .Property("isInteractable", &Control::IsInteractable)
       .Method("OnPointerDown", &Control::OnPointerDown)
-      .Method("OnPointerUp", &Control::OnPointerUp);
+      .Names({"event"})
+      .Method("OnPointerUp", &Control::OnPointerUp)
+      .Names({"event"});
 }
 
 KILN_CLASS(Control);

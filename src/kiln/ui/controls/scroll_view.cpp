@@ -237,13 +237,20 @@ void ScrollView::Describe(Class<ScrollView>& c) {
       .Event("onValueChanged", &ScrollView::onValueChanged)
       .Property("normalizedPosition", &ScrollView::NormalizedPosition, &ScrollView::SetNormalizedPosition)
       .Method("SetContentPosition", &ScrollView::SetContentPosition)
+      .Names({"position"})
       .Method("StopMovement", &ScrollView::StopMovement)
       .Method("Rebuild", &ScrollView::Rebuild)
+      .Names({"stage"})
       .Method("OnInitializePotentialDrag", &ScrollView::OnInitializePotentialDrag)
+      .Names({"event"})
       .Method("OnBeginDrag", &ScrollView::OnBeginDrag)
+      .Names({"event"})
       .Method("OnDrag", &ScrollView::OnDrag)
+      .Names({"event"})
       .Method("OnEndDrag", &ScrollView::OnEndDrag)
-      .Method("OnScroll", &ScrollView::OnScroll);
+      .Names({"event"})
+      .Method("OnScroll", &ScrollView::OnScroll)
+      .Names({"event"});
 }
 
 KILN_ENUM(ScrollMovement, kUnrestricted, kElastic, kClamped);

@@ -95,7 +95,8 @@ void Slider::Describe(Class<Slider>& c) {
       .Property("value", &Slider::GetValue, &Slider::SetValue, kSaved | kScript)
       .Property("normalizedValue", &Slider::NormalizedValue, &Slider::SetNormalizedValue)
       .Event("onValueChanged", &Slider::onValueChanged)
-      .Method("OnDrag", &Slider::OnDrag);
+      .Method("OnDrag", &Slider::OnDrag)
+      .Names({"event"});
 }
 
 KILN_ENUM(SliderDirection, kLeftToRight, kRightToLeft, kBottomToTop, kTopToBottom);
