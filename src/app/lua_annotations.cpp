@@ -80,13 +80,10 @@ std::string FunctionType(std::span<const Type* const> parameters, const Type* re
 std::string Annotation(const Type& type) {
   switch (type.kind) {
     case Kind::kBool:
-      return "boolean";
     case Kind::kInteger:
-      return "integer";
     case Kind::kFloat:
-      return "number";
     case Kind::kString:
-      return "string";
+      return type.Name();  // Kiln names its plain types as Lua does
     case Kind::kEnum:
     case Kind::kStruct:
     case Kind::kRef:

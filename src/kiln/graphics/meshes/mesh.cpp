@@ -161,25 +161,13 @@ void Mesh::CopyNormals(std::span<const Vector3> normals) {
   ++version_;
 }
 
-void Mesh::SetNormals(std::vector<Vector3> normals) {
-  content_.normals = std::move(normals);
-  ++version_;
-}
+void Mesh::SetNormals(std::vector<Vector3> normals) { ReplaceChannel(content_.normals, std::move(normals)); }
 
-void Mesh::SetUvs(std::vector<Vector2> uvs) {
-  content_.uvs = std::move(uvs);
-  ++version_;
-}
+void Mesh::SetUvs(std::vector<Vector2> uvs) { ReplaceChannel(content_.uvs, std::move(uvs)); }
 
-void Mesh::SetColors(std::vector<Color> colors) {
-  content_.colors = std::move(colors);
-  ++version_;
-}
+void Mesh::SetColors(std::vector<Color> colors) { ReplaceChannel(content_.colors, std::move(colors)); }
 
-void Mesh::SetExtras(std::vector<Vector4> extras) {
-  content_.extras = std::move(extras);
-  ++version_;
-}
+void Mesh::SetExtras(std::vector<Vector4> extras) { ReplaceChannel(content_.extras, std::move(extras)); }
 
 void Mesh::CheckTriangles(const std::vector<int>& indices) const {
   if (indices.size() % 3 != 0) throw Error("{} indices do not make whole triangles", indices.size());

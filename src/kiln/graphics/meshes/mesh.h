@@ -91,6 +91,13 @@ class Mesh : public Asset {
   void CheckTriangles(const std::vector<int>& indices) const;
   void Upload() const;
 
+  /// Replaces a channel other than the positions, so the bounds still hold.
+  template <class T>
+  void ReplaceChannel(std::vector<T>& channel, std::vector<T> values) {
+    channel = std::move(values);
+    ++version_;
+  }
+
   Content content_;
   uint32_t version_ = 1;
   mutable std::optional<Bounds> bounds_;
