@@ -1,5 +1,6 @@
 #include "kiln/system/application.h"
 
+#include <pthread.h>
 #include <signal.h>
 
 #include <csignal>
@@ -7,6 +8,7 @@
 #include "kiln/object/engine.h"
 #include "kiln/object/world.h"
 #include "kiln/reflect/class.h"
+#include "kiln/script/script_watch.h"
 
 namespace kiln {
 namespace {
@@ -23,10 +25,26 @@ struct LifeCycle {
 
 LifeCycle& State() { return Service<LifeCycle>(); }
 
-/// Set by a signal's handler, which may do nothing else; the frame loop reads it.
+/// Set by a signal's handler; the frame loop reads it.
 volatile std::sig_atomic_t isSignalled = 0;
 
-void OnSignal(int) { isSignalled = 1; }
+pthread_t mainThread;
+
+/// The first signal stops the script that runs, if one does, and asks for the end of the frame; a second, as when that
+/// end never comes, ends the process at once, as the signal would have.
+void OnSignal(int signal) {
+  if (!pthread_equal(pthread_self(), mainThread)) {
+    pthread_kill(mainThread, signal);  // only the main thread's handler may reach the script that runs there
+    return;
+  }
+  if (isSignalled) {
+    std::signal(signal, SIG_DFL);
+    raise(signal);
+    return;
+  }
+  isSignalled = 1;
+  ScriptWatch::StopRunningScript();
+}
 
 void Describe(Namespace& c) {
   c.StaticProperty("shippedDataPath", &Application::ShippedDataPath)
@@ -55,6 +73,7 @@ std::optional<int> Application::RequestedExitCode() {
 }
 
 void Application::QuitOnSignals() {
+  mainThread = pthread_self();
   struct sigaction action = {};
   action.sa_handler = &OnSignal;
   sigemptyset(&action.sa_mask);
