@@ -107,12 +107,13 @@ void CheckFacts(const kiln::Json& json, const DeviceFile& file) {
     const kiln::Json& given = json["safeArea"];
     const kiln::Rect& area = *file.safeArea;
     const bool isWhole = !given.is_array() || given.size() == 4;
-    const bool isFinite = std::isfinite(area.x) && std::isfinite(area.y) && std::isfinite(area.width) &&
-                          std::isfinite(area.height);
+    const bool isFinite =
+        std::isfinite(area.x) && std::isfinite(area.y) && std::isfinite(area.width) && std::isfinite(area.height);
     if (!isWhole || !isFinite || area.x < 0 || area.y < 0 || area.width <= 0 || area.height <= 0) {
-      throw kiln::Error("safeArea: {} is no area of a screen, which is [x, y, width, height] with x and y of 0 or more "
-                        "and a width and a height above 0",
-                        given.dump());
+      throw kiln::Error(
+          "safeArea: {} is no area of a screen, which is [x, y, width, height] with x and y of 0 or more "
+          "and a width and a height above 0",
+          given.dump());
     }
   }
 }

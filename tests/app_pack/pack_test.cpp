@@ -93,7 +93,7 @@ TEST_F(PackTest, AWriteThatFailsPartWayLeavesTheOldPackByteForByte) {
   const auto before = FilesOf("out");
   Write("Game/paint/Art/Notes.txt", "new");
   Write("Game/paint/Big/Blob.txt", std::string(3 << 20, 'b'));  // past the limit, and after the first bundle
-  constexpr char kLimit[] = "ulimit -f 2048 && ";                 // KiB for each file
+  constexpr char kLimit[] = "ulimit -f 2048 && ";               // KiB for each file
   EXPECT_EQ(Pack("--name paint --version 2 --out out --compress", kLimit), 2);
   EXPECT_THAT(said, StartsWith("plumwick-pack: " + (folder / "out").string() + " is left as it was: "));
   EXPECT_THAT(said, HasSubstr("File too large"));

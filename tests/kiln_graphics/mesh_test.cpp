@@ -43,11 +43,30 @@ TEST_F(Meshes, AnIndexOutsideTheVerticesIsRefusedAndChangesNothing) {
   const std::vector<int> before = mesh->Triangles();
   const uint32_t version = mesh->Version();
   const std::function<void()> kBadChanges[] = {
-      [&] { mesh->SetTriangles({0, 1, 4}); },        [&] { mesh->SetTriangles({0, 1, -1}); },
-      [&] { mesh->SetTriangles({0, 1}); },           [&] { mesh->SetPartTriangles(1, {0, 1, 7}); },
-      [&] { mesh->SetPartTriangles(3, {0, 1, 2}); }, [&] { mesh->SetPositions({{0, 0, 0}}); },
-      [&] { mesh->SetPositions({{0, 0, 0}, {0, 0, 0}, {0, INFINITY, 0}, {0, 0, 0}}); },
-      [&] { mesh->SetPositions({{NAN, 0, 0}, {0, 0, 0}, {0, 0, 0}, {0, 0, 0}}); },
+      [&] {
+        mesh->SetTriangles({0, 1, 4});
+      },
+      [&] {
+        mesh->SetTriangles({0, 1, -1});
+      },
+      [&] {
+        mesh->SetTriangles({0, 1});
+      },
+      [&] {
+        mesh->SetPartTriangles(1, {0, 1, 7});
+      },
+      [&] {
+        mesh->SetPartTriangles(3, {0, 1, 2});
+      },
+      [&] {
+        mesh->SetPositions({{0, 0, 0}});
+      },
+      [&] {
+        mesh->SetPositions({{0, 0, 0}, {0, 0, 0}, {0, INFINITY, 0}, {0, 0, 0}});
+      },
+      [&] {
+        mesh->SetPositions({{NAN, 0, 0}, {0, 0, 0}, {0, 0, 0}, {0, 0, 0}});
+      },
   };
   for (const auto& change : kBadChanges) {
     EXPECT_THROW(change(), Error) << &change - kBadChanges;

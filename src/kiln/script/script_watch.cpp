@@ -28,11 +28,15 @@ std::atomic<bool> isReportWanted{false};
 std::atomic<uint64_t> framesBegun{0};
 static_assert(std::atomic<lua_State*>::is_always_lock_free && std::atomic<uint64_t>::is_always_lock_free);
 
-/// The file and line of the function that runs on `L`.
+/// The file and line of the innermost script function that runs on `L`, past the C functions that it may be calling.
 std::string PlaceOf(lua_State* L) {
   lua_Debug where;
-  if (!lua_getstack(L, 0, &where) || !lua_getinfo(L, "Sl", &where)) return "a script";
-  return where.currentline > 0 ? fmt::format("{}:{}", where.short_src, where.currentline) : where.short_src;
+  for (int level = 0; lua_getstack(L, level, &where); ++level) {
+    if (lua_getinfo(L, "Sl", &where) && where.currentline > 0) {
+      return fmt::format("{}:{}", where.short_src, where.currentline);
+    }
+  }
+  return "a script";
 }
 
 /// Runs once, at the next step of the thread it was set on, and takes itself off before anything else.
