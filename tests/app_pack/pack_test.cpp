@@ -175,6 +175,12 @@ TEST_F(PackTest, AFaultFailsTheBuildNamesItsFileAndWritesNothing) {
     EXPECT_EQ(Pack(std::string(arguments) + " --out out"), 2) << arguments;
   }
   EXPECT_FALSE(fs::exists(folder / "out"));
+  // A pack replaces its folder whole, so a folder of other things is no place for one.
+  for (const char* out : {".", "Assets", "Assets/Game/paint/Art"}) {
+    EXPECT_EQ(Pack(fmt::format("--name paint --version 1 --out {}", out)), 2) << out;
+    EXPECT_THAT(said, HasSubstr("holds what is no pack"));
+  }
+  EXPECT_TRUE(fs::exists(folder / "Assets/Game/paint/Art/Brush.ogg"));
 }
 
 }  // namespace

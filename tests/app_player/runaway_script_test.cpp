@@ -178,7 +178,7 @@ TEST_F(RunawayScript, AFrameThatRunsScriptsForLongSaysWhereTheyAre) {
   const auto warnings = [&] {
     std::vector<std::string> lines;
     for (const std::string& line : kiln::Split(Out(), "\n")) {
-      if (kiln::Contains(line, "A frame has run scripts")) lines.push_back(line);
+      if (kiln::Contains(line, "A frame has been running")) lines.push_back(line);
     }
     return lines;
   };

@@ -60,6 +60,11 @@ std::optional<Json> ListPackages(Project& project) {
   }
 }
 
+bool IsWithin(const Path& path, const Path& folder) {
+  const Path relative = path.lexically_relative(folder);
+  return !relative.empty() && *relative.begin() != "..";
+}
+
 /// Makes `folder` and those above it, and says which one could not be made, and why.
 void MakeFolder(const Path& folder) {
   std::error_code failure;
@@ -158,6 +163,15 @@ void WritePack(Project& project, const PackOptions& options) {
   project.Check();
   const Path out = fs::absolute(options.out).lexically_normal();
   const Path pack = out.has_filename() ? out : out.parent_path();  // written with a trailing slash
+  // The folder is replaced whole, so it must hold a pack or nothing, and never the project itself.
+  std::error_code unreadable;
+  const bool holdsOther =
+      fs::is_directory(pack) && !fs::is_empty(pack, unreadable) && !fs::exists(pack / kResourcesManifest);
+  if (holdsOther || IsWithin(fs::absolute(project.Root()).lexically_normal(), pack)) {
+    throw Error(
+        "{} holds what is no pack, and would be replaced whole: give a new or empty folder, or an earlier pack's",
+        pack.string());
+  }
   MakeFolder(pack.parent_path());
   // Beside the old pack, on the same file system, so that the new one moves in without a copy.
   const Path draft = pack.parent_path() / fmt::format(".{}.writing", pack.filename().string());

@@ -43,7 +43,8 @@ std::string PlaceOf(lua_State* L) {
 void OnHook(lua_State* L, lua_Debug*) {
   lua_sethook(L, nullptr, 0, 0);
   if (isReportWanted.exchange(false)) {
-    LogWarning("A frame has run scripts for more than {} s; now at {}", ScriptWatch::kSlowFrameSeconds, PlaceOf(L));
+    LogWarning("A frame has been running for more than {} s; its script is now at {}", ScriptWatch::kSlowFrameSeconds,
+               PlaceOf(L));
   }
   if (isStopWanted.exchange(false)) {
     lua_pushfstring(L, "%s: stopped by a signal", PlaceOf(L).c_str());
