@@ -60,6 +60,7 @@ std::optional<Json> ListPackages(Project& project) {
   }
 }
 
+/// Whether `path` is `folder` or lies inside it.
 bool IsWithin(const Path& path, const Path& folder) {
   const Path relative = path.lexically_relative(folder);
   return !relative.empty() && *relative.begin() != "..";
