@@ -154,7 +154,9 @@ TEST_F(RunawayScript, ASignalStopsItWhereItLoopsAndThePlayerQuitsAsAfterAnySigna
   for (const Case& c : cases) {
     SCOPED_TRACE(c.hang);
     const pid_t player = StartLooping(c.hang);
+    // SIGTERM as timeout sends it: to the process and at once to its group, which is the same request twice.
     kill(player, c.signal);
+    if (c.signal == SIGTERM) kill(player, c.signal);
     const std::optional<int> status = EndOf(player);
     ASSERT_TRUE(status) << "it went on: " << Out();
     EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << *status;
@@ -196,10 +198,20 @@ TEST_F(RunawayScript, ASecondSignalEndsItAtOnce) {
   const pid_t player = StartLooping("main caught");
   kill(player, SIGTERM);
   ASSERT_TRUE(test::AwaitPlayerLine(player, folder.Root(), "LUA: caught ")) << Out();
-  kill(player, SIGTERM);
-  const std::optional<int> status = EndOf(player);
-  ASSERT_TRUE(status) << Out();
-  EXPECT_TRUE(WIFSIGNALED(*status) && WTERMSIG(*status) == SIGTERM) << *status;
+  // One sent at once after the first counts as the same; signals go on until one ends it.
+  int status = 0;
+  pid_t ended = 0;
+  for (auto waited = 0ms; (ended = waitpid(player, &status, WNOHANG)) == 0 && waited < 20s; waited += 50ms) {
+    kill(player, SIGTERM);
+    std::this_thread::sleep_for(50ms);
+  }
+  if (ended == 0) {
+    kill(player, SIGKILL);
+    waitpid(player, nullptr, 0);
+  }
+  ASSERT_EQ(ended, player) << "it went on: " << Out();
+  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status;
+  EXPECT_THAT(Out(), Not(HasSubstr("main quits"))) << "ended at once, without the quit";
 }
 
 }  // namespace
