@@ -18,6 +18,9 @@ kiln::Path XdgFolder(const char* variable, const char* fallback) {
   return kiln::Path(home ? home : ".") / fallback / "plumwick";
 }
 
+/// The longest side of a screen in pixels: beyond it, a framebuffer takes more memory than a device has for one.
+constexpr int kLongestSide = 8192;
+
 void ReadSize(const std::string& text, plumwick::PlayerOptions& options) {
   std::smatch parts;
   if (!std::regex_match(text, parts, std::regex("([1-9][0-9]{0,4})x([1-9][0-9]{0,4})"))) {
@@ -25,6 +28,20 @@ void ReadSize(const std::string& text, plumwick::PlayerOptions& options) {
   }
   options.width = std::stoi(parts[1]);
   options.height = std::stoi(parts[2]);
+  if (options.width > kLongestSide || options.height > kLongestSide) {
+    throw CLI::ValidationError("--size", fmt::format("\"{}\" has a side longer than {} pixels", text, kLongestSide));
+  }
+}
+
+/// A long option written with one dash, such as -headless, would otherwise be read as the short options -h, -e, and so
+/// on, and ask for the help.
+void RefuseOneDash(const CLI::App& command, int argc, char** argv) {
+  for (int i = 1; i < argc; ++i) {
+    const std::string word = argv[i];
+    if (word.size() > 2 && word[0] == '-' && word[1] != '-' && command.get_option_no_throw("-" + word)) {
+      throw CLI::ValidationError(word, fmt::format("an option's name takes two dashes: -{}", word));
+    }
+  }
 }
 
 }  // namespace
@@ -51,12 +68,15 @@ int main(int argc, char** argv) {
   command.add_flag("--fixed-step", options.isFixedStep, "Makes every frame 1/60 s long, and none wait");
   command.add_option("--seed", options.seed, "Seeds the random generator, for a run that plays the same every time");
   command.add_option("--input", input, "Touches and messages by frame, as JSON")->check(CLI::ExistingFile);
-  command.add_option("--lua-annotations", annotations,
-                     "Writes what scripts can call to this file, for a Lua language server, and plays nothing");
+  command
+      .add_option("--lua-annotations", annotations,
+                  "Writes what scripts can call to this file, for a Lua language server, and plays nothing")
+      ->check(CLI::Validator([](const std::string& file) { return file.empty() ? "needs a file name" : ""; }, "FILE"));
 
   try {
+    RefuseOneDash(command, argc, argv);
     command.parse(argc, argv);
-    if (!annotations.empty()) {
+    if (command.count("--lua-annotations")) {
       kiln::ReplaceFile(annotations, plumwick::LuaAnnotations());
       return 0;
     }

@@ -17,6 +17,7 @@
 #include "kiln/object/engine.h"
 #include "kiln/object/instantiate.h"
 #include "kiln/reflect/json.h"
+#include "kiln/script/script_watch.h"
 #include "kiln/system/application.h"
 #include "kiln/system/random.h"
 
@@ -85,6 +86,7 @@ int RunPlayer(const PlayerOptions& options) {
 
   // Before any window, whose library would otherwise take the signals for itself.
   Application::QuitOnSignals();
+  ScriptWatch::WatchFrames();
   if (options.seed) Random::Seed(*options.seed);
   if (options.settings) ApplySettings(*options.settings);
   Screen::SetSize(options.width, options.height);

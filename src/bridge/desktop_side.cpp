@@ -1,5 +1,6 @@
 #include "bridge/desktop_side.h"
 
+#include <cmath>
 #include <nlohmann/json.hpp>
 #include <random>
 
@@ -93,12 +94,38 @@ struct DeviceFile {
   std::optional<std::vector<kiln::CameraDevice>> cameras;
 };
 
+/// The densities that a screen can have, in dots an inch; a watch's is about 200 and a phone's at most about 600.
+constexpr float kLeastDpi = 50, kMostDpi = 2000;
+
+/// Refuses the facts that no device could give.
+void CheckFacts(const kiln::Json& json, const DeviceFile& file) {
+  if (file.dpi && !(*file.dpi >= kLeastDpi && *file.dpi <= kMostDpi)) {
+    throw kiln::Error("dpi: {} is no screen's density, which lies between {} and {}", json["dpi"].dump(), kLeastDpi,
+                      kMostDpi);
+  }
+  if (file.safeArea) {
+    const kiln::Json& given = json["safeArea"];
+    const kiln::Rect& area = *file.safeArea;
+    const bool isWhole = !given.is_array() || given.size() == 4;
+    const bool isFinite =
+        std::isfinite(area.x) && std::isfinite(area.y) && std::isfinite(area.width) && std::isfinite(area.height);
+    if (!isWhole || !isFinite || area.x < 0 || area.y < 0 || area.width <= 0 || area.height <= 0) {
+      throw kiln::Error(
+          "safeArea: {} is no area of a screen, which is [x, y, width, height] with x and y of 0 or more "
+          "and a width and a height above 0",
+          given.dump());
+    }
+  }
+}
+
 DeviceFile ReadDeviceFile(const kiln::Path& path) {
   const kiln::JsonReader strict([](const kiln::Json&, const kiln::Type&) -> kiln::Value {
     throw kiln::Error("a device file names no assets or objects");
   });
   DeviceFile file;
-  strict.Read(kiln::ParseJson(kiln::ReadFile(path)), kiln::TypeOf<DeviceFile>(), &file);
+  const kiln::Json json = kiln::ParseJson(kiln::ReadFile(path));
+  strict.Read(json, kiln::TypeOf<DeviceFile>(), &file);
+  CheckFacts(json, file);
   return file;
 }
 

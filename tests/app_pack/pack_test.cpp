@@ -1,4 +1,5 @@
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <nlohmann/json.hpp>
 
@@ -34,10 +35,10 @@ class PackTest : public test::EngineTest {
 
   Path Write(const std::string& path, const std::string& bytes) { return folder.Write("Assets/" + path, bytes); }
 
-  /// Gives the exit code; `said` is its standard error.
-  int Pack(const std::string& arguments) {
-    const int status = std::system(fmt::format("cd '{}' && '{}/../../bin/plumwick-pack' --project . {} 2>said",
-                                               folder.Root().string(), ShareFolder(), arguments)
+  /// Gives the exit code; `said` is its standard error. `before` comes before the command, as a limit or a user.
+  int Pack(const std::string& arguments, const std::string& before = "") {
+    const int status = std::system(fmt::format("cd '{}' && {}'{}/../../bin/plumwick-pack' --project . {} 2>said",
+                                               folder.Root().string(), before, ShareFolder(), arguments)
                                        .c_str());
     said = ReadFile(folder / "said");
     return WEXITSTATUS(status);
@@ -49,6 +50,13 @@ class PackTest : public test::EngineTest {
       if (entry.is_regular_file()) files[entry.path().lexically_relative(folder / out)] = ReadFile(entry);
     }
     return files;
+  }
+
+  static std::vector<std::string> Listing(const Path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename());
+    std::ranges::sort(names);
+    return names;
   }
 
   std::string said;
@@ -77,6 +85,49 @@ TEST_F(PackTest, AGamesPackLoadsByWhatItsManifestsSay) {
     EXPECT_TRUE(AssetBundle::LoadFromFile(unpacked, record["Crc"]));
   }
   EXPECT_TRUE(Scenes::LoadNow("Easel"));
+}
+
+// Packing a new version over a good one in a place that runs out of room part-way through leaves the good one whole.
+TEST_F(PackTest, AWriteThatFailsPartWayLeavesTheOldPackByteForByte) {
+  ASSERT_EQ(Pack("--name paint --version 1 --out out --compress"), 0) << said;
+  const auto before = FilesOf("out");
+  Write("Game/paint/Art/Notes.txt", "new");
+  Write("Game/paint/Big/Blob.txt", std::string(3 << 20, 'b'));  // past the limit, and after the first bundle
+  constexpr char kLimit[] = "ulimit -f 2048 && ";               // KiB for each file
+  EXPECT_EQ(Pack("--name paint --version 2 --out out --compress", kLimit), 2);
+  EXPECT_THAT(said, StartsWith("plumwick-pack: " + (folder / "out").string() + " is left as it was: "));
+  EXPECT_THAT(said, HasSubstr("File too large"));
+  EXPECT_EQ(std::ranges::count(said, '\n'), 1) << said;
+  EXPECT_TRUE(FilesOf("out") == before);
+  EXPECT_THAT(Listing(folder.Root()), Each(Not(StartsWith(".")))) << "no draft is left";
+
+  ASSERT_EQ(Pack("--name paint --version 2 --out out --compress"), 0) << said;
+  EXPECT_TRUE(FilesOf("out").contains("paint/big"));
+}
+
+// Whatever the tool may not read or write, it names, with the reason; it runs as a user without root's rights.
+TEST_F(PackTest, WhatItCannotReadOrMakeIsNamedWithTheReason) {
+  const std::string user = geteuid() == 0 ? "setpriv --reuid=65534 --regid=65534 --clear-groups " : "";
+  fs::permissions(folder.Root(), fs::perms::all & ~fs::perms::others_write & ~fs::perms::group_write);
+  fs::create_directories(folder / "locked");
+  fs::permissions(folder / "locked", fs::perms::owner_read | fs::perms::owner_exec | fs::perms::others_read |
+                                         fs::perms::others_exec | fs::perms::group_read | fs::perms::group_exec);
+  Write("Game/paint/Hidden/Secret.txt", "secret");
+  fs::permissions(folder / "Assets/Game/paint/Hidden", fs::perms::none);
+  EXPECT_EQ(Pack("--name paint --version 1 --out out", user), 2);
+  EXPECT_EQ(said, "plumwick-pack: cannot read the folder ./Assets/Game/paint/Hidden: Permission denied\n");
+  fs::permissions(folder / "Assets/Game/paint/Hidden", fs::perms::owner_all);
+  fs::remove_all(folder / "Assets/Game/paint/Hidden");
+
+  EXPECT_EQ(Pack("--name paint --version 1 --out locked/pack/v1", user), 2);
+  EXPECT_EQ(said, fmt::format("plumwick-pack: cannot make the folder {}: Permission denied\n",
+                              (folder / "locked/pack").string()));
+
+  const Path misnamed = Write("Game/paint/Art/Caf\xE9.txt", "latin-1");
+  EXPECT_EQ(Pack("--name paint --version 1 --out out", user), 2);
+  EXPECT_EQ(said, "plumwick-pack: ./Assets/Game/paint/Art/Caf\uFFFD.txt: the name is not UTF-8\n");
+  fs::remove(misnamed);
+  EXPECT_FALSE(fs::exists(folder / "out"));
 }
 
 TEST_F(PackTest, TheSameInputGivesTheSameBytesWhateverWasThereBefore) {
@@ -124,6 +175,12 @@ TEST_F(PackTest, AFaultFailsTheBuildNamesItsFileAndWritesNothing) {
     EXPECT_EQ(Pack(std::string(arguments) + " --out out"), 2) << arguments;
   }
   EXPECT_FALSE(fs::exists(folder / "out"));
+  // A pack replaces its folder whole, so a folder of other things is no place for one.
+  for (const char* out : {".", "Assets", "Assets/Game/paint/Art"}) {
+    EXPECT_EQ(Pack(fmt::format("--name paint --version 1 --out {}", out)), 2) << out;
+    EXPECT_THAT(said, HasSubstr("holds what is no pack"));
+  }
+  EXPECT_TRUE(fs::exists(folder / "Assets/Game/paint/Art/Brush.ogg"));
 }
 
 }  // namespace

@@ -544,22 +544,31 @@ TEST_F(Player, ABadOptionOrFileGivesOneClearLineAndExitCodeTwo) {
   folder.Write("unknown.json", R"({"IsLogEnabld": true})");
   folder.Write("broken.json", R"({"replies": )");
   folder.Write("touchless.json", R"([{"frame": 1}])");
-  const std::vector<std::vector<std::string>> cases = {
-      {"--frames", "0"},
-      {"--frames", "many"},
-      {"--seed", "many"},
-      {"--size", "1280"},
-      {"--settings", (folder / "missing.json").string()},
-      {"--settings", (folder / "unknown.json").string()},
-      {"--device", (folder / "broken.json").string()},
-      {"--input", (folder / "touchless.json").string()},
-      {"--colour"},
+  folder.Write("dense.json", R"({"dpi": 1e308})");
+  folder.Write("three.json", R"({"safeArea": [0, 0, 1000]})");
+  // Each with what its line must name.
+  const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
+      {{"--frames", "0"}, "--frames"},
+      {{"--frames", "many"}, "--frames"},
+      {{"--seed", "many"}, "--seed"},
+      {{"--size", "1280"}, "--size"},
+      {{"--size", "99999x99999"}, "--size"},
+      {{"-headless"}, "-headless"},
+      {{"--lua-annotations", ""}, "--lua-annotations"},
+      {{"--settings", (folder / "missing.json").string()}, "missing.json"},
+      {{"--settings", (folder / "unknown.json").string()}, "IsLogEnabld"},
+      {{"--device", (folder / "broken.json").string()}, "broken.json"},
+      {{"--device", (folder / "dense.json").string()}, "dpi"},
+      {{"--device", (folder / "three.json").string()}, "safeArea"},
+      {{"--input", (folder / "touchless.json").string()}, "touchless.json"},
+      {{"--colour"}, "--colour"},
   };
-  for (const std::vector<std::string>& arguments : cases) {
+  for (const auto& [arguments, named] : cases) {
     SCOPED_TRACE(kiln::Join(arguments, " "));
     const Outcome run = Play(arguments);
     EXPECT_EQ(run.exitCode, 2);
     EXPECT_THAT(run.err, StartsWith("plumwick: "));
+    EXPECT_THAT(run.err, HasSubstr(named));
     EXPECT_EQ(std::ranges::count(run.err, '\n'), 1) << run.err;
   }
 }

@@ -76,7 +76,14 @@ TEST_F(Desktop, NamesTheMistakeInADeviceFile) {
                                       {R"({"onlin": true})", "onlin"},
                                       {R"({"replies": {"channel": "X"}})", "channel"},
                                       {R"({"banner": "Maybe"})", "banner"},
-                                      {R"({"safeArea": "all"})", "safeArea"}}) {
+                                      {R"({"safeArea": "all"})", "safeArea"},
+                                      {R"({"safeArea": [0, 0, 1000]})", "safeArea: [0,0,1000] is no area"},
+                                      {R"({"safeArea": [0, 0, -1000, 700]})", "safeArea: [0,0,-1000,700]"},
+                                      {R"({"safeArea": [-10, 0, 1000, 700]})", "safeArea: [-10,0,1000,700]"},
+                                      {R"({"safeArea": [0, 0, 1000, 1e308]})", "safeArea"},
+                                      {R"({"dpi": -1})", "dpi: -1 is no screen's density"},
+                                      {R"({"dpi": 0})", "dpi: 0 is no"},
+                                      {R"({"dpi": 1e308})", "dpi: 1e+308 is no"}}) {
     const std::string_view text = json;
     EXPECT_THAT([&] { Load(text); }, ThrowsMessage<kiln::Error>(AllOf(HasSubstr("device.json"), HasSubstr(mistake))));
   }

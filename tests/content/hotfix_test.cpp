@@ -33,7 +33,7 @@ class HotFix : public test::EngineTest {
   /// Completes the staged tasks as the start-up does, and gives the texts that the runner was handed.
   std::vector<std::string> Complete() {
     std::vector<std::string> ran;
-    BackgroundResManager::SetLuaExecutor([&](const std::string& text) { ran.push_back(text); });
+    BackgroundResManager::SetLuaExecutor([&](const std::string& text, const std::string&) { ran.push_back(text); });
     const Ref<BackgroundResManager> manager = BackgroundResManager::Instance();
     const RoutineHandle completion = manager->StartRoutine(BackgroundResManager::CheckTaskFinished());
     EXPECT_TRUE(StepUntil([&] { return completion->IsDone(); }));
@@ -111,7 +111,7 @@ TEST_F(HotFix, EachStepIsOnRecordAsItEndsSoAKillCostsAtMostTheCommandRunAgain) {
         R"json({{"url": "https://fixes.test/one/", "fileName": "one.zip", "luaCmd": "fix()", "_state": {}}})json",
         c.savedState)});
     std::vector<Json> savedWhenRun;
-    BackgroundResManager::SetLuaExecutor([&](const std::string&) {
+    BackgroundResManager::SetLuaExecutor([&](const std::string&, const std::string&) {
       savedWhenRun.push_back(SavedTasks()[0]["_state"]);
       EXPECT_EQ(ReadFile(installed), "fixed");
     });

@@ -47,8 +47,8 @@ TEST_F(BackgroundRunTest, AHotFixIsStagedInOneRunAndTakesEffectInTheNext) {
 
   Restart();
   std::vector<std::string> ran;
-  BackgroundResManager::SetLuaExecutor(
-      BackgroundResManager::LuaExecutor([&](const std::string& command) { ran.push_back(command); }));
+  BackgroundResManager::SetLuaExecutor(BackgroundResManager::LuaExecutor(
+      [&](const std::string& command, const std::string&) { ran.push_back(command); }));
   const auto completion =
       kiln::SceneObject::Create("Start")->GetTransform().StartRoutine(BackgroundResManager::CheckTaskFinished());
   ASSERT_TRUE(StepUntil([&] { return completion->IsDone(); }));

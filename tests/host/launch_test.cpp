@@ -44,6 +44,18 @@ TEST_F(Launch, CompletesTheStagedHotFixesBeforeTheLaunchTemplateBringsUpTheMainA
   EXPECT_THAT(TakeErrors(), ElementsAre("SettingAsset中日志已开启，上线包请关闭！！"));
 }
 
+TEST_F(Launch, AHotFixWhoseCommandFailsIsNamedInItsError) {
+  folder.Write("persistent/AssetBundle/background/unzipped/fix.zip/mainapp/fixed.txt", "fixed");
+  folder.Write("persistent/AssetBundle/background/task_info.json",
+               R"json({"tasks": [{"url": "https://fixes.test/7/", "fileName": "fix.zip", "_state": 2,
+                                  "luaCmd": "print('unclosed'"}]})json");
+  StartUp();
+  EXPECT_THAT(TakeErrors(), ElementsAre(testing::StartsWith("Vesk exception : the hot fix https://fixes.test/7/: "
+                                                            "luaCmd:1: ')' expected near <eof>"),
+                                        "the main app has no launch template Prefabs/GameLaunch.prefab",
+                                        "SettingAsset中日志已开启，上线包请关闭！！"));
+}
+
 TEST_F(Launch, WithoutALaunchTemplateItSaysSoAndGoesOn) {
   StartUp();
   EXPECT_THAT(Printed(), testing::IsEmpty()) << "nothing brought up the main app's host";

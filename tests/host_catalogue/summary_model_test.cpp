@@ -60,6 +60,19 @@ TEST_F(SummaryModelTest, TheSummaryFallsBackThroughAllFiveSources) {
   EXPECT_THAT(Logged(), Contains("No Summary GameInfo!"));
 }
 
+// A damaged copy of any size is quoted in the log by its beginning and its size, as is its parse failure.
+TEST_F(SummaryModelTest, ADamagedStoredCopyIsLoggedAbridged) {
+  server.On("/api/summary", {.body = "<html>" + std::string(100'000, 'e') + "</html>"});
+  const std::string damaged = R"({"appver": ")" + std::string(200'000, 'x');
+  kiln::Preferences::SetString("summaryJson_en", damaged);
+  folder.Write("shipped/summary.json", Summary("shipped"));
+  EXPECT_EQ(Load(), "shipped");
+  for (const std::string& line : Logged()) EXPECT_LT(line.size(), 1000u) << line.substr(0, 1000);
+  EXPECT_THAT(Logged(), Contains(HasSubstr(fmt::format("<-{{\"appver\": \"xxx")))) << "its beginning";
+  EXPECT_THAT(Logged(), Contains(HasSubstr(fmt::format("({} bytes)", damaged.size()))));
+  EXPECT_THAT(Logged(), Contains(HasSubstr("(100013 bytes)"))) << "the server's answer";
+}
+
 TEST_F(SummaryModelTest, WithoutHotUpdateTheStoredCopiesAreNeverRead) {
   Settings().IsNeedHotFix = false;
   Settings().IsUsingServer = false;

@@ -56,4 +56,11 @@ TEST(Text, CrossesBetweenEncodingsAndSurvivesDamage) {
   EXPECT_EQ(ToUtf8(std::u16string{0xD83C, u'x'}), "\uFFFDx");
 }
 
+TEST(Text, IsAbridgedBetweenCharactersAndSaysItsSize) {
+  EXPECT_EQ(Abridged("plum", 4), "plum");
+  EXPECT_EQ(Abridged("plums", 4), "plum… (5 bytes)");
+  EXPECT_EQ(Abridged("ab梅梅", 4), "ab… (8 bytes)") << "a character cut in two is left out";
+  EXPECT_EQ(Abridged("梅梅", 3), "梅… (6 bytes)");
+}
+
 }  // namespace

@@ -216,6 +216,7 @@ TEST_F(Objects, ABadTemplateIsRefusedByFileAndField) {
       {R"({"components": [{"type": "Probe", "text": {"asset": "gone.txt"}}]})", "no asset gone.txt"},
       {R"({"components": [{"type": "Probe", "any": {"asset": "Assets/Resources/bad.prefab"}}]})", "depends on itself"},
       {R"({"children": [{"name": "Kid", "layer": 40}]})", "Kid"},
+      {R"({"children": [{"name": "Kid", "position": "here"}]})", "\"/Kid\": position: expected Vector3, not \"here\""},
       {R"({"children": 1})", "must be a list"},
       {R"({"name": )", "parse error"},
   };

@@ -43,9 +43,30 @@ TEST_F(Meshes, AnIndexOutsideTheVerticesIsRefusedAndChangesNothing) {
   const std::vector<int> before = mesh->Triangles();
   const uint32_t version = mesh->Version();
   const std::function<void()> kBadChanges[] = {
-      [&] { mesh->SetTriangles({0, 1, 4}); },        [&] { mesh->SetTriangles({0, 1, -1}); },
-      [&] { mesh->SetTriangles({0, 1}); },           [&] { mesh->SetPartTriangles(1, {0, 1, 7}); },
-      [&] { mesh->SetPartTriangles(3, {0, 1, 2}); }, [&] { mesh->SetPositions({{0, 0, 0}}); },
+      [&] {
+        mesh->SetTriangles({0, 1, 4});
+      },
+      [&] {
+        mesh->SetTriangles({0, 1, -1});
+      },
+      [&] {
+        mesh->SetTriangles({0, 1});
+      },
+      [&] {
+        mesh->SetPartTriangles(1, {0, 1, 7});
+      },
+      [&] {
+        mesh->SetPartTriangles(3, {0, 1, 2});
+      },
+      [&] {
+        mesh->SetPositions({{0, 0, 0}});
+      },
+      [&] {
+        mesh->SetPositions({{0, 0, 0}, {0, 0, 0}, {0, INFINITY, 0}, {0, 0, 0}});
+      },
+      [&] {
+        mesh->SetPositions({{NAN, 0, 0}, {0, 0, 0}, {0, 0, 0}, {0, 0, 0}});
+      },
   };
   for (const auto& change : kBadChanges) {
     EXPECT_THROW(change(), Error) << &change - kBadChanges;
@@ -55,17 +76,23 @@ TEST_F(Meshes, AnIndexOutsideTheVerticesIsRefusedAndChangesNothing) {
   EXPECT_EQ(mesh->Version(), version);
   EXPECT_THAT(ErrorOf("local m = Mesh(); m.vertices = {Vector3(0, 0, 0)}; m.triangles = {0, 0, 1}"),
               testing::HasSubstr("outside"));
+  EXPECT_THAT(ErrorOf("Mesh().vertices = {Vector3(0, 0, 0), Vector3(0, -math.huge, 0)}"),
+              testing::HasSubstr("vertices item 2 is (0, -inf, 0), which is not a finite point"));
 }
 
 TEST_F(Meshes, AnObjFileFacesTheCameraInItsGroupsAndIsSentOnceUntilItChanges) {
   folder.Write("resources/Meshes/square.obj", std::string(kSquareObj));
   folder.Write("resources/Meshes/broken.obj", "v 0 0 0\nf 1 2 9\n");
+  folder.Write("resources/Meshes/boundless.obj", "v 0 0 0\nv 1 0 0\nv 0 1e999 0\nf 1 2 3\n");
   const auto mesh = Resources::Load<Mesh>("Meshes/square");
   ASSERT_TRUE(mesh);
   EXPECT_EQ(mesh->PartCount(), 2);
   EXPECT_EQ(mesh->VertexCount(), 4);
   EXPECT_EQ(Resources::Load<Mesh>("Meshes/broken"), nullptr);
-  EXPECT_THAT(TakeErrors(), testing::ElementsAre(testing::HasSubstr("vertex 2")));
+  EXPECT_EQ(Resources::Load<Mesh>("Meshes/boundless"), nullptr);
+  EXPECT_THAT(TakeErrors(), testing::ElementsAre(testing::HasSubstr("vertex 2"),
+                                                 testing::AllOf(testing::HasSubstr("boundless.obj"),
+                                                                testing::HasSubstr("vertices item 3"))));
 
   // Front faces only: the square shows only if its triangles kept facing the viewer.
   SceneObject::Create()->AddComponent<Camera>()->GetTransform().SetPosition({0, 0, -5});

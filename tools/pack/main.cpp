@@ -1,4 +1,5 @@
 #include <CLI/CLI.hpp>
+#include <csignal>
 
 #include "kiln/object/engine.h"
 #include "pack_writer.h"
@@ -19,6 +20,8 @@ int main(int argc, char** argv) {
   command.add_option("--out", options.out, "The pack's folder")->required();
   command.add_flag("--compress", options.compress, "Also write each bundle's .7z form, for a server");
 
+  // A file past the process's size limit is a failed write, which the pack survives, and not the end of the process.
+  std::signal(SIGXFSZ, SIG_IGN);
   try {
     command.parse(argc, argv);
     const kiln::Engine engine({.resourceFolders = {kiln::ShareFolder() + "/resources"}, .isFixedStep = true});

@@ -1,5 +1,8 @@
 #include "pack_writer.h"
 
+#include <fcntl.h>
+#include <stdio.h>
+
 #include <nlohmann/json.hpp>
 
 #include "kiln/assets/bundle_manifest.h"
@@ -57,15 +60,41 @@ std::optional<Json> ListPackages(Project& project) {
   }
 }
 
-void RemoveStaleBundles(const Path& out, const BundleManifest& manifest) {
-  const Json earlier = Json::parse(TryReadFile(out / kResourcesManifest).value_or(""), nullptr, false);
-  if (!earlier.contains("AssetBundles")) return;
-  for (const auto& [name, record] : earlier["AssetBundles"].items()) {
-    const std::optional<Path> file = TryJoinInside(out, name);
-    if (!file || manifest.bundles.contains(name)) continue;
-    fs::remove(*file);
-    fs::remove(PackedFormOf(*file));
+/// Whether `path` is `folder` or lies inside it.
+bool IsWithin(const Path& path, const Path& folder) {
+  const Path relative = path.lexically_relative(folder);
+  return !relative.empty() && *relative.begin() != "..";
+}
+
+/// Makes `folder` and those above it, and says which one could not be made, and why.
+void MakeFolder(const Path& folder) {
+  std::error_code failure;
+  if (fs::is_directory(folder, failure)) return;
+  if (folder.has_parent_path() && folder.parent_path() != folder) MakeFolder(folder.parent_path());
+  if (!fs::create_directory(folder, failure) && !fs::is_directory(folder)) {
+    throw Error("cannot make the folder {}: {}", folder.string(),
+                failure ? failure.message() : "a file of that name is in the way");
   }
+}
+
+/// Puts the folder `whole` where `out` is, in one step where the file system can, and removes what was there.
+void PutInPlace(const Path& whole, const Path& out) {
+  std::error_code failure;
+  if (!fs::exists(out)) {
+    fs::rename(whole, out);
+    return;
+  }
+  if (!fs::is_directory(out)) throw Error("{} is a file, not a pack's folder", out.string());
+  if (renameat2(AT_FDCWD, whole.c_str(), AT_FDCWD, out.c_str(), RENAME_EXCHANGE) != 0) {
+    // A file system that cannot exchange two folders: the old pack steps aside first.
+    const Path aside = Path(whole) += ".old";
+    fs::remove_all(aside, failure);
+    fs::rename(out, aside);
+    fs::rename(whole, out);
+    fs::remove_all(aside, failure);
+    return;
+  }
+  fs::remove_all(whole, failure);
 }
 
 class PackWriter {
@@ -75,14 +104,9 @@ class PackWriter {
   void Write() {
     const std::optional<Json> packages = ListPackages(project_);
     BundleManifest manifest = ListDependencies(project_);
-    RemoveStaleBundles(options_.out, manifest);
     for (auto& [name, entry] : manifest.bundles) entry.hash = WriteBundle(name);
 
-    if (packages) {
-      ReplaceFile(options_.out / kPackageList, packages->dump());
-    } else {
-      fs::remove(options_.out / kPackageList);
-    }
+    if (packages) ReplaceFile(options_.out / kPackageList, packages->dump());
     manifest.Save(options_.out / kMainManifest);
     const Json listing = {{"Version", options_.version}, {"AssetBundles", bundles_}, {"Scenes", scenes_}};
     ReplaceFile(options_.out / kResourcesManifest, listing.dump());
@@ -123,7 +147,6 @@ class PackWriter {
   /// Gives its size, which is 0 when none is wanted.
   uintmax_t WritePackedForm(const Path& bundle) const {
     const Path packed = PackedFormOf(bundle);
-    fs::remove(packed);
     if (!options_.compress) return 0;
     PackLzmaFile(bundle, packed);
     return fs::file_size(packed);
@@ -139,7 +162,32 @@ class PackWriter {
 
 void WritePack(Project& project, const PackOptions& options) {
   project.Check();
-  PackWriter(project, options).Write();
+  const Path out = fs::absolute(options.out).lexically_normal();
+  const Path pack = out.has_filename() ? out : out.parent_path();  // written with a trailing slash
+  // The folder is replaced whole, so it must hold a pack or nothing, and never the project itself.
+  std::error_code unreadable;
+  const bool holdsOther =
+      fs::is_directory(pack) && !fs::is_empty(pack, unreadable) && !fs::exists(pack / kResourcesManifest);
+  if (holdsOther || IsWithin(fs::absolute(project.Root()).lexically_normal(), pack)) {
+    throw Error(
+        "{} holds what is no pack, and would be replaced whole: give a new or empty folder, or an earlier pack's",
+        pack.string());
+  }
+  MakeFolder(pack.parent_path());
+  // Beside the old pack, on the same file system, so that the new one moves in without a copy.
+  const Path draft = pack.parent_path() / fmt::format(".{}.writing", pack.filename().string());
+  std::error_code failure;
+  fs::remove_all(draft, failure);  // left by a run that was killed
+  MakeFolder(draft);
+  try {
+    PackOptions drafted = options;
+    drafted.out = draft;
+    PackWriter(project, drafted).Write();
+    PutInPlace(draft, pack);
+  } catch (const std::exception& written) {
+    fs::remove_all(draft, failure);
+    throw Error("{} is left as it was: {}", pack.string(), written.what());
+  }
 }
 
 }  // namespace plumwick

@@ -10,7 +10,8 @@ struct PackOptions {
   bool compress = false;
 };
 
-/// Checks the project, and only then writes its pack, clearing away the files of an earlier one that it no longer has.
+/// Checks the project, and only then writes its pack: whole, into a folder beside `out`, which replaces `out` and all
+/// that it held only once every file is written. A failure on the way leaves `out` as it was.
 void WritePack(Project& project, const PackOptions& options);
 
 }  // namespace plumwick

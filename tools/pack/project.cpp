@@ -17,18 +17,28 @@ constexpr char kMainApp[] = "mainapp";
 constexpr const char* kMainAppFolders[] = {"Assets/MainApp", "Assets/PMLibraryKilnOrbivane"};
 constexpr char kGamesFolder[] = "Assets/Game";
 
+/// A name as it can be shown: the bytes that are no UTF-8 become U+FFFD.
+std::string Shown(const Path& path) { return ToUtf8(ToUtf32(path.string())); }
+
 /// Those under `folder`, relative to it and sorted. Names that begin with a dot are an editor's, not the author's.
 std::set<Path> FilesUnder(const Path& folder) {
   std::set<Path> files;
   if (!fs::is_directory(folder)) return files;
-  for (fs::recursive_directory_iterator at(folder, fs::directory_options::follow_directory_symlink), end; at != end;
-       ++at) {
-    if (at->path().filename().string().starts_with('.')) {
+  std::error_code failure;
+  Path reading = folder;
+  fs::recursive_directory_iterator at(folder, fs::directory_options::follow_directory_symlink, failure);
+  for (const fs::recursive_directory_iterator end; !failure && at != end; at.increment(failure)) {
+    const Path& path = at->path();
+    // Names go into the manifests, which are JSON, and into the paths that scripts ask for.
+    if (Shown(path) != path.string()) throw Error("{}: the name is not UTF-8", Shown(path));
+    if (path.filename().string().starts_with('.')) {
       at.disable_recursion_pending();
     } else if (!at->is_directory()) {
-      files.insert(at->path().lexically_relative(folder));
+      files.insert(path.lexically_relative(folder));
     }
+    reading = at->is_directory() ? path : path.parent_path();
   }
+  if (failure) throw Error("cannot read the folder {}: {}", Shown(reading), failure.message());
   return files;
 }
 

@@ -129,7 +129,7 @@ Routine BackgroundDownloadTask::ExecuteCommand(std::shared_ptr<BackgroundDownloa
   if (!task->luaCmd.empty() && !run) {
     task->isErrorExist = true;
   } else {
-    if (!task->luaCmd.empty()) run(task->luaCmd);
+    if (!task->luaCmd.empty()) run(task->luaCmd, task->url);
     // Saved at once: a kill from the command's end to the save has the command run again at the next start.
     task->setState(TaskState::Finished);
   }

@@ -9,7 +9,8 @@ namespace plumwick {
 /// files are merged into the installed packs and their Lua text runs in the main app's host.
 class BackgroundResManager : public ComponentSingleton<BackgroundResManager> {
  public:
-  using LuaExecutor = kiln::Callback<void(const std::string&)>;
+  /// Runs a task's Lua command; it is handed the command and the address of the hot fix that it comes from.
+  using LuaExecutor = kiln::Callback<void(const std::string& luaCmd, const std::string& url)>;
 
   static std::string BG_RES_ROOT();
   static std::string TASK_INFO_FILE();

@@ -27,6 +27,11 @@ constexpr double kRequestSeconds = 5;
 constexpr char kSharedKey[] = "summaryJson";
 constexpr char kAnyLanguageFile[] = "summary.json";
 
+/// How much of a summary that is refused the log quotes: enough to see what it is, and never a whole damaged copy.
+constexpr size_t kQuotedBytes = 300;
+
+std::string Quoted(std::string_view text) { return Abridged(text, kQuotedBytes); }
+
 /// Where the summary of one language is kept and shipped.
 struct Language {
   std::string word;
@@ -97,7 +102,7 @@ Routine SummaryModel::Load(std::string mainAppName) {
       Preferences::SetString(language.key, reply);
       co_return;
     }
-    LogWarning("->{}\n<-{}\n从网络下载数据失败，接下来尝试[{}] PlayPrefs数据", url, reply, language.key);
+    LogWarning("->{}\n<-{}\n从网络下载数据失败，接下来尝试[{}] PlayPrefs数据", url, Quoted(reply), language.key);
   } else {
     LogWarning("尝试 [{}] PlayPrefs数据", language.key);
   }
@@ -105,14 +110,14 @@ Routine SummaryModel::Load(std::string mainAppName) {
   const bool isStoredCopyUsed = Settings().IsNeedHotFix;
   const std::string stored = Preferences::GetString(language.key);
   if (isStoredCopyUsed && HandleJson(stored)) co_return;
-  LogWarning("<-{}\n从PlayPrefs读取失败，接下来尝试 [summaryJson] 读取PlayPrefs", stored);
+  LogWarning("<-{}\n从PlayPrefs读取失败，接下来尝试 [summaryJson] 读取PlayPrefs", Quoted(stored));
   const std::string shared = Preferences::GetString(kSharedKey);
   if (isStoredCopyUsed && HandleJson(shared)) co_return;
 
-  LogWarning("<-{}\n从PlayPrefs读取失败，接下来尝试本地StreamingAssets -> {}", shared, language.shippedFile);
+  LogWarning("<-{}\n从PlayPrefs读取失败，接下来尝试本地StreamingAssets -> {}", Quoted(shared), language.shippedFile);
   const std::string shipped = ZNUtils::ReadStreamingAssetsFileAllText(language.shippedFile);
   if (HandleJson(shipped)) co_return;
-  LogWarning("<-{}\n从StreamingAssets读取失败，接下来尝试本地StreamingAssets [summary.json]", shipped);
+  LogWarning("<-{}\n从StreamingAssets读取失败，接下来尝试本地StreamingAssets [summary.json]", Quoted(shipped));
   if (HandleJson(ZNUtils::ReadStreamingAssetsFileAllText(kAnyLanguageFile))) co_return;
   LogError("No Summary GameInfo!");
   Service<SummaryState>().isLoadFinish = true;
@@ -125,7 +130,7 @@ bool SummaryModel::HandleJson(const std::string& text) {
     if (ParseJson(text).is_null()) return false;
     FromJson(text, *summary);
   } catch (const std::exception& failure) {
-    LogError("{}", failure.what());
+    LogError("{}", Quoted(failure.what()));
     return false;
   }
   SummaryState& state = Service<SummaryState>();

@@ -18,8 +18,8 @@ bool IsMainPackSettled() {
   return !manager || manager->WaitForLaunch();
 }
 
-void RunInMainHost(const std::string& text) {
-  if (const Ref<LuaManagerMain> host = LuaManagerMain::Instance()) host->SafeDoString(text, true);
+void RunInMainHost(const std::string& luaCmd, const std::string& url) {
+  if (const Ref<LuaManagerMain> host = LuaManagerMain::Instance()) host->RunHotfixCommand(luaCmd, url);
 }
 
 }  // namespace

@@ -95,11 +95,20 @@ void LuaBaseManager::Restart() {
 }
 
 void LuaBaseManager::SafeDoString(const std::string& scriptContent, bool isLoggingError) {
+  DoString(scriptContent, "chunk", isLoggingError ? std::optional<std::string>("") : std::nullopt);
+}
+
+void LuaBaseManager::RunHotfixCommand(const std::string& luaCmd, const std::string& url) {
+  DoString(luaCmd, "luaCmd", fmt::format("the hot fix {}: ", url));
+}
+
+void LuaBaseManager::DoString(const std::string& text, const std::string& chunkName,
+                              const std::optional<std::string>& loggedSource) {
   if (!luaEnv) return;
   try {
-    luaEnv->Run(scriptContent, "chunk");
+    luaEnv->Run(text, chunkName);
   } catch (const std::exception& failure) {
-    if (isLoggingError) LogError("Vesk exception : {}\n {}", failure.what(), StackTraceOf(failure));
+    if (loggedSource) LogError("Vesk exception : {}{}\n {}", *loggedSource, failure.what(), StackTraceOf(failure));
   }
 }
 

@@ -19,6 +19,9 @@ class LuaBaseManager : public SingletonBase {
 
   /// Runs the text under the chunk name "chunk". Nothing escapes; a failure is logged only when asked.
   void SafeDoString(const std::string& scriptContent, bool isLoggingError = false);
+
+  /// As SafeDoString with its failures logged, for the command of the hot fix at `url`, which its error names.
+  void RunHotfixCommand(const std::string& luaCmd, const std::string& url);
   void LoadScript(const std::string& name);
   void ReloadScript(const std::string& name);
 
@@ -68,6 +71,9 @@ class LuaBaseManager : public SingletonBase {
   std::unique_ptr<kiln::LuaEnvironment> luaEnv;
 
  private:
+  /// Runs `text`, and logs a failure, after `loggedSource`, only when that is given.
+  void DoString(const std::string& text, const std::string& chunkName, const std::optional<std::string>& loggedSource);
+
   virtual HostState& State() = 0;
 
   void OnUpdate() override;

@@ -40,7 +40,12 @@ class TreeReader {
   }
 
   Vector3 VectorAt(const Json& node, const char* key, Vector3 vector) const {
-    if (node.contains(key)) reader_.Read(node[key], TypeOf<Vector3>(), &vector);
+    if (!node.contains(key)) return vector;
+    try {
+      reader_.Read(node[key], TypeOf<Vector3>(), &vector);
+    } catch (const std::exception& failure) {
+      throw Error("{}: {}", key, failure.what());
+    }
     return vector;
   }
 

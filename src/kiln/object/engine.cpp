@@ -7,6 +7,7 @@
 
 #include "kiln/object/world.h"
 #include "kiln/routine/routine_scheduler.h"
+#include "kiln/script/script_watch.h"
 #include "kiln/system/application.h"
 #include "kiln/system/clock.h"
 #include "kiln/system/error.h"
@@ -85,6 +86,7 @@ void Engine::RunFrame() {
   RoutineScheduler& routines = Service<RoutineScheduler>();
   FrameSteps& steps = Service<FrameSteps>();
 
+  ScriptWatch::BeginFrame();
   detail::RunPostedWork();
   steps.Run(Phase::kMessages);
   steps.Run(Phase::kInput);

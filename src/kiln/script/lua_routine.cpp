@@ -2,6 +2,7 @@
 
 #include "kiln/reflect/class.h"
 #include "kiln/script/marshal.h"
+#include "kiln/script/script_watch.h"
 
 namespace kiln::lua {
 namespace {
@@ -39,7 +40,11 @@ std::optional<Value> Resume(const LuaValue& thread) {
   WithPushed(thread, [&](lua_State* L) {
     lua_State* coroutine = lua_tothread(L, 1);
     int count = 0;
-    const int status = lua_resume(coroutine, L, 0, &count);
+    int status;
+    {
+      const RunningThread running(coroutine);
+      status = lua_resume(coroutine, L, 0, &count);
+    }
     if (status == LUA_YIELD) {
       luaL_checkstack(L, count + LUA_MINSTACK, nullptr);
       lua_xmove(coroutine, L, count);

@@ -1,5 +1,7 @@
 #include "kiln/script/state.h"
 
+#include "kiln/script/script_watch.h"
+
 namespace kiln::lua {
 namespace {
 
@@ -63,7 +65,11 @@ void State::Protect(void (*body)(lua_State*, void*), void* context) {
   lua_pushlightuserdata(main_, &call);
 
   ++calls_;
-  const int status = lua_pcall(main_, 1, 0, top + 1);
+  int status;
+  {
+    const RunningThread running(main_);
+    status = lua_pcall(main_, 1, 0, top + 1);
+  }
   lua_settop(main_, top);
   --calls_;
   innermost = outer;

@@ -1,12 +1,15 @@
 #include "kiln/system/application.h"
 
+#include <pthread.h>
 #include <signal.h>
+#include <time.h>
 
 #include <csignal>
 
 #include "kiln/object/engine.h"
 #include "kiln/object/world.h"
 #include "kiln/reflect/class.h"
+#include "kiln/script/script_watch.h"
 
 namespace kiln {
 namespace {
@@ -23,10 +26,41 @@ struct LifeCycle {
 
 LifeCycle& State() { return Service<LifeCycle>(); }
 
-/// Set by a signal's handler, which may do nothing else; the frame loop reads it.
+/// Set by a signal's handler; the frame loop reads it.
 volatile std::sig_atomic_t isSignalled = 0;
 
-void OnSignal(int) { isSignalled = 1; }
+pthread_t mainThread;
+
+/// A signal this soon after the first is the same request sent again, as timeout sends it to the process and then to
+/// its group.
+constexpr int64_t kSameRequestNanoseconds = 250'000'000;
+int64_t firstSignalAt = 0;
+
+/// clock_gettime may be called in a signal's handler.
+int64_t MonotonicNanoseconds() {
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return int64_t{now.tv_sec} * 1'000'000'000 + now.tv_nsec;
+}
+
+/// The first signal stops the script that runs, if one does, and asks for the end of the frame; a later one, as when
+/// that end never comes, ends the process at once, as the signal would have.
+void OnSignal(int signal) {
+  if (!pthread_equal(pthread_self(), mainThread)) {
+    pthread_kill(mainThread, signal);  // only the main thread's handler may reach the script that runs there
+    return;
+  }
+  const int64_t now = MonotonicNanoseconds();
+  if (isSignalled) {
+    if (now - firstSignalAt < kSameRequestNanoseconds) return;
+    std::signal(signal, SIG_DFL);
+    raise(signal);
+    return;
+  }
+  isSignalled = 1;
+  firstSignalAt = now;
+  ScriptWatch::StopRunningScript();
+}
 
 void Describe(Namespace& c) {
   c.StaticProperty("shippedDataPath", &Application::ShippedDataPath)
@@ -55,6 +89,7 @@ std::optional<int> Application::RequestedExitCode() {
 }
 
 void Application::QuitOnSignals() {
+  mainThread = pthread_self();
   struct sigaction action = {};
   action.sa_handler = &OnSignal;
   sigemptyset(&action.sa_mask);

@@ -24,7 +24,8 @@ void Quit(int exitCode = 0);
 std::optional<int> RequestedExitCode();
 
 /// From now on SIGINT and SIGTERM ask to end after the frame, as Quit(0) does, so that the quit callbacks run and the
-/// preferences are written.
+/// preferences are written. A script that runs when the signal comes fails at its next step, so that a script that
+/// never returns cannot hold the end back; a second signal ends the process at once.
 void QuitOnSignals();
 
 /// The platform's notices. A change is passed on to every component of an active object.

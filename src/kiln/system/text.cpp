@@ -1,5 +1,7 @@
 #include "kiln/system/text.h"
 
+#include <fmt/core.h>
+
 #include <bit>
 
 namespace kiln {
@@ -63,6 +65,13 @@ std::string_view Trim(std::string_view text) {
 }
 
 bool Contains(std::string_view text, std::string_view piece) { return text.find(piece) != std::string_view::npos; }
+
+std::string Abridged(std::string_view text, size_t most) {
+  if (text.size() <= most) return std::string(text);
+  size_t end = most;
+  while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;  // not inside a character
+  return fmt::format("{}… ({} bytes)", text.substr(0, end), text.size());
+}
 
 std::string ReplaceAll(std::string_view text, std::string_view from, std::string_view to) {
   return Join(Split(text, from), to);

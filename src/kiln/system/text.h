@@ -17,6 +17,10 @@ std::string ReplaceAll(std::string_view text, std::string_view from, std::string
 std::vector<std::string> Split(std::string_view text, std::string_view separator);
 std::string Join(const std::vector<std::string>& pieces, std::string_view separator);
 
+/// `text` itself when it has at most `most` bytes; otherwise its first whole characters within that many bytes and its
+/// size, as "abc… (204800 bytes)", for a log that must not be flooded by what it quotes.
+std::string Abridged(std::string_view text, size_t most);
+
 /// In these, a malformed sequence or a lone surrogate becomes U+FFFD.
 std::u32string ToUtf32(std::string_view text);
 std::u16string ToUtf16(std::string_view text);

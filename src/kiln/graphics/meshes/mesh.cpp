@@ -1,5 +1,7 @@
 #include "kiln/graphics/meshes/mesh.h"
 
+#include <cmath>
+
 #include "kiln/graphics/gl/device.h"
 #include "kiln/graphics/gl/program.h"
 #include "kiln/system/error.h"
@@ -139,6 +141,13 @@ void Mesh::SetPositions(std::vector<Vector3> positions) {
     if (index >= static_cast<int>(positions.size())) {
       throw Error("the mesh \"{}\" has triangles with {} corners; Clear it before giving it {} positions", name,
                   content_.positions.size(), positions.size());
+    }
+  }
+  // A point at infinity or not a number would spoil the bounds, the culling and every pixel of the mesh.
+  for (size_t i = 0; i < positions.size(); ++i) {
+    if (!std::isfinite(positions[i].x) || !std::isfinite(positions[i].y) || !std::isfinite(positions[i].z)) {
+      throw Error("the mesh \"{}\": vertices item {} is ({}, {}, {}), which is not a finite point", name, i + 1,
+                  positions[i].x, positions[i].y, positions[i].z);
     }
   }
   content_.positions = std::move(positions);
