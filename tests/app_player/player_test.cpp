@@ -294,6 +294,11 @@ class TouchScript {
     return frame + 1;
   }
 
+  /// The screen takes a new size, as a resized window or a turned device gives it.
+  void Resize(int frame, int width, int height) {
+    events_.push_back(fmt::format(R"({{"frame": {}, "size": [{}, {}]}})", frame, width, height));
+  }
+
   std::string Json() const { return "[" + kiln::Join(events_, ", ") + "]"; }
 
  private:
@@ -576,4 +581,130 @@ TEST_F(Player, TheStartUpJoinsThePromotionToTheBridgesEvents) {
   EXPECT_THAT(run.out, HasSubstr("PROMOTE: OnInterstitialStart"));
   EXPECT_THAT(run.out, HasSubstr("PROMOTE: showing count = 1"));
   EXPECT_THAT(run.out, HasSubstr("PROMOTE: OnInterstitialStop"));
+}
+
+TEST_F(Player, AGameStartsOnlyFromAPressThatBeganAndEndedOnItsIcon) {
+  // Past the daily gift: a press on the settings let go over the paint icon, a press on the paint icon let go over
+  // the jelly icon, and then a tap on the jelly icon.
+  TouchScript touches;
+  ClaimTheDailyGift(touches, kWide);
+  int frame = touches.Drag(kGiftGoneFrame, {{kWide.settings.x, kWide.settings.y}, {kWide.paint.x, kWide.paint.y}});
+  frame = touches.Drag(frame + 10, {{kWide.paint.x, kWide.paint.y}, {kWide.jelly.x, kWide.jelly.y}});
+  const int tap = touches.Tap(frame + 10, {kWide.jelly.x, kWide.jelly.y});
+  folder.Write("input.json", touches.Json());
+
+  const Outcome run = Play({"--headless", "--fixed-step", "--frames", std::to_string(tap + 60), "--input",
+                            (folder / "input.json").string()});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const std::vector<std::string> printed = run.Printed();
+  EXPECT_THAT(printed, Not(Contains("paint started"))) << "neither press that began elsewhere starts paint";
+  EXPECT_THAT(printed, Not(Contains("the catalogue opens the settings"))) << "nor opens the settings it left";
+  EXPECT_THAT(printed, Contains("jelly started"));
+  EXPECT_THAT(run.Failures(), ElementsAre(kLogSwitchNotice));
+}
+
+TEST_F(Player, TheGamesAndTheDailyGiftLayThemselvesOutAgainWhenTheScreenIsResized) {
+  // From 1280 x 720, where the daily gift is claimed, the screen takes the first size, the game's icon there is
+  // tapped, and the screen takes the second size. What is then touched lies where the second size's own layout puts
+  // it, in pixels from the bottom left: a part still laid out for the first size is elsewhere, a sliver or off the
+  // screen.
+  struct Size {
+    int width, height;
+  };
+  struct Resize {
+    const char* what;
+    Size first;
+    TouchScript::Point icon;
+    Size second;
+    int settle;  // frames from the tap on the icon until the game is up
+    std::vector<std::vector<TouchScript::Point>> touches;
+    std::vector<std::string> says;
+  };
+  const Resize cases[] = {
+      {"paint, 1170 x 540 to 960 x 720: its pictures, its pot and its back button",
+       {1170, 540},
+       {345, 300},
+       {960, 720},
+       60,
+       {{{70, 342}}, {{900, 548}}, {{52, 668}}},
+       {"the easel is up", "the easel shows the fish", "the child takes the fill", "paint goes back to the catalogue"}},
+      {"jelly, 960 x 720 to 1280 x 480: its pond and its house",
+       {960, 720},
+       {480, 330},
+       {1280, 480},
+       60,
+       {{{900, 80}}, {{40, 440}}},
+       {"the picnic is laid out", "the pond ripples", "main app sees the scene MainApp_MainScene"}},
+      {"dress, 1280 x 720 to 720 x 1280: a shirt from its hanger onto the bear",
+       {1280, 720},
+       {kWide.dress.x, kWide.dress.y},
+       {720, 1280},
+       300,
+       {{{360, 250}, {360, 720}}},
+       {"the wardrobe is open", "the bear wears shirt_heart"}},
+  };
+  test::HttpServer server;
+  server.On("/summary", {.body = R"({"gamelist": ["dress"], "gameconfig": {"dress": {"version": 1}},
+                                     "mainapp": {"version": 1}})"});
+  server.ServeFolder("/game/dress/1/AssetBundle/", kiln::ShareFolder() + "/../../sample_downloads/dress");
+  folder.Write(
+      "server.json",
+      fmt::format(R"({{"SummaryServer": "{0}", "TestSummaryServer": "{0}", "IsUsingServer": true}})", server.Url()));
+  for (const Resize& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(folder / "data");
+    TouchScript touches;
+    ClaimTheDailyGift(touches, kWide);
+    touches.Resize(kGiftGoneFrame, c.first.width, c.first.height);
+    int frame = touches.Tap(kGiftGoneFrame + 20, c.icon) + c.settle;
+    touches.Resize(frame, c.second.width, c.second.height);
+    frame += 20;
+    for (const std::vector<TouchScript::Point>& touch : c.touches) frame = touches.Drag(frame, touch) + 30;
+    folder.Write("input.json", touches.Json());
+
+    const Outcome run = Play({"--headless", "--fixed-step", "--frames", std::to_string(frame + 30), "--settings",
+                              (folder / "server.json").string(), "--input", (folder / "input.json").string()});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_TRUE(InOrder(run.Printed(), c.says));
+    EXPECT_THAT(run.Failures(), ElementsAre(kLogSwitchNotice));
+  }
+
+  // The daily gift, opened on a wide screen and turned: today's cell and the close button where the tall layout has
+  // them.
+  fs::remove_all(folder / "data");
+  TouchScript touches;
+  touches.Resize(60, 720, 1280);
+  ClaimTheDailyGift(touches, kTall);
+  folder.Write("input.json", touches.Json());
+  const Outcome run = Play({"--headless", "--fixed-step", "--frames", std::to_string(kGiftGoneFrame), "--input",
+                            (folder / "input.json").string()});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_TRUE(InOrder(run.Printed(),
+                      {"the catalogue opens the daily gift", "the child has 10 coins", "the daily gift is closed"}));
+}
+
+TEST_F(Player, TheJellysPondKeepsBelowItsRimAfterAFastSwipe) {
+  // A tap on the water, whose drops have fallen back long before the end, then fast swipes across the pond and back,
+  // begun beside it, and the screen when their ripples have met. Above the pond's rim, between the trees, lie only
+  // grass, hills and trunks: no water.
+  TouchScript touches;
+  ClaimTheDailyGift(touches, kWide);
+  touches.Tap(kGiftGoneFrame, {kWide.jelly.x, kWide.jelly.y});
+  touches.Tap(kGiftGoneFrame + 60, {1000, 120});
+  int frame = kGiftGoneFrame + 120;
+  for (int i = 0; i < 3; ++i) frame = touches.Drag(frame, {{770, 140}, {1200, 100}, {770, 130}}, 3, 0);
+  folder.Write("input.json", touches.Json());
+  const Outcome run = Play({"--headless", "--fixed-step", "--frames", std::to_string(frame + 45), "--screenshot",
+                            (folder / "shot.png").string(), "--input", (folder / "input.json").string()});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  ASSERT_THAT(run.Printed(), Contains("the pond ripples"));
+  const kiln::Pixels shot = kiln::Pixels::Decode(kiln::ReadFile(folder / "shot.png"));
+  int water = 0;
+  for (int y = 200; y < 250; ++y) {
+    for (int x = 830; x < 1170; ++x) {
+      const kiln::Color32 pixel = shot.At(x, y);
+      water += pixel.b > pixel.r + 60 && pixel.b > pixel.g + 20 ? 1 : 0;
+    }
+  }
+  EXPECT_EQ(water, 0) << "pixels of water above the rim";
 }
