@@ -1,5 +1,5 @@
-#include "kiln/graphics/screen.h"
 #include "kiln/input/input.h"
+#include "kiln/graphics/screen.h"
 
 #include "kiln/input/input_replay.h"
 #include "support/engine_test.h"
