@@ -74,6 +74,19 @@ class Player : public Test {
 
   Outcome Play(const std::vector<std::string>& arguments) { return Finish(Launch(arguments)); }
 
+  /// The dress-up game's pack as built, and the summary that names it, on `server`; the settings that take the app
+  /// there are the file "server.json" of the test's folder.
+  void ServeTheDressUpGame(test::HttpServer& server) {
+    server.On("/summary", {.body = R"({"gamelist": ["dress"], "gameconfig": {"dress": {"version": 1}},
+                                       "mainapp": {"version": 1}})"});
+    server.ServeFolder("/game/dress/1/AssetBundle/", DressPack().string());
+    folder.Write(
+        "server.json",
+        fmt::format(R"({{"SummaryServer": "{0}", "TestSummaryServer": "{0}", "IsUsingServer": true}})", server.Url()));
+  }
+
+  static kiln::Path DressPack() { return kiln::ShareFolder() + "/../../sample_downloads/dress"; }
+
   static std::map<std::string, std::string> FilesOf(const kiln::Path& pack) {
     std::map<std::string, std::string> files;
     if (!fs::exists(pack)) return files;
@@ -171,7 +184,7 @@ TEST_F(Player, TheLastFrameIsSavedAndScriptedInputReachesTheApp) {
 TEST_F(Player, WithoutAServerATapOnTheDownloadedGameSaysSoKindlyAndLogsNoError) {
   // Never downloaded, and half there: "ResourcesManifest.cfg" without "AssetBundle", as a kill left a first download
   // in older versions.
-  const kiln::Path pack = kiln::ShareFolder() + "/../../sample_downloads/dress";
+  const kiln::Path pack = DressPack();
   const fs::path installed = folder / "data/persistent/AssetBundle/dress";
   for (const bool isHalfThere : {false, true}) {
     SCOPED_TRACE(isHalfThere ? "half there" : "never downloaded");
@@ -229,15 +242,10 @@ TEST_F(Player, TheCatalogueGivesTheDailyGiftOnceADayAndOpensTheSettingsAndTheMor
 }
 
 TEST_F(Player, ATapOnTheDownloadedGameFetchesItFromTheServerAndTheChildDressesTheBear) {
-  const kiln::Path pack = kiln::ShareFolder() + "/../../sample_downloads/dress";
+  const kiln::Path pack = DressPack();
   ASSERT_FALSE(fs::exists(Sample() / "dress")) << "the dress-up game is downloaded, never shipped";
   test::HttpServer server;
-  server.On("/summary", {.body = R"({"gamelist": ["dress"], "gameconfig": {"dress": {"version": 1}},
-                                     "mainapp": {"version": 1}})"});
-  server.ServeFolder("/game/dress/1/AssetBundle/", pack.string());
-  folder.Write(
-      "server.json",
-      fmt::format(R"({{"SummaryServer": "{0}", "TestSummaryServer": "{0}", "IsUsingServer": true}})", server.Url()));
+  ServeTheDressUpGame(server);
   // Past the daily gift, a tap on the dress-up icon; once the game is up, three clothes go onto the bear and one onto
   // the floor. Screen y counts up from the bottom of the 1280x720 window, at 100 pixels a world unit.
   std::string input = "[" + ClaimTheDailyGift(kWide) + ", " + Tap(kGiftGoneFrame, kWide.dress);
@@ -458,12 +466,7 @@ constexpr TouchScript::Point kHead{640, 590}, kBody{640, 230}, kEyes{640, 442};
 TEST_F(Player, TheDressedBearCheersTheRoundArrowUndressesItAndTheBackButtonLeaves) {
   using namespace wardrobe;
   test::HttpServer server;
-  server.On("/summary", {.body = R"({"gamelist": ["dress"], "gameconfig": {"dress": {"version": 1}},
-                                     "mainapp": {"version": 1}})"});
-  server.ServeFolder("/game/dress/1/AssetBundle/", kiln::ShareFolder() + "/../../sample_downloads/dress");
-  folder.Write(
-      "server.json",
-      fmt::format(R"({{"SummaryServer": "{0}", "TestSummaryServer": "{0}", "IsUsingServer": true}})", server.Url()));
+  ServeTheDressUpGame(server);
   TouchScript touches;
   ClaimTheDailyGift(touches, kWide);
   touches.Tap(kGiftGoneFrame,
@@ -644,12 +647,7 @@ TEST_F(Player, TheGamesAndTheDailyGiftLayThemselvesOutAgainWhenTheScreenIsResize
        {"the wardrobe is open", "the bear wears shirt_heart"}},
   };
   test::HttpServer server;
-  server.On("/summary", {.body = R"({"gamelist": ["dress"], "gameconfig": {"dress": {"version": 1}},
-                                     "mainapp": {"version": 1}})"});
-  server.ServeFolder("/game/dress/1/AssetBundle/", kiln::ShareFolder() + "/../../sample_downloads/dress");
-  folder.Write(
-      "server.json",
-      fmt::format(R"({{"SummaryServer": "{0}", "TestSummaryServer": "{0}", "IsUsingServer": true}})", server.Url()));
+  ServeTheDressUpGame(server);
   for (const Resize& c : cases) {
     SCOPED_TRACE(c.what);
     fs::remove_all(folder / "data");
