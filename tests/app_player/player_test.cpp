@@ -606,70 +606,73 @@ TEST_F(Player, AGameStartsOnlyFromAPressThatBeganAndEndedOnItsIcon) {
   EXPECT_THAT(run.Failures(), ElementsAre(kLogSwitchNotice));
 }
 
-TEST_F(Player, TheGamesAndTheDailyGiftLayThemselvesOutAgainWhenTheScreenIsResized) {
-  // From 1280 x 720, where the daily gift is claimed, the screen takes the first size, the game's icon there is
-  // tapped, and the screen takes the second size. What is then touched lies where the second size's own layout puts
-  // it, in pixels from the bottom left: a part still laid out for the first size is elsewhere, a sliver or off the
-  // screen.
-  struct Size {
-    int width, height;
-  };
-  struct Resize {
-    const char* what;
-    Size first;
-    TouchScript::Point icon;
-    Size second;
-    int settle;  // frames from the tap on the icon until the game is up
-    std::vector<std::vector<TouchScript::Point>> touches;
-    std::vector<std::string> says;
-  };
-  const Resize cases[] = {
-      {"paint, 1170 x 540 to 960 x 720: its pictures, its pot and its back button",
-       {1170, 540},
-       {345, 300},
-       {960, 720},
-       60,
-       {{{70, 342}}, {{900, 548}}, {{52, 668}}},
-       {"the easel is up", "the easel shows the fish", "the child takes the fill", "paint goes back to the catalogue"}},
-      {"jelly, 960 x 720 to 1280 x 480: its pond and its house",
-       {960, 720},
-       {480, 330},
-       {1280, 480},
-       60,
-       {{{900, 80}}, {{40, 440}}},
-       {"the picnic is laid out", "the pond ripples", "main app sees the scene MainApp_MainScene"}},
-      {"dress, 1280 x 720 to 720 x 1280: a shirt from its hanger onto the bear",
-       {1280, 720},
-       {kWide.dress.x, kWide.dress.y},
-       {720, 1280},
-       300,
-       {{{360, 250}, {360, 720}}},
-       {"the wardrobe is open", "the bear wears shirt_heart"}},
-  };
+/// A game played through a resize: from 1280 x 720, where the daily gift is claimed, the screen takes the first size,
+/// the game's icon there is tapped, and the screen takes the second size. What is then touched lies where the second
+/// size's own layout puts it, in pixels from the bottom left: a part still laid out for the first size is elsewhere, a
+/// sliver or off the screen.
+struct ScreenResize {
+  const char* name;
+  std::pair<int, int> first;
+  TouchScript::Point icon;
+  std::pair<int, int> second;
+  int settle;  // frames from the tap on the icon until the game is up
+  std::vector<std::vector<TouchScript::Point>> touches;
+  std::vector<std::string> says;
+};
+
+const ScreenResize kResizes[] = {
+    // Its pictures, its pot and its back button.
+    {"paint_1170x540_to_960x720",
+     {1170, 540},
+     {345, 300},
+     {960, 720},
+     60,
+     {{{70, 342}}, {{900, 548}}, {{52, 668}}},
+     {"the easel is up", "the easel shows the fish", "the child takes the fill", "paint goes back to the catalogue"}},
+    // Its pond and its house.
+    {"jelly_960x720_to_1280x480",
+     {960, 720},
+     {480, 330},
+     {1280, 480},
+     60,
+     {{{900, 80}}, {{40, 440}}},
+     {"the picnic is laid out", "the pond ripples", "main app sees the scene MainApp_MainScene"}},
+    // A shirt from its hanger onto the bear.
+    {"dress_1280x720_to_720x1280",
+     {1280, 720},
+     {kWide.dress.x, kWide.dress.y},
+     {720, 1280},
+     300,
+     {{{360, 250}, {360, 720}}},
+     {"the wardrobe is open", "the bear wears shirt_heart"}},
+};
+
+class PlayerResize : public Player, public WithParamInterface<ScreenResize> {};
+
+TEST_P(PlayerResize, AGameLaysItselfOutAgainWhenTheScreenIsResized) {
+  const ScreenResize& c = GetParam();
   test::HttpServer server;
   ServeTheDressUpGame(server);
-  for (const Resize& c : cases) {
-    SCOPED_TRACE(c.what);
-    fs::remove_all(folder / "data");
-    TouchScript touches;
-    ClaimTheDailyGift(touches, kWide);
-    touches.Resize(kGiftGoneFrame, c.first.width, c.first.height);
-    int frame = touches.Tap(kGiftGoneFrame + 20, c.icon) + c.settle;
-    touches.Resize(frame, c.second.width, c.second.height);
-    frame += 20;
-    for (const std::vector<TouchScript::Point>& touch : c.touches) frame = touches.Drag(frame, touch) + 30;
-    folder.Write("input.json", touches.Json());
+  TouchScript touches;
+  ClaimTheDailyGift(touches, kWide);
+  touches.Resize(kGiftGoneFrame, c.first.first, c.first.second);
+  int frame = touches.Tap(kGiftGoneFrame + 20, c.icon) + c.settle;
+  touches.Resize(frame, c.second.first, c.second.second);
+  frame += 20;
+  for (const std::vector<TouchScript::Point>& touch : c.touches) frame = touches.Drag(frame, touch) + 30;
+  folder.Write("input.json", touches.Json());
 
-    const Outcome run = Play({"--headless", "--fixed-step", "--frames", std::to_string(frame + 30), "--settings",
-                              (folder / "server.json").string(), "--input", (folder / "input.json").string()});
-    ASSERT_EQ(run.exitCode, 0) << run.err;
-    EXPECT_TRUE(InOrder(run.Printed(), c.says));
-    EXPECT_THAT(run.Failures(), ElementsAre(kLogSwitchNotice));
-  }
+  const Outcome run = Play({"--headless", "--fixed-step", "--frames", std::to_string(frame + 30), "--settings",
+                            (folder / "server.json").string(), "--input", (folder / "input.json").string()});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_TRUE(InOrder(run.Printed(), c.says));
+  EXPECT_THAT(run.Failures(), ElementsAre(kLogSwitchNotice));
+}
 
-  // The daily gift, opened on a wide screen and turned: today's cell and the close button where the tall layout has
-  // them.
-  fs::remove_all(folder / "data");
+INSTANTIATE_TEST_SUITE_P(Sample, PlayerResize, ValuesIn(kResizes),
+                         [](const auto& test) { return std::string(test.param.name); });
+
+TEST_F(Player, TheDailyGiftOpenedOnAWideScreenAndTurnedAnswersWhereTheTallLayoutPutsItsParts) {
   TouchScript touches;
   touches.Resize(60, 720, 1280);
   ClaimTheDailyGift(touches, kTall);
@@ -679,6 +682,7 @@ TEST_F(Player, TheGamesAndTheDailyGiftLayThemselvesOutAgainWhenTheScreenIsResize
   ASSERT_EQ(run.exitCode, 0) << run.err;
   EXPECT_TRUE(InOrder(run.Printed(),
                       {"the catalogue opens the daily gift", "the child has 10 coins", "the daily gift is closed"}));
+  EXPECT_THAT(run.Failures(), ElementsAre(kLogSwitchNotice));
 }
 
 TEST_F(Player, TheJellysPondKeepsBelowItsRimAfterAFastSwipe) {
