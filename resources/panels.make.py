@@ -144,16 +144,20 @@ def daily_bonus(name, reference, portrait):
     finger = node("Finger", rect((10, 10)), {"type": "FingerHintScript", "graphic": ref("Finger", "UiSkeleton")},
                   {"type": "UiSkeleton", "skeletonAsset": asset("Assets/Resources/Panels/Finger.skeleton"),
                    "startingAnimation": "tap", "loops": True, "raycastTarget": False})
-    write(OUT, f"{name}.prefab", canvas_root(name, reference, script, children=[
+    return canvas_root(name, reference, script, children=[
         node("Dim", rect(stretch=True), image(color=DIM)),
         days, box, confetti("Success"),
         node("PanelMask", rect(stretch=True), image(color=CLEAR), active=False),
         finger,
-    ]))
+    ])
 
 
-daily_bonus("DailyBonusPanel", LANDSCAPE, False)
-daily_bonus("DailyBonusPanel_Portrait", PORTRAIT, True)
+# Opened in one orientation, the panel takes the other's layout when the screen turns.
+bonus_wide = daily_bonus("DailyBonusPanel", LANDSCAPE, False)
+bonus_tall = daily_bonus("DailyBonusPanel_Portrait", PORTRAIT, True)
+turnable(bonus_wide, bonus_tall, LANDSCAPE, PORTRAIT)
+write(OUT, "DailyBonusPanel.prefab", bonus_wide)
+write(OUT, "DailyBonusPanel_Portrait.prefab", bonus_tall)
 
 
 # ---- Claim coins ------------------------------------------------------------------------------------------------

@@ -148,6 +148,36 @@ def close_corner(size, inset=30):
     return icon_button("closeBtn", "close", (size[0] / 2 - inset, size[1] / 2 - inset))
 
 
+def turnable(wide, tall, wide_reference, tall_reference):
+    """Lets the two orientations of one panel follow a turn of the screen: each template gets the places of both for
+    every rectangle that differs between them. The two must have the same tree, with only sizes and positions apart."""
+    rects, wide_places, tall_places = [], [], []
+
+    def walk(a, b, path):
+        assert not path or a["name"] == b["name"], f"{path}: {a['name']} against {b['name']}"
+        ra, rb = a["components"][0], b["components"][0]
+        assert ra["type"] == rb["type"] == "UiRect", path
+        assert {k: v for k, v in ra.items() if k not in ("anchoredPosition", "sizeDelta")} == \
+            {k: v for k, v in rb.items() if k not in ("anchoredPosition", "sizeDelta")}, f"{path}: anchors differ"
+        if path and (ra["anchoredPosition"], ra["sizeDelta"]) != (rb["anchoredPosition"], rb["sizeDelta"]):
+            rects.append(ref(path, "UiRect"))
+            wide_places.append([*ra["anchoredPosition"], *ra["sizeDelta"]])
+            tall_places.append([*rb["anchoredPosition"], *rb["sizeDelta"]])
+        children_a, children_b = a.get("children", []), b.get("children", [])
+        assert len(children_a) == len(children_b), f"{path}: the trees differ"
+        names = [child["name"] for child in children_a]
+        for child_a, child_b in zip(children_a, children_b):
+            child_path = f"{path}/{child_a['name']}" if path else child_a["name"]
+            walk(child_a, child_b, child_path)
+            assert names.count(child_a["name"]) == 1 or not any(r["object"] == child_path for r in rects), child_path
+
+    walk(wide, tall, "")
+    for template in (wide, tall):
+        template["components"].append({"type": "UiOrientationLayout", "rects": rects, "wide": wide_places,
+                                       "tall": tall_places, "wideReference": list(wide_reference),
+                                       "tallReference": list(tall_reference)})
+
+
 def write(folder, name, template):
     path = Path(folder) / name
     path.parent.mkdir(parents=True, exist_ok=True)

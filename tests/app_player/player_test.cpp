@@ -74,6 +74,19 @@ class Player : public Test {
 
   Outcome Play(const std::vector<std::string>& arguments) { return Finish(Launch(arguments)); }
 
+  /// The dress-up game's pack as built, and the summary that names it, on `server`; the settings that take the app
+  /// there are the file "server.json" of the test's folder.
+  void ServeTheDressUpGame(test::HttpServer& server) {
+    server.On("/summary", {.body = R"({"gamelist": ["dress"], "gameconfig": {"dress": {"version": 1}},
+                                       "mainapp": {"version": 1}})"});
+    server.ServeFolder("/game/dress/1/AssetBundle/", DressPack().string());
+    folder.Write(
+        "server.json",
+        fmt::format(R"({{"SummaryServer": "{0}", "TestSummaryServer": "{0}", "IsUsingServer": true}})", server.Url()));
+  }
+
+  static kiln::Path DressPack() { return kiln::ShareFolder() + "/../../sample_downloads/dress"; }
+
   static std::map<std::string, std::string> FilesOf(const kiln::Path& pack) {
     std::map<std::string, std::string> files;
     if (!fs::exists(pack)) return files;
@@ -171,7 +184,7 @@ TEST_F(Player, TheLastFrameIsSavedAndScriptedInputReachesTheApp) {
 TEST_F(Player, WithoutAServerATapOnTheDownloadedGameSaysSoKindlyAndLogsNoError) {
   // Never downloaded, and half there: "ResourcesManifest.cfg" without "AssetBundle", as a kill left a first download
   // in older versions.
-  const kiln::Path pack = kiln::ShareFolder() + "/../../sample_downloads/dress";
+  const kiln::Path pack = DressPack();
   const fs::path installed = folder / "data/persistent/AssetBundle/dress";
   for (const bool isHalfThere : {false, true}) {
     SCOPED_TRACE(isHalfThere ? "half there" : "never downloaded");
@@ -229,15 +242,10 @@ TEST_F(Player, TheCatalogueGivesTheDailyGiftOnceADayAndOpensTheSettingsAndTheMor
 }
 
 TEST_F(Player, ATapOnTheDownloadedGameFetchesItFromTheServerAndTheChildDressesTheBear) {
-  const kiln::Path pack = kiln::ShareFolder() + "/../../sample_downloads/dress";
+  const kiln::Path pack = DressPack();
   ASSERT_FALSE(fs::exists(Sample() / "dress")) << "the dress-up game is downloaded, never shipped";
   test::HttpServer server;
-  server.On("/summary", {.body = R"({"gamelist": ["dress"], "gameconfig": {"dress": {"version": 1}},
-                                     "mainapp": {"version": 1}})"});
-  server.ServeFolder("/game/dress/1/AssetBundle/", pack.string());
-  folder.Write(
-      "server.json",
-      fmt::format(R"({{"SummaryServer": "{0}", "TestSummaryServer": "{0}", "IsUsingServer": true}})", server.Url()));
+  ServeTheDressUpGame(server);
   // Past the daily gift, a tap on the dress-up icon; once the game is up, three clothes go onto the bear and one onto
   // the floor. Screen y counts up from the bottom of the 1280x720 window, at 100 pixels a world unit.
   std::string input = "[" + ClaimTheDailyGift(kWide) + ", " + Tap(kGiftGoneFrame, kWide.dress);
@@ -292,6 +300,11 @@ class TouchScript {
     frame += restFrames;
     Add(++frame, "up", points.back());
     return frame + 1;
+  }
+
+  /// The screen takes a new size, as a resized window or a turned device gives it.
+  void Resize(int frame, int width, int height) {
+    events_.push_back(fmt::format(R"({{"frame": {}, "size": [{}, {}]}})", frame, width, height));
   }
 
   std::string Json() const { return "[" + kiln::Join(events_, ", ") + "]"; }
@@ -453,12 +466,7 @@ constexpr TouchScript::Point kHead{640, 590}, kBody{640, 230}, kEyes{640, 442};
 TEST_F(Player, TheDressedBearCheersTheRoundArrowUndressesItAndTheBackButtonLeaves) {
   using namespace wardrobe;
   test::HttpServer server;
-  server.On("/summary", {.body = R"({"gamelist": ["dress"], "gameconfig": {"dress": {"version": 1}},
-                                     "mainapp": {"version": 1}})"});
-  server.ServeFolder("/game/dress/1/AssetBundle/", kiln::ShareFolder() + "/../../sample_downloads/dress");
-  folder.Write(
-      "server.json",
-      fmt::format(R"({{"SummaryServer": "{0}", "TestSummaryServer": "{0}", "IsUsingServer": true}})", server.Url()));
+  ServeTheDressUpGame(server);
   TouchScript touches;
   ClaimTheDailyGift(touches, kWide);
   touches.Tap(kGiftGoneFrame,
@@ -585,4 +593,129 @@ TEST_F(Player, TheStartUpJoinsThePromotionToTheBridgesEvents) {
   EXPECT_THAT(run.out, HasSubstr("PROMOTE: OnInterstitialStart"));
   EXPECT_THAT(run.out, HasSubstr("PROMOTE: showing count = 1"));
   EXPECT_THAT(run.out, HasSubstr("PROMOTE: OnInterstitialStop"));
+}
+
+TEST_F(Player, AGameStartsOnlyFromAPressThatBeganAndEndedOnItsIcon) {
+  // Past the daily gift: a press on the settings let go over the paint icon, a press on the paint icon let go over
+  // the jelly icon, and then a tap on the jelly icon.
+  TouchScript touches;
+  ClaimTheDailyGift(touches, kWide);
+  int frame = touches.Drag(kGiftGoneFrame, {{kWide.settings.x, kWide.settings.y}, {kWide.paint.x, kWide.paint.y}});
+  frame = touches.Drag(frame + 10, {{kWide.paint.x, kWide.paint.y}, {kWide.jelly.x, kWide.jelly.y}});
+  const int tap = touches.Tap(frame + 10, {kWide.jelly.x, kWide.jelly.y});
+  folder.Write("input.json", touches.Json());
+
+  const Outcome run = Play({"--headless", "--fixed-step", "--frames", std::to_string(tap + 60), "--input",
+                            (folder / "input.json").string()});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const std::vector<std::string> printed = run.Printed();
+  EXPECT_THAT(printed, Not(Contains("paint started"))) << "neither press that began elsewhere starts paint";
+  EXPECT_THAT(printed, Not(Contains("the catalogue opens the settings"))) << "nor opens the settings it left";
+  EXPECT_THAT(printed, Contains("jelly started"));
+  EXPECT_THAT(run.Failures(), ElementsAre(kLogSwitchNotice));
+}
+
+/// A game played through a resize: from 1280 x 720, where the daily gift is claimed, the screen takes the first size,
+/// the game's icon there is tapped, and the screen takes the second size. What is then touched lies where the second
+/// size's own layout puts it, in pixels from the bottom left: a part still laid out for the first size is elsewhere, a
+/// sliver or off the screen.
+struct ScreenResize {
+  const char* name;
+  std::pair<int, int> first;
+  TouchScript::Point icon;
+  std::pair<int, int> second;
+  int settle;  // frames from the tap on the icon until the game is up
+  std::vector<std::vector<TouchScript::Point>> touches;
+  std::vector<std::string> says;
+};
+
+const ScreenResize kResizes[] = {
+    // Its pictures, its pot and its back button.
+    {"paint_1170x540_to_960x720",
+     {1170, 540},
+     {345, 300},
+     {960, 720},
+     60,
+     {{{70, 342}}, {{900, 548}}, {{52, 668}}},
+     {"the easel is up", "the easel shows the fish", "the child takes the fill", "paint goes back to the catalogue"}},
+    // Its pond and its house.
+    {"jelly_960x720_to_1280x480",
+     {960, 720},
+     {480, 330},
+     {1280, 480},
+     60,
+     {{{900, 80}}, {{40, 440}}},
+     {"the picnic is laid out", "the pond ripples", "main app sees the scene MainApp_MainScene"}},
+    // A shirt from its hanger onto the bear.
+    {"dress_1280x720_to_720x1280",
+     {1280, 720},
+     {kWide.dress.x, kWide.dress.y},
+     {720, 1280},
+     300,
+     {{{360, 250}, {360, 720}}},
+     {"the wardrobe is open", "the bear wears shirt_heart"}},
+};
+
+class PlayerResize : public Player, public WithParamInterface<ScreenResize> {};
+
+TEST_P(PlayerResize, AGameLaysItselfOutAgainWhenTheScreenIsResized) {
+  const ScreenResize& c = GetParam();
+  test::HttpServer server;
+  ServeTheDressUpGame(server);
+  TouchScript touches;
+  ClaimTheDailyGift(touches, kWide);
+  touches.Resize(kGiftGoneFrame, c.first.first, c.first.second);
+  int frame = touches.Tap(kGiftGoneFrame + 20, c.icon) + c.settle;
+  touches.Resize(frame, c.second.first, c.second.second);
+  frame += 20;
+  for (const std::vector<TouchScript::Point>& touch : c.touches) frame = touches.Drag(frame, touch) + 30;
+  folder.Write("input.json", touches.Json());
+
+  const Outcome run = Play({"--headless", "--fixed-step", "--frames", std::to_string(frame + 30), "--settings",
+                            (folder / "server.json").string(), "--input", (folder / "input.json").string()});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_TRUE(InOrder(run.Printed(), c.says));
+  EXPECT_THAT(run.Failures(), ElementsAre(kLogSwitchNotice));
+}
+
+INSTANTIATE_TEST_SUITE_P(Sample, PlayerResize, ValuesIn(kResizes),
+                         [](const auto& test) { return std::string(test.param.name); });
+
+TEST_F(Player, TheDailyGiftOpenedOnAWideScreenAndTurnedAnswersWhereTheTallLayoutPutsItsParts) {
+  TouchScript touches;
+  touches.Resize(60, 720, 1280);
+  ClaimTheDailyGift(touches, kTall);
+  folder.Write("input.json", touches.Json());
+  const Outcome run = Play({"--headless", "--fixed-step", "--frames", std::to_string(kGiftGoneFrame), "--input",
+                            (folder / "input.json").string()});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_TRUE(InOrder(run.Printed(),
+                      {"the catalogue opens the daily gift", "the child has 10 coins", "the daily gift is closed"}));
+  EXPECT_THAT(run.Failures(), ElementsAre(kLogSwitchNotice));
+}
+
+TEST_F(Player, TheJellysPondKeepsBelowItsRimAfterAFastSwipe) {
+  // A tap on the water, whose drops have fallen back long before the end, then fast swipes across the pond and back,
+  // begun beside it, and the screen when their ripples have met. Above the pond's rim, between the trees, lie only
+  // grass, hills and trunks: no water.
+  TouchScript touches;
+  ClaimTheDailyGift(touches, kWide);
+  touches.Tap(kGiftGoneFrame, {kWide.jelly.x, kWide.jelly.y});
+  touches.Tap(kGiftGoneFrame + 60, {1000, 120});
+  int frame = kGiftGoneFrame + 120;
+  for (int i = 0; i < 3; ++i) frame = touches.Drag(frame, {{770, 140}, {1200, 100}, {770, 130}}, 3, 0);
+  folder.Write("input.json", touches.Json());
+  const Outcome run = Play({"--headless", "--fixed-step", "--frames", std::to_string(frame + 45), "--screenshot",
+                            (folder / "shot.png").string(), "--input", (folder / "input.json").string()});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  ASSERT_THAT(run.Printed(), Contains("the pond ripples"));
+  const kiln::Pixels shot = kiln::Pixels::Decode(kiln::ReadFile(folder / "shot.png"));
+  int water = 0;
+  for (int y = 200; y < 250; ++y) {
+    for (int x = 830; x < 1170; ++x) {
+      const kiln::Color32 pixel = shot.At(x, y);
+      water += pixel.b > pixel.r + 60 && pixel.b > pixel.g + 20 ? 1 : 0;
+    }
+  }
+  EXPECT_EQ(water, 0) << "pixels of water above the rim";
 }

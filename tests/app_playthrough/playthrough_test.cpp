@@ -39,9 +39,10 @@ constexpr Point kDressIcon{960, 400};
 constexpr Point kFirstDay{248, 330};
 constexpr Point kGiftClose{1130, 580};
 
-/// The download's bar: 600 pixels wide, centred, 50 below the middle, filled from the left in kBarFill.
-constexpr int kBarLeft = 340, kBarWidth = 600, kBarRow = 310;
-constexpr kiln::Color32 kBarFill{0xFF, 0x7F, 0xB6, 0xFF};
+/// The download's bar: its track 600 pixels wide, centred, 66 below the middle; its fill, 8 inside it, grows from the
+/// left and is yellow along its middle.
+constexpr int kBarLeft = 348, kBarWidth = 584, kBarRow = 294;
+constexpr kiln::Color32 kBarFill{0xFF, 0xDC, 0x55, 0xFF};
 
 /// The dress-up game's largest bundle, its pictures.
 constexpr char kArtPath[] = "/game/dress/1/AssetBundle/dress/art";

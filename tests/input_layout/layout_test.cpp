@@ -4,8 +4,10 @@
 #include "input/layout/game_view_anchor.h"
 #include "input/layout/safe_area_ui.h"
 #include "input/layout/ui_anchor_fit_notch_screen.h"
+#include "input/layout/ui_orientation_layout.h"
 #include "kiln/graphics/camera.h"
 #include "kiln/graphics/screen.h"
+#include "kiln/ui/canvas_scaler.h"
 #include "support/engine_test.h"
 
 namespace plumwick {
@@ -126,6 +128,41 @@ TEST_F(LayoutTest, ACameraShowsItsReferenceHeightOrWidth) {
       {"type": "AdjustCameraSizeByReferenceResolution", "matchWidth": true}]})")
                                ->GetComponent<Camera>();
   EXPECT_FLOAT_EQ(wide->orthographicSize * 2 * wide->Aspect(), 13.66f);
+}
+
+// Each rectangle takes its wide or its tall place, and the scaler its reference, as the screen crosses between the
+// two; a square screen is wide, and a resize that stays on one side moves nothing and says nothing.
+TEST_F(LayoutTest, AnOrientationLayoutPlacesItsTreeForTheScreenAndFollowsEveryTurn) {
+  Screen::SetSize(1280, 720);
+  const Ref<SceneObject> root = Spawn(R"({"name": "Root", "components": [{"type": "Canvas"}, {"type": "CanvasScaler"},
+      {"type": "UiOrientationLayout", "rects": [{"object": "Box", "component": "UiRect"}],
+       "wide": [[-300, 0, 400, 200]], "tall": [[0, 250, 600, 300]]}],
+      "children": [{"name": "Box", "components": [{"type": "UiRect"}]}]})");
+  const Ref<UiOrientationLayout> layout = root->GetComponent<UiOrientationLayout>();
+  const Ref<UiRect> box = root->GetTransform().Child(0).Object().GetComponent<UiRect>();
+  int turns = 0;
+  layout->onTurned.Add(Owner(), [&turns] { ++turns; });
+  struct Case {
+    int width, height;
+    Vector2 position, size, reference;
+    int turns;
+  };
+  const Case cases[] = {
+      {1280, 720, {-300, 0}, {400, 200}, {1280, 720}, 0},  // as it was made
+      {720, 1280, {0, 250}, {600, 300}, {720, 1280}, 1},
+      {600, 1300, {0, 250}, {600, 300}, {720, 1280}, 1},  // still tall
+      {1000, 1000, {-300, 0}, {400, 200}, {1280, 720}, 2},
+      {1300, 600, {-300, 0}, {400, 200}, {1280, 720}, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(fmt::format("{} x {}", c.width, c.height));
+    Screen::SetSize(c.width, c.height);
+    Step();
+    EXPECT_EQ(box->AnchoredPosition(), c.position);
+    EXPECT_EQ(box->SizeDelta(), c.size);
+    EXPECT_EQ(root->GetComponent<CanvasScaler>()->referenceResolution, c.reference);
+    EXPECT_EQ(turns, c.turns);
+  }
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include "kiln/input/input.h"
+#include "kiln/graphics/screen.h"
 
 #include "kiln/input/input_replay.h"
 #include "support/engine_test.h"
@@ -123,7 +124,8 @@ TEST_F(InputFeeds, ReplayAFileFrameByFrame) {
   const InputReplay replay = InputReplay::Parse(R"([
       {"frame": 3, "touch": "up", "id": 0, "x": 50, "y": 60},
       {"frame": 2, "touch": "down", "id": 0, "x": 40, "y": 60},
-      {"frame": 3, "message": "Native_Callback", "text": "1#$#v#$#999"}])");
+      {"frame": 3, "message": "Native_Callback", "text": "1#$#v#$#999"},
+      {"frame": 3, "size": [480, 640]}])");
   std::vector<std::string> messages;
   replay.Start([&](const std::string& message, const std::string& text) { messages.push_back(message + " " + text); });
   Step();
@@ -134,6 +136,7 @@ TEST_F(InputFeeds, ReplayAFileFrameByFrame) {
   EXPECT_THAT(Phases(), ElementsAre(std::pair(0, TouchPhase::kEnded)));
   EXPECT_EQ(Input::Touches()[0].position, Vector2(50, 60));
   EXPECT_THAT(messages, ElementsAre("Native_Callback 1#$#v#$#999"));
+  EXPECT_EQ(Screen::Size(), Vector2(480, 640)) << "the screen turns as the step says";
 }
 
 TEST_F(InputFeeds, RefuseABrokenReplayWithAClearReason) {
@@ -141,6 +144,9 @@ TEST_F(InputFeeds, RefuseABrokenReplayWithAClearReason) {
       {R"([{"frame": 1, "touch": "tap"}])", "step 1: a touch is"},
       {R"([{"frame": 0, "touch": "down"}])", "step 1: its frame"},
       {R"([{"frame": 1}, {"frame": 2}])", "step 1: it needs"},
+      {R"([{"frame": 1, "touch": "down"}, {"frame": 2, "touch": "up", "size": [640, 480]}])", "step 2: it needs one"},
+      {R"([{"frame": 1, "size": [640]}])", "step 1: a size is a width and a height"},
+      {R"([{"frame": 1, "size": [0, 480]}])", "step 1: a picture of 0 x 480 pixels"},
       {R"([{"frame": 1, "touch": "down", "colour": 3}])", "colour"},
       {R"([{"frame": "soon", "touch": "down"}])", "frame"},
       {R"({"frame": 1})", ""},

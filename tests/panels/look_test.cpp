@@ -38,6 +38,8 @@ using Opener = std::function<Ref<kiln::SceneObject>(PanelTest& test, Ref<kiln::C
 struct Shot {
   const char* name;
   Opener open;
+  /// Opened on the screen turned the other way, which then turns to the test's.
+  bool isOpenedTurned = false;
 };
 
 const Shot kShots[] = {
@@ -48,6 +50,14 @@ const Shot kShots[] = {
                                     {30}, "Default", nullptr, nullptr, kiln::Screen::Width() > kiln::Screen::Height())
                 ->Object());
      }},
+    {"daily_bonus_turned",
+     [](PanelTest&, Ref<kiln::Canvas>) {
+       return Ref<kiln::SceneObject>(
+           &DailyBonusManager::Show(Gifts({"coins", "lollipop", "balloons", "cupcake", "crown"}), Gifts({"teddy"}),
+                                    {30}, "Default", nullptr, nullptr, kiln::Screen::Width() > kiln::Screen::Height())
+                ->Object());
+     },
+     true},
     {"claim_coins",
      [](PanelTest&, Ref<kiln::Canvas> canvas) {
        return Ref<kiln::SceneObject>(&ClaimCoinManager::Show(kiln::Screen::Width() > kiln::Screen::Height(),
@@ -116,7 +126,12 @@ TEST_P(LookTest, EveryPartOfThePanelIsOnTheScreen) {
   canvas->Object().Destroy();
   MakeScene(screen.width, screen.height);
   SetChinese(isChinese);
+  if (shot.isOpenedTurned) kiln::Screen::SetSize(screen.height, screen.width);
   const Ref<kiln::SceneObject> panel = shot.open(*this, canvas);
+  if (shot.isOpenedTurned) {
+    Advance(1);
+    kiln::Screen::SetSize(screen.width, screen.height);
+  }
   Advance(3.5);
   ASSERT_TRUE(panel);
   for (const Ref<kiln::Graphic>& graphic : panel->GetComponentsInChildren<kiln::Graphic>()) {

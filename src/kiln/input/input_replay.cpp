@@ -3,6 +3,8 @@
 #include <map>
 
 #include <nlohmann/json.hpp>
+#include "kiln/graphics/screen.h"
+#include "kiln/graphics/textures/pixels.h"
 #include "kiln/input/input.h"
 #include "kiln/object/engine.h"
 #include "kiln/reflect/class.h"
@@ -27,6 +29,8 @@ struct ReplayState {
       const InputReplay::Step& step = steps[next++];
       if (!step.touch.empty()) {
         Input::FeedTouch(step.id, kTouchPhases.find(step.touch)->second, {step.x, step.y});
+      } else if (!step.size.empty()) {
+        Screen::SetSize(step.size[0], step.size[1]);
       } else if (onMessage) {
         onMessage(step.message, step.text);
       }
@@ -49,9 +53,18 @@ InputReplay InputReplay::Parse(std::string_view json) {
     const Step& step = replay.steps_[i];
     const auto fail = [i](std::string_view why) { throw Error("input step {}: {}", i + 1, why); };
     if (step.frame < 1) fail("its frame must be 1 or more");
-    if (step.touch.empty() == step.message.empty()) fail("it needs a \"touch\" or a \"message\"");
+    if (!step.touch.empty() + !step.message.empty() + !step.size.empty() != 1)
+      fail("it needs one of a \"touch\", a \"message\" and a \"size\"");
     if (!step.touch.empty() && !kTouchPhases.contains(step.touch)) fail("a touch is \"down\", \"move\" or \"up\"");
     if (!std::isfinite(step.x) || !std::isfinite(step.y)) fail("its position is not a number");
+    if (!step.size.empty()) {
+      if (step.size.size() != 2) fail("a size is a width and a height, in pixels");
+      try {
+        Pixels::CheckSize(step.size[0], step.size[1]);
+      } catch (const std::exception& failed) {
+        fail(failed.what());
+      }
+    }
   }
   std::ranges::stable_sort(replay.steps_, {}, &Step::frame);
   return replay;
@@ -72,7 +85,8 @@ void InputReplay::Step::Describe(Class<Step>& c) {
       .Field("x", &Step::x, kSaved)
       .Field("y", &Step::y, kSaved)
       .Field("message", &Step::message, kSaved)
-      .Field("text", &Step::text, kSaved);
+      .Field("text", &Step::text, kSaved)
+      .Field("size", &Step::size, kSaved);
 }
 
 KILN_CLASS_AS("InputReplayStep", InputReplay::Step);

@@ -4,6 +4,7 @@
 #include "core/gameplay/picture_helpers.h"
 #include "core/text/i18n.h"
 #include "input/events/event_trigger_listener.h"
+#include "input/layout/ui_orientation_layout.h"
 #include "kiln/assets/resources.h"
 #include "kiln/audio/sound_clip.h"
 #include "kiln/audio/sound_source.h"
@@ -50,6 +51,25 @@ void DailyBonusMainScript::OnCreate() {
   Object().GetOrAddComponent<kiln::SoundSource>();
   getOffer_ = {getMoreBtn, videoIcon, btnText, btnText1, btnText2, nullptr};
   boxOffer_ = {boxGetMoreBtn, boxVideoIcon, boxBtnText, boxBtnText1, boxBtnText2, nullptr};
+}
+
+void DailyBonusMainScript::OnUpdate() {
+  FollowTheTurn();
+  UpdateState(false);
+}
+
+// The template's layout has turned with the screen, in the frame before this one: the gifts take the new orientation's
+// room, and the finger goes back to what it points at, which has moved.
+void DailyBonusMainScript::FollowTheTurn() {
+  const kiln::Ref<UiOrientationLayout> layout = Object().GetComponent<UiOrientationLayout>();
+  if (!layout || layout->IsWide() == isLandscape) return;
+  isLandscape = layout->IsWide();
+  const kiln::Ref<kiln::Transform> target = fingerHint ? fingerHint->Target() : nullptr;
+  if (!target) return;
+  const bool isAtMore = (getMoreBtn && target == &getMoreBtn->GetTransform()) ||
+                        (boxGetMoreBtn && target == &boxGetMoreBtn->GetTransform());
+  const bool isAtDay = theDay && theDay->item && target == &theDay->item->GetTransform();
+  fingerHint->PlaceAgain(isAtMore ? MoreFingerOffset() : isAtDay ? kDayFingerOffset : kiln::Vector3());
 }
 
 void DailyBonusMainScript::OnTeardown() { ZNUtils::Events().OnGetFreeRewardVideoClose.Remove(kiln::Owner(this)); }
@@ -166,9 +186,12 @@ kiln::Routine DailyBonusMainScript::OnDayGiftFinishMove() {
 }
 
 void DailyBonusMainScript::PointFingerAtMore(const kiln::Ref<kiln::Image>& more) {
-  fingerHint->SetFingerClickTarget(&more->GetTransform(),
-                                   isLandscape ? kMoreFingerOffsetLandscape : kMoreFingerOffsetPortrait, nullptr,
+  fingerHint->SetFingerClickTarget(&more->GetTransform(), MoreFingerOffset(), nullptr,
                                    {this, [] { return ZNUtils::IsGetFreeRewardVideoReady(false, ""); }});
+}
+
+kiln::Vector3 DailyBonusMainScript::MoreFingerOffset() const {
+  return isLandscape ? kMoreFingerOffsetLandscape : kMoreFingerOffsetPortrait;
 }
 
 void DailyBonusMainScript::OnClickGetMore(bool isDays) {

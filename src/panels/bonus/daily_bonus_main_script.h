@@ -74,7 +74,7 @@ class DailyBonusMainScript : public kiln::Component {
  private:
   void OnCreate() override;
   void OnFirstFrame() override { StartRoutine(Opening()); }
-  void OnUpdate() override { UpdateState(false); }
+  void OnUpdate() override;
   void OnTeardown() override;
 
   kiln::Routine Opening();
@@ -95,6 +95,8 @@ class DailyBonusMainScript : public kiln::Component {
   void PlaySound(const std::string& clipName);
   void ShowPanelMask(bool isShown);
   void PointFingerAtMore(const kiln::Ref<kiln::Image>& more);
+  kiln::Vector3 MoreFingerOffset() const;
+  void FollowTheTurn();
   kiln::Vector2 GiftBound() const;
 
   std::string _layerName;

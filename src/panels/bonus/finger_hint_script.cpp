@@ -5,9 +5,14 @@ namespace plumwick {
 void FingerHintScript::SetFingerClickTarget(kiln::Ref<kiln::Transform> target, kiln::Vector3 offset,
                                             kiln::Callback<void(bool)> onHint, kiln::Callback<bool()> checker) {
   isShowFinger = true;
+  target_ = target;
   if (target) GetTransform().SetPosition(target->Position() + offset);
   onFingerHint = std::move(onHint);
   checkShouldShow = std::move(checker);
+}
+
+void FingerHintScript::PlaceAgain(kiln::Vector3 offset) {
+  if (target_) GetTransform().SetPosition(target_->Position() + offset);
 }
 
 void FingerHintScript::HideFinger() {

@@ -20,6 +20,12 @@ class FingerHintScript : public kiln::Component {
   void HideFinger();
   bool IsShowable() const { return isShowFinger; }
 
+  /// The target that the finger was last put at, if any.
+  kiln::Ref<kiln::Transform> Target() const { return target_; }
+  /// Puts the finger at its target's place plus `offset` once more, for a target that has moved, as its panel's
+  /// layout does when the screen turns. Nothing else changes.
+  void PlaceAgain(kiln::Vector3 offset);
+
   static void Describe(kiln::Class<FingerHintScript>& c);
 
  private:
@@ -29,6 +35,7 @@ class FingerHintScript : public kiln::Component {
   bool isShowFinger = false;
   kiln::Callback<void(bool)> onFingerHint;
   kiln::Callback<bool()> checkShouldShow;
+  kiln::Ref<kiln::Transform> target_;
 };
 
 }  // namespace plumwick

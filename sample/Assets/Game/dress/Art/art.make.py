@@ -1,5 +1,6 @@
 """The bear, its room and its clothes, all drawn about the bear's centre so that they fit. Usage: art.make.py OUTDIR"""
 
+import math
 import sys
 from pathlib import Path
 
@@ -102,6 +103,17 @@ def window():
     )
 
 
+
+def beach_ball(radius):
+    """A toy on the floor, drawn flat in six coloured gores so that it reads as a ball and not as a button."""
+    gores = ""
+    for i, tone in enumerate((RED, YELLOW, BLUE, RED, YELLOW, BLUE)):
+        a, b = math.radians(60 * i - 20), math.radians(60 * i + 40)
+        gores += path(f"M0 0L{radius * math.cos(a):.1f} {radius * math.sin(a):.1f}"
+                      f"A{radius} {radius} 0 0 1 {radius * math.cos(b):.1f} {radius * math.sin(b):.1f}Z", tone.base)
+    rim = f"M{-radius} 0A{radius} {radius} 0 1 0 {radius} 0A{radius} {radius} 0 1 0 {-radius} 0Z"
+    return gores + disc(0, 0, radius * 0.22, WHITE) + stroke(rim, PLUM.line)
+
 def room():
     wall = rect(*BACKGROUND_BOX, 0, "#d5f3ea") + "".join(
         rect(x, -800, 60, 1000, 0, "#c3ecdf") for x in range(-790, 800, 120)
@@ -135,7 +147,7 @@ def room():
         + path("M-50 -70H50L38 0H-38Z", ORANGE)
         + rect(-58, -84, 116, 24, 10, ORANGE)
     )
-    ball = disc(0, 0, 50, BLUE) + place(path(star_outline(34, 17), YELLOW.base), turn=14) + shine(-24, -28, 12, 5)
+    ball = oval(6, 48, 46, 11, INK, opacity=0.18) + beach_ball(46)
     return (
         wall
         + floor
@@ -144,7 +156,7 @@ def room():
         + place(portrait, 520, -220, 0.9, 4)
         + place(shelf, 520, 40)
         + place(plant, -660, 270)
-        + place(ball, 600, 290)
+        + place(ball, 360, 230)
         + place(rainbow(), 0, -520, 0.7, opacity=0.7)
         + scatter(cloud(), (-140, -516, 0.5), (140, -516, 0.5))
     )
