@@ -606,4 +606,66 @@ TEST_F(ConsoleInThePlayer, APortOutsideTheRangeIsRefusedWhenTheSettingsAreRead) 
   EXPECT_THAT(run.err, HasSubstr("ConsolePort: 70000 is not a port"));
 }
 
+TEST_F(ConsoleInThePlayer, ThePageShowsTheModeKeepsAChunksLinesFollowsAFullOutputAndLinksEveryName) {
+  test::Browser browser;
+  if (!browser.IsUp()) GTEST_SKIP() << "Chromium is needed";
+  const int port = Start(R"({"ConsolePort": 0})");
+  ASSERT_GT(port, 0);
+  folder.Write("data/persistent/odd #1?.txt", "odd");
+  folder.Write("data/persistent/caf\xe9.txt", "latin");
+  browser.Open(fmt::format("http://localhost:{}/", port));
+  const auto type = [&](const std::string& text) {
+    browser.Evaluate(fmt::format(R"(line.value = {}; line.dispatchEvent(new KeyboardEvent("keydown", {{key: "Enter"}})))",
+                                 nlohmann::json(text).dump()));
+  };
+  const std::string lastSpan = "[...document.querySelectorAll('#output span')].pop()?.textContent";
+
+  type("luam");
+  EXPECT_TRUE(browser.WaitFor("prompt.textContent === 'luam >'"));
+  // A pasted chunk keeps its line breaks.
+  type("local x = 40\nx = x + 2\nprint('sum ' .. x)");
+  EXPECT_TRUE(browser.WaitFor("output.textContent.includes('LUA: sum 42')")) << browser.Evaluate(lastSpan);
+  // Once the buffer is full, an entry as long as the one that drops out still shows.
+  type("for i = 1, 400 do print('score=' .. i % 10) end");
+  ASSERT_TRUE(browser.WaitFor(lastSpan + " === 'LUA: score=0'")) << browser.Evaluate(lastSpan);
+  type("print('score=7')");
+  EXPECT_TRUE(browser.WaitFor(lastSpan + " === 'LUA: score=7'")) << browser.Evaluate(lastSpan);
+  type("exit");
+  EXPECT_TRUE(browser.WaitFor("prompt.textContent === '>'"));
+
+  // Each file of a listing downloads through its link, whatever its name holds, and so does the web address after it.
+  type("pdirs");
+  type("getpfile odd");
+  ASSERT_TRUE(browser.WaitFor("[...document.querySelectorAll('#output a')].some((a) => a.href.includes('/download/odd'))"));
+  const auto fetched = [&](const std::string& condition) {
+    return browser.Evaluate(fmt::format(
+        "Promise.all([...document.querySelectorAll('#output a')].filter((a) => {}).map((a) => fetch(a.href).then((answer) "
+        "=> answer.text())))",
+        condition));
+  };
+  EXPECT_EQ(fetched("a.textContent.endsWith('odd #1?.txt')"), R"(["odd"])");
+  EXPECT_EQ(fetched("a.textContent.endsWith('caf\\uFFFD.txt')"), R"(["latin"])");
+  EXPECT_EQ(fetched("a.textContent.startsWith('http')"), R"(["odd"])");
+
+  // At a phone's narrowest, the upload's answer stays on the screen.
+  constexpr int kNarrowest = 320;
+  browser.Call("Emulation.setDeviceMetricsOverride",
+               {{"width", kNarrowest}, {"height", 640}, {"deviceScaleFactor", 1}, {"mobile", true}});
+  const std::string name = "a-rather-long-name-of-a-file-that-a-tester-uploads-from-the-phone-in-hand.txt";
+  folder.Write(name, "from the phone");
+  browser.Open(fmt::format("http://localhost:{}/upload.html", port));
+  const test::Browser::Json document = browser.Call("DOM.getDocument");
+  const test::Browser::Json input =
+      browser.Call("DOM.querySelector", {{"nodeId", document["root"]["nodeId"]}, {"selector", "#file"}});
+  browser.Call("DOM.setFileInputFiles",
+               {{"nodeId", input["nodeId"]}, {"files", test::Browser::Json::array({(folder / name).string()})}});
+  browser.Evaluate("document.querySelector('button[type=submit]').click()");
+  ASSERT_TRUE(browser.WaitFor("answer.textContent.startsWith('Received successfully')"))
+      << browser.Evaluate("answer.textContent");
+  EXPECT_EQ(fs::file_size(folder / "data/persistent" / name), 14u);
+  EXPECT_EQ(browser.Evaluate("document.documentElement.scrollWidth"), std::to_string(kNarrowest));
+  EXPECT_EQ(browser.Evaluate(fmt::format("answer.getBoundingClientRect().right <= {}", kNarrowest)), "true");
+  Quit(port);
+}
+
 }  // namespace
