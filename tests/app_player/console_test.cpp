@@ -428,7 +428,8 @@ TEST_F(ConsoleInThePlayer, NoPageOfAnotherSiteRunsAnythingThroughTheTestersBrows
   // The console's own page, at the same address, in the same browser, still works.
   browser.Open(fmt::format("http://{}/", device));
   browser.Evaluate(R"(line.value = "as mine yes"; line.dispatchEvent(new KeyboardEvent("keydown", {key: "Enter"})))");
-  EXPECT_TRUE(browser.WaitFor("output.textContent.includes('added mine = yes')")) << browser.Evaluate("output.textContent");
+  EXPECT_TRUE(browser.WaitFor("output.textContent.includes('added mine = yes')"))
+      << browser.Evaluate("output.textContent");
 
   for (const char* key : {"raw", "img", "script", "frame", "form", "nocors", "nocorspost", "preflight", "nav"}) {
     Run(port, fmt::format("lp {}", key));
@@ -503,10 +504,11 @@ TEST_F(ConsoleInThePlayer, ClientsThatDawdleAreCutOffWithinSecondsAndNeverHoldUp
   ASSERT_GT(port, 0);
   const std::string host = fmt::format("127.0.0.1:{}", port);
   // A head that never ends, and a body that comes at ten bytes a second.
-  Dawdlers heads(port, 10, fmt::format("GET /console/out HTTP/1.1\r\nHost: {}\r\nX-Padding: {}", host,
-                                       std::string(8000, 'a')));
-  Dawdlers bodies(port, 4, fmt::format("POST /console/run HTTP/1.1\r\nHost: {}\r\n{}Content-Length: 100000\r\n\r\n{}",
-                                       host, TokenHeader(port), std::string(100000, 'b')));
+  Dawdlers heads(port, 10,
+                 fmt::format("GET /console/out HTTP/1.1\r\nHost: {}\r\nX-Padding: {}", host, std::string(8000, 'a')));
+  Dawdlers bodies(port, 4,
+                  fmt::format("POST /console/run HTTP/1.1\r\nHost: {}\r\n{}Content-Length: 100000\r\n\r\n{}", host,
+                              TokenHeader(port), std::string(100000, 'b')));
   while (!heads.HaveStarted() || !bodies.HaveStarted()) usleep(10'000);
   EXPECT_EQ(Ask(port, "/console/out", host, 3).first, 200) << "answered while they dawdle";
 
@@ -598,8 +600,8 @@ TEST_F(ConsoleInThePlayer, ALargeUploadGoesToDiskAsItArrivesWhileTheGameKeepsDra
 
 TEST_F(ConsoleInThePlayer, APortOutsideTheRangeIsRefusedWhenTheSettingsAreRead) {
   folder.Write("settings.json", R"({"ConsolePort": 70000})");
-  const pid_t player =
-      test::LaunchPlayer(folder.Root(), {"--headless", "--frames", "5", "--settings", (folder / "settings.json").string()});
+  const pid_t player = test::LaunchPlayer(
+      folder.Root(), {"--headless", "--frames", "5", "--settings", (folder / "settings.json").string()});
   const test::PlayerOutput run = test::FinishPlayer(player, folder.Root());
   EXPECT_EQ(run.exitCode, 2);
   EXPECT_THAT(run.err, HasSubstr("settings.json"));
@@ -615,8 +617,9 @@ TEST_F(ConsoleInThePlayer, ThePageShowsTheModeKeepsAChunksLinesFollowsAFullOutpu
   folder.Write("data/persistent/caf\xe9.txt", "latin");
   browser.Open(fmt::format("http://localhost:{}/", port));
   const auto type = [&](const std::string& text) {
-    browser.Evaluate(fmt::format(R"(line.value = {}; line.dispatchEvent(new KeyboardEvent("keydown", {{key: "Enter"}})))",
-                                 nlohmann::json(text).dump()));
+    browser.Evaluate(
+        fmt::format(R"(line.value = {}; line.dispatchEvent(new KeyboardEvent("keydown", {{key: "Enter"}})))",
+                    nlohmann::json(text).dump()));
   };
   const std::string lastSpan = "[...document.querySelectorAll('#output span')].pop()?.textContent";
 
@@ -636,12 +639,14 @@ TEST_F(ConsoleInThePlayer, ThePageShowsTheModeKeepsAChunksLinesFollowsAFullOutpu
   // Each file of a listing downloads through its link, whatever its name holds, and so does the web address after it.
   type("pdirs");
   type("getpfile odd");
-  ASSERT_TRUE(browser.WaitFor("[...document.querySelectorAll('#output a')].some((a) => a.href.includes('/download/odd'))"));
+  ASSERT_TRUE(
+      browser.WaitFor("[...document.querySelectorAll('#output a')].some((a) => a.href.includes('/download/odd'))"));
   const auto fetched = [&](const std::string& condition) {
-    return browser.Evaluate(fmt::format(
-        "Promise.all([...document.querySelectorAll('#output a')].filter((a) => {}).map((a) => fetch(a.href).then((answer) "
-        "=> answer.text())))",
-        condition));
+    return browser.Evaluate(
+        fmt::format("Promise.all([...document.querySelectorAll('#output a')].filter((a) => {}).map((a) => "
+                    "fetch(a.href).then((answer) "
+                    "=> answer.text())))",
+                    condition));
   };
   EXPECT_EQ(fetched("a.textContent.endsWith('odd #1?.txt')"), R"(["odd"])");
   EXPECT_EQ(fetched("a.textContent.endsWith('caf\\uFFFD.txt')"), R"(["latin"])");

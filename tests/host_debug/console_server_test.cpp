@@ -262,7 +262,8 @@ TEST_F(ConsoleServerTest, StoppingReleasesARequestThatWaitsForTheMainThread) {
   bool hasRun = false;
   Console::RegisterCommand(
       "later", "runs on the main thread", [&](const std::vector<std::string>&) { hasRun = true; }, true);
-  const auto later = WebRequest::Send({.url = Url("/console/run"), .body = "later", .headers = {{"X-Console-Token", token}}});
+  const auto later =
+      WebRequest::Send({.url = Url("/console/run"), .body = "later", .headers = {{"X-Console-Token", token}}});
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
   while (Console::Output().find("> later") == std::string::npos && std::chrono::steady_clock::now() < deadline) {
     std::this_thread::yield();
@@ -281,7 +282,8 @@ TEST_F(ConsoleServerTest, StoppingReleasesARequestThatWaitsForTheMainThread) {
         ConsoleServer::Invoke([] {});
       },
       false);
-  const auto request = WebRequest::Send({.url = Url("/console/run?command=wait"), .headers = {{"X-Console-Token", token}}});
+  const auto request =
+      WebRequest::Send({.url = Url("/console/run?command=wait"), .headers = {{"X-Console-Token", token}}});
   while (!isWaiting) std::this_thread::yield();
   server->Stop();
   EXPECT_FALSE(server->isStarted());
@@ -290,7 +292,8 @@ TEST_F(ConsoleServerTest, StoppingReleasesARequestThatWaitsForTheMainThread) {
   Start();
   Console::RegisterCommand(
       "halt", "stops the console from the main thread", [&](const std::vector<std::string>&) { server->Stop(); }, true);
-  const auto halted = WebRequest::Send({.url = Url("/console/run?command=halt"), .headers = {{"X-Console-Token", token}}});
+  const auto halted =
+      WebRequest::Send({.url = Url("/console/run?command=halt"), .headers = {{"X-Console-Token", token}}});
   EXPECT_TRUE(StepUntil([&] { return halted->IsDone(); }));
   EXPECT_EQ(halted->Status(), 200);
   EXPECT_FALSE(server->isStarted());

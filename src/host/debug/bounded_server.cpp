@@ -16,9 +16,7 @@ using std::chrono::milliseconds;
 constexpr milliseconds kLingerTime{2000};
 constexpr size_t kMostLingerBytes = size_t{16} << 20;
 
-milliseconds Timeout(time_t seconds, time_t microseconds) {
-  return milliseconds(seconds * 1000 + microseconds / 1000);
-}
+milliseconds Timeout(time_t seconds, time_t microseconds) { return milliseconds(seconds * 1000 + microseconds / 1000); }
 
 /// Whether the socket can be read (or written) within `wait`.
 bool Await(int socket, short events, milliseconds wait) {
@@ -89,8 +87,8 @@ class BoundedStream : public httplib::Stream {
     } while (got < 0 && errno == EINTR);
     if (got > 0 && isBody_) {
       bodyBytes_ += static_cast<size_t>(got);
-      const auto earned = std::chrono::duration<double>(static_cast<double>(bodyBytes_) /
-                                                        static_cast<double>(limits_.slowestBodyRate));
+      const auto earned =
+          std::chrono::duration<double>(static_cast<double>(bodyBytes_) / static_cast<double>(limits_.slowestBodyRate));
       deadline_ = bodyStart_ + limits_.bodyGrace + std::chrono::duration_cast<Clock::duration>(earned);
     }
     return got;

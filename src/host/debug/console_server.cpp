@@ -1,9 +1,9 @@
 #include "host/debug/console_server.h"
 
 #include <arpa/inet.h>
+#include <fcntl.h>
 #include <ifaddrs.h>
 #include <netinet/in.h>
-#include <fcntl.h>
 #include <sys/random.h>
 #include <unistd.h>
 
@@ -164,7 +164,7 @@ bool IsSameToken(std::string_view given, std::string_view token) {
 
 /// What an upload's name would write, or why it is refused.
 std::variant<std::filesystem::path, std::string> UploadTarget(const std::filesystem::path& persistent,
-                                                               std::string name) {
+                                                              std::string name) {
   std::erase(name, '\r');
   std::erase(name, '\n');
   if (name.empty()) return std::string("Refused: the upload names no file (its field \"filename\" is empty)");
@@ -488,8 +488,7 @@ class ConsoleServer::Listener {
     route("^/console/complete$", "(GET|HEAD)", false, true, [](RequestContext& context) {
       context.AnswerText(Console::Complete(context.request.get_param_value("command")));
     });
-    route("^/download/", "(GET|HEAD)", isPacked, false,
-          [this](RequestContext& context) { SendFile(context, true); });
+    route("^/download/", "(GET|HEAD)", isPacked, false, [this](RequestContext& context) { SendFile(context, true); });
     route("^/(.*\\.(" + extensions + "))$", "(GET|HEAD)", isPacked, false,
           [this](RequestContext& context) { SendFile(context, false); });
   }
@@ -507,7 +506,8 @@ class ConsoleServer::Listener {
     if (!IsOwnHost(request.get_header_value("Host"))) {
       return context.AnswerError(403, "Forbidden: the console answers only the names of its own device");
     }
-    if (IsFromAnotherSite(request)) return context.AnswerError(403, "Forbidden: the console answers only its own pages");
+    if (IsFromAnotherSite(request))
+      return context.AnswerError(403, "Forbidden: the console answers only its own pages");
     context.path = request.path == "/" ? "/index.html" : request.path;
     try {
       for (; context.currentRoute < static_cast<int32_t>(routes_.size()); ++context.currentRoute) {
