@@ -52,8 +52,13 @@ void AddressOf(int socket, bool isPeer, std::string& ip, int& port) {
 /// A connection's socket, read against the deadline of the request that it is carrying.
 class BoundedStream : public httplib::Stream {
  public:
-  BoundedStream(int socket, const BoundedServer::Limits& limits, milliseconds readTimeout, milliseconds writeTimeout)
-      : socket_(socket), limits_(limits), readTimeout_(readTimeout), writeTimeout_(writeTimeout) {}
+  BoundedStream(int socket, const std::atomic<socket_t>& listening, const BoundedServer::Limits& limits,
+                milliseconds readTimeout, milliseconds writeTimeout)
+      : socket_(socket),
+        listening_(listening),
+        limits_(limits),
+        readTimeout_(readTimeout),
+        writeTimeout_(writeTimeout) {}
 
   /// A new request begins: its head is due by `headTime` from now.
   void BeginHead() {
@@ -76,7 +81,8 @@ class BoundedStream : public httplib::Stream {
   bool is_writable() const override { return !hasExpired_ && Await(socket_, POLLOUT, writeTimeout_); }
 
   ssize_t read(char* ptr, size_t size) override {
-    if (hasExpired_) return -1;
+    // A server that stops reads no more, so that no upload keeps it waiting.
+    if (hasExpired_ || listening_ == INVALID_SOCKET) return -1;
     if (!Await(socket_, POLLIN, Wait(readTimeout_))) {
       hasExpired_ = Clock::now() >= deadline_;
       return -1;
@@ -115,6 +121,7 @@ class BoundedStream : public httplib::Stream {
   }
 
   int socket_;
+  const std::atomic<socket_t>& listening_;
   const BoundedServer::Limits& limits_;
   milliseconds readTimeout_;
   milliseconds writeTimeout_;
@@ -149,7 +156,7 @@ void BoundedServer::CloseAfterAnswer() {
 }
 
 bool BoundedServer::process_and_close_socket(socket_t sock) {
-  BoundedStream stream(sock, limits_, Timeout(read_timeout_sec_, read_timeout_usec_),
+  BoundedStream stream(sock, svr_sock_, limits_, Timeout(read_timeout_sec_, read_timeout_usec_),
                        Timeout(write_timeout_sec_, write_timeout_usec_));
   const milliseconds idle = Timeout(keep_alive_timeout_sec_, 0);
   bool answered = false;
@@ -161,7 +168,7 @@ bool BoundedServer::process_and_close_socket(socket_t sock) {
     tAnswering = &stream;
     answered = process_request(stream, count == 1, isClosed, [&](httplib::Request&) { stream.BeginBody(); });
     tAnswering = nullptr;
-    if (stream.closesAfterAnswer) Linger(sock);
+    if (stream.closesAfterAnswer && svr_sock_ != INVALID_SOCKET) Linger(sock);
     if (!answered || isClosed || stream.HasExpired() || stream.closesAfterAnswer) break;
   }
   shutdown(sock, SHUT_RDWR);

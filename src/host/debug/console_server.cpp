@@ -337,6 +337,11 @@ struct ConsoleServer::Shared {
     changed.notify_all();
   }
 
+  bool IsStopping() {
+    const std::lock_guard guard(lock);
+    return isStopping;
+  }
+
   void Reopen() {
     const std::lock_guard guard(lock);
     isStopping = false;
@@ -656,6 +661,7 @@ class ConsoleServer::Listener {
       return refuseSize(written);
     }
     if (!failure.empty()) return context.AnswerError(500, "The upload could not be written: " + failure);
+    if (!isWhole && shared_.IsStopping()) throw ConsoleStopped("the console is stopping");
     if (!isWhole) return context.AnswerError(400, "Refused: the upload did not arrive whole");
     const std::variant<std::filesystem::path, std::string> target = UploadTarget(persistent, name);
     if (const std::string* refusal = std::get_if<std::string>(&target)) return context.AnswerError(400, *refusal);
