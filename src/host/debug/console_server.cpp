@@ -170,8 +170,10 @@ std::variant<std::filesystem::path, std::string> UploadTarget(const std::filesys
   if (name.empty()) return std::string("Refused: the upload names no file (its field \"filename\" is empty)");
   for (const std::string& piece : kiln::Split(kiln::ReplaceAll(name, "\\", "/"), "/")) {
     if (piece.size() > kLongestFileName) {
-      return fmt::format("Refused: a name in \"{}\" is longer than the {} bytes that a file's name may have",
-                         name.substr(0, 64) + "…", kLongestFileName);
+      return fmt::format(
+          "Refused: a name in the path is longer than the {} bytes that a file's or a folder's name may "
+          "have",
+          kLongestFileName);
     }
   }
   const std::optional<std::filesystem::path> target = JoinRequested(persistent, name);
@@ -241,6 +243,7 @@ struct RequestContext {
   /// A body that is not read yet: every body but a GET's, which is never more than small.
   const httplib::ContentReader* reader;
   std::smatch match;
+  /// Whether the body was read to its end, which leaves the connection ready for the next request.
   bool hasReadBody = false;
   bool pass = false;
   std::string path;
@@ -259,13 +262,12 @@ struct RequestContext {
   /// The body as text, or nothing when it is longer than `limit`.
   std::optional<std::string> ReadBody(size_t limit) {
     if (!reader) return request.body.size() <= limit ? std::optional(request.body) : std::nullopt;
-    hasReadBody = true;
     std::string body;
-    const bool isWhole = (*reader)([&](const char* data, size_t length) {
+    hasReadBody = (*reader)([&](const char* data, size_t length) {
       body.append(data, length);
       return body.size() <= limit;
     });
-    if (!isWhole) return std::nullopt;
+    if (!hasReadBody) return std::nullopt;
     return body;
   }
 };
@@ -630,15 +632,20 @@ class ConsoleServer::Listener {
 
     Draft draft(persistent);
     std::string name, part, failure;
+    std::optional<std::string> refusal;
     bool hasFile = false;
     uintmax_t written = 0;
-    context.hasReadBody = true;
-    const bool isWhole = (*context.reader)(
+    const bool isWhole = context.hasReadBody = (*context.reader)(
         [&](const httplib::MultipartFormData& header) {
           // Only the first file part is the file.
           part = header.name == "file" && hasFile ? std::string() : header.name;
           hasFile = hasFile || part == "file";
-          return true;
+          // A name that came first and is refused ends the upload before its file is read.
+          if (part == "file" && !name.empty()) {
+            const std::variant<std::filesystem::path, std::string> target = UploadTarget(persistent, name);
+            if (const std::string* refused = std::get_if<std::string>(&target)) refusal = *refused;
+          }
+          return !refusal;
         },
         [&](const char* data, size_t length) {
           if (part == "filename") {
@@ -656,15 +663,13 @@ class ConsoleServer::Listener {
           }
           return true;
         });
-    if (written > budget) {
-      BoundedServer::CloseAfterAnswer();
-      return refuseSize(written);
-    }
+    if (written > budget) return refuseSize(written);
+    if (refusal) return context.AnswerError(400, *refusal);
     if (!failure.empty()) return context.AnswerError(500, "The upload could not be written: " + failure);
     if (!isWhole && shared_.IsStopping()) throw ConsoleStopped("the console is stopping");
     if (!isWhole) return context.AnswerError(400, "Refused: the upload did not arrive whole");
     const std::variant<std::filesystem::path, std::string> target = UploadTarget(persistent, name);
-    if (const std::string* refusal = std::get_if<std::string>(&target)) return context.AnswerError(400, *refusal);
+    if (const std::string* refused = std::get_if<std::string>(&target)) return context.AnswerError(400, *refused);
     if (!hasFile) return context.AnswerError(400, "Refused: the upload holds no file (its field \"file\")");
     draft.Finish();
 
