@@ -635,6 +635,10 @@ TEST_F(ConsoleInThePlayer, ThePageShowsTheModeKeepsAChunksLinesFollowsAFullOutpu
   EXPECT_TRUE(browser.WaitFor(lastSpan + " === 'LUA: score=7'")) << browser.Evaluate(lastSpan);
   type("exit");
   EXPECT_TRUE(browser.WaitFor("prompt.textContent === '>'"));
+  // A line that the console refuses says why, under the output.
+  browser.Evaluate(R"(line.value = "as big " + "x".repeat(1100000);
+      line.dispatchEvent(new KeyboardEvent("keydown", {key: "Enter"})))");
+  EXPECT_TRUE(browser.WaitFor("document.getElementById('failure')?.textContent.startsWith('413: Refused')"));
 
   // Each file of a listing downloads through its link, whatever its name holds, and so does the web address after it.
   type("pdirs");
