@@ -32,6 +32,7 @@ void ApplySettings(const Path& file) try {
   const JsonReader strict(
       [](const Json&, const Type&) -> Value { throw Error("a settings file names no assets or objects"); });
   strict.ReadMembers(ParseJson(ReadFile(file)), Instance{&ClassOf<SettingAsset>(), &Settings()});
+  Settings().Check();
 } catch (const Error& mistake) {
   throw Error("{}: {}", file.string(), mistake.what());
 }

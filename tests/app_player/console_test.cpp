@@ -1,12 +1,16 @@
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <sys/time.h>
 #include <unistd.h>
 
 #include <signal.h>
 
+#include <fstream>
+
 #include "kiln/system/text.h"
 #include "support/browser.h"
+#include "support/forwarding_proxy.h"
 #include "support/http_server.h"
 #include "support/player_output.h"
 #include "support/temp_folder.h"
@@ -34,28 +38,85 @@ std::string ConsoleTaps() {
   return "[" + kiln::Join(taps, ", ") + "]";
 }
 
-/// A request on a connection of its own, as sent; gives the status line's code and the body, or 0 when no answer came
-/// within `seconds`.
-std::pair<int, std::string> Ask(int port, const std::string& target, const std::string& host, int seconds = 20) {
-  const int socket = ::socket(AF_INET, SOCK_STREAM, 0);
+/// A loopback connection to `port`, IPv4's or IPv6's, with a limit on each wait for an answer; -1 when it could not
+/// connect.
+int Connect(int port, int seconds = 20, bool isIpv6 = false) {
+  const int socket = ::socket(isIpv6 ? AF_INET6 : AF_INET, SOCK_STREAM, 0);
   timeval limit{seconds, 0};
   setsockopt(socket, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
   sockaddr_in address{};
   address.sin_family = AF_INET;
   address.sin_port = htons(static_cast<uint16_t>(port));
   address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  std::string answer;
-  if (connect(socket, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0) {
-    const std::string request = fmt::format("GET {} HTTP/1.1\r\nHost: {}\r\nConnection: close\r\n\r\n", target, host);
-    if (send(socket, request.data(), request.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(request.size())) {
-      char buffer[4096];
-      for (ssize_t got; (got = recv(socket, buffer, sizeof buffer, 0)) > 0;) answer.append(buffer, size_t(got));
-    }
+  sockaddr_in6 address6{};
+  address6.sin6_family = AF_INET6;
+  address6.sin6_port = htons(static_cast<uint16_t>(port));
+  address6.sin6_addr = in6addr_loopback;
+  const bool isConnected = isIpv6 ? connect(socket, reinterpret_cast<sockaddr*>(&address6), sizeof address6) == 0
+                                  : connect(socket, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+  if (isConnected) return socket;
+  close(socket);
+  return -1;
+}
+
+bool SendAll(int socket, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t sent = send(socket, bytes.data(), bytes.size(), MSG_NOSIGNAL);
+    if (sent <= 0) return false;
+    bytes.remove_prefix(static_cast<size_t>(sent));
   }
+  return true;
+}
+
+/// A multipart upload's body as the console's page sends it, around a file of `size` bytes that the caller sends.
+struct UploadBody {
+  std::string before, after;
+
+  UploadBody(const std::string& name) {
+    before = fmt::format(
+        "--edge\r\nContent-Disposition: form-data; name=\"filename\"\r\n\r\n{}\r\n"
+        "--edge\r\nContent-Disposition: form-data; name=\"file\"; filename=\"{}\"\r\n"
+        "Content-Type: application/octet-stream\r\n\r\n",
+        name, name);
+    after = "\r\n--edge--\r\n";
+  }
+
+  std::string Head(const std::string& host, const std::string& more, uintmax_t size) const {
+    return fmt::format(
+        "POST /upload HTTP/1.1\r\nHost: {}\r\n{}Content-Type: multipart/form-data; boundary=edge\r\n"
+        "Content-Length: {}\r\nConnection: close\r\n\r\n",
+        host, more, before.size() + size + after.size());
+  }
+};
+
+/// The status line's code and the body of what came back until the server closed, or 0 when nothing whole came.
+std::pair<int, std::string> Answer(int socket) {
+  std::string answer;
+  char buffer[4096];
+  for (ssize_t got; (got = recv(socket, buffer, sizeof buffer, 0)) > 0;) answer.append(buffer, size_t(got));
   close(socket);
   const size_t body = answer.find("\r\n\r\n");
   if (!answer.starts_with("HTTP/1.1 ") || body == std::string::npos) return {0, ""};
   return {std::stoi(answer.substr(9, 3)), answer.substr(body + 4)};
+}
+
+/// A request on a connection of its own, as sent, with `more` header lines (each ending in CRLF).
+std::pair<int, std::string> Ask(int port, const std::string& target, const std::string& host, int seconds = 20,
+                                const std::string& more = {}) {
+  const int socket = Connect(port, seconds);
+  if (socket < 0) return {0, ""};
+  const std::string request =
+      fmt::format("GET {} HTTP/1.1\r\nHost: {}\r\n{}Connection: close\r\n\r\n", target, host, more);
+  if (send(socket, request.data(), request.size(), MSG_NOSIGNAL) != static_cast<ssize_t>(request.size())) {
+    close(socket);
+    return {0, ""};
+  }
+  return Answer(socket);
+}
+
+/// The header that carries the console's token, as curl sends it.
+std::string TokenHeader(int port) {
+  return "X-Console-Token: " + Ask(port, "/console/token", fmt::format("127.0.0.1:{}", port)).second + "\r\n";
 }
 
 /// A connection that asks once, keeping it alive, and then says nothing more for as long as it lives.
@@ -106,9 +167,11 @@ class ConsoleInThePlayer : public Test {
     return port ? std::stoi(*port) : 0;
   }
 
-  /// Runs a line as the page would, and gives the status.
+  /// Runs a line as a plain client would, with the token, and gives the status.
   int Run(int port, std::string_view line) {
-    return Ask(port, "/console/run?command=" + PageEncoded(line), fmt::format("127.0.0.1:{}", port)).first;
+    return Ask(port, "/console/run?command=" + PageEncoded(line), fmt::format("127.0.0.1:{}", port), 20,
+               TokenHeader(port))
+        .first;
   }
 
   test::PlayerOutput Quit(int port) {
@@ -204,9 +267,15 @@ TEST_F(ConsoleInThePlayer, AnswersOnlyItsOwnNamesAndNoClientWaitsForAnothersIdle
       {"", 403},
   };
   for (const Case& c : cases) EXPECT_EQ(Ask(port, "/console/out", c.host).first, c.status) << c.host;
-  const auto [status, body] = Ask(port, "/console/run?command=" + PageEncoded("as rebound yes"), "evil.example");
+  // Every interface, the IPv6 ones too.
+  const int overIpv6 = Connect(port, 20, true);
+  ASSERT_GE(overIpv6, 0);
+  SendAll(overIpv6, fmt::format("GET /console/out HTTP/1.1\r\nHost: [::1]:{}\r\nConnection: close\r\n\r\n", port));
+  EXPECT_EQ(Answer(overIpv6).first, 200);
+  const auto [status, body] =
+      Ask(port, "/console/run?command=" + PageEncoded("as rebound yes"), "evil.example", 20, TokenHeader(port));
   EXPECT_EQ(status, 403);
-  EXPECT_THAT(Ask(port, "/console/run?command=" + PageEncoded("lp rebound"), "localhost").first, 200);
+  EXPECT_THAT(Run(port, "lp rebound"), 200);
   EXPECT_THAT(Ask(port, "/console/out", "localhost").second, HasSubstr("has not a key: rebound"))
       << "the refused line never ran";
 
@@ -278,6 +347,333 @@ TEST_F(ConsoleInThePlayer, ThePageInABrowserShowsPlainLinesRunsLuaAsTypedAndLink
   browser.Call("Fetch.disable");
   browser.Evaluate("new Promise((done) => setTimeout(done, 500))");
   EXPECT_EQ(browser.Evaluate("line.value"), R"("typed meanwhile")");
+  Quit(port);
+}
+
+/// The private address that a tester opens the console at, and a second site's, neither of which exists: the browser
+/// reaches both through a proxy of the test's own on the loopback.
+constexpr char kDevice[] = "192.168.77.1";
+constexpr char kOtherSite[] = "192.168.77.2";
+
+int PortOf(const std::string& url) { return std::stoi(url.substr(url.rfind(':') + 1)); }
+
+/// What a page of another site does to reach the console at `device`: each writes a preference of its own name.
+std::string AnotherSitesPage(const std::string& device) {
+  return kiln::ReplaceAll(R"(<!DOCTYPE html><title>games</title>
+<img src="http://DEVICE/console/run?command=as%2520img%2520yes">
+<script src="http://DEVICE/console/run?command=as%2520script%2520yes"></script>
+<iframe src="http://DEVICE/console/run?command=as%2520frame%2520yes"></iframe>
+<iframe name="sink"></iframe>
+<form id="form" method="POST" action="http://DEVICE/console/run" enctype="text/plain" target="sink">
+  <input name="as form yes" value="">
+</form>
+<script>
+  fetch("http://DEVICE/console/run?command=as%2520nocors%2520yes", { mode: "no-cors" });
+  fetch("http://DEVICE/console/run", { method: "POST", mode: "no-cors", body: "as nocorspost yes" });
+  fetch("http://DEVICE/console/run", { method: "POST", headers: { "X-Console-Token": "guess" }, body: "as preflight yes" })
+    .catch(() => {});
+  window.stolen = fetch("http://DEVICE/console/token").then((answer) => answer.text(), () => "unread");
+  document.getElementById("form").submit();
+</script>)",
+                          "DEVICE", device);
+}
+
+TEST_F(ConsoleInThePlayer, NoPageOfAnotherSiteRunsAnythingThroughTheTestersBrowserWhileTheConsolesOwnPageDoes) {
+  const int port = Start(R"({"ConsolePort": 0})");
+  ASSERT_GT(port, 0);
+  const std::string device = fmt::format("{}:{}", kDevice, port);
+
+  // What a browser sends for such a page to a plain-http private address: no Origin, no Sec-Fetch-*, its Referer.
+  const std::string referer = fmt::format("Referer: http://{}/\r\n", kOtherSite);
+  for (const std::string& target :
+       {"/console/run?command=" + PageEncoded("as raw yes"), std::string("/console/complete?command=he")}) {
+    const auto [status, body] = Ask(port, target, device, 20, referer);
+    EXPECT_EQ(status, 403) << target;
+    EXPECT_THAT(body, HasSubstr("X-Console-Token")) << "the answer says what is missing";
+  }
+  const UploadBody upload("raw.txt");
+  const int uploading = Connect(port);
+  SendAll(uploading, upload.Head(device, referer, 3) + upload.before + "raw" + upload.after);
+  EXPECT_EQ(Answer(uploading).first, 403);
+  EXPECT_FALSE(fs::exists(folder / "data/persistent/raw.txt"));
+
+  test::Browser probe;
+  if (!probe.IsUp()) GTEST_SKIP() << "Chromium is needed";
+  test::HttpServer other;
+  other.On("/", {.body = AnotherSitesPage(device), .headers = {{"Content-Type", "text/html"}}});
+  test::ForwardingProxy proxy({{device, port}, {kOtherSite, PortOf(other.Url())}});
+  test::Browser browser({"--proxy-server=http://" + proxy.Address()});
+  const auto consoleHeads = [&] {
+    std::vector<std::string> heads;
+    for (const std::string& head : proxy.Heads()) {
+      if (head.find("Host: " + device) != std::string::npos) heads.push_back(head);
+    }
+    return heads;
+  };
+  browser.Open(fmt::format("http://{}/", kOtherSite));
+  EXPECT_EQ(browser.Evaluate("window.stolen"), R"("unread")");
+  browser.Evaluate(fmt::format("location.href = 'http://{}/console/run?command=as%2520nav%2520yes'", device));
+  // img, script, iframe, the form, two no-cors fetches, the preflight and the navigation all reached the console.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (consoleHeads().size() < 9 && std::chrono::steady_clock::now() < deadline) usleep(20'000);
+  const std::vector<std::string> heads = consoleHeads();
+  ASSERT_GE(heads.size(), 9u) << kiln::Join(heads, "\n");
+  const auto image = std::find_if(heads.begin(), heads.end(),
+                                  [](const std::string& head) { return head.find("as%2520img") != std::string::npos; });
+  ASSERT_NE(image, heads.end());
+  EXPECT_THAT(*image, Not(HasSubstr("Origin:")));
+  EXPECT_THAT(*image, Not(HasSubstr("Sec-Fetch-")));
+  EXPECT_THAT(*image, HasSubstr(referer));
+
+  // The console's own page, at the same address, in the same browser, still works.
+  browser.Open(fmt::format("http://{}/", device));
+  browser.Evaluate(R"(line.value = "as mine yes"; line.dispatchEvent(new KeyboardEvent("keydown", {key: "Enter"})))");
+  EXPECT_TRUE(browser.WaitFor("output.textContent.includes('added mine = yes')"))
+      << browser.Evaluate("output.textContent");
+
+  for (const char* key : {"raw", "img", "script", "frame", "form", "nocors", "nocorspost", "preflight", "nav"}) {
+    Run(port, fmt::format("lp {}", key));
+  }
+  const std::string output = Ask(port, "/console/out", "localhost").second;
+  for (const char* key : {"raw", "img", "script", "frame", "form", "nocors", "nocorspost", "preflight", "nav"}) {
+    EXPECT_THAT(output, HasSubstr(fmt::format("has not a key: {}", key))) << "nothing of the other site ran";
+  }
+  Quit(port);
+}
+
+/// Connections that send a byte at a time, too often for a pause to end them, until the console closes them.
+class Dawdlers {
+ public:
+  /// Each sends `text` from its start, one byte every `pace`.
+  Dawdlers(int port, int count, const std::string& text) : text_(text) {
+    for (int i = 0; i < count; ++i) sockets_.push_back(Connect(port));
+    thread_ = std::thread([this] { Dawdle(); });
+  }
+  Dawdlers(const Dawdlers&) = delete;
+  ~Dawdlers() {
+    isStopping_ = true;
+    thread_.join();
+    for (const int socket : sockets_) close(socket);
+  }
+
+  /// How long each lasted, once all were closed by the console; nothing when they were not within a minute.
+  std::optional<std::vector<double>> AwaitClosed() {
+    thread_.join();
+    thread_ = std::thread([] {});
+    if (lasted_.size() < sockets_.size()) return std::nullopt;
+    return lasted_;
+  }
+
+  bool HaveStarted() const { return sent_ >= sockets_.size() * 3; }
+
+ private:
+  void Dawdle() {
+    constexpr auto kPace = std::chrono::milliseconds(100);
+    constexpr auto kLongest = std::chrono::minutes(1);
+    const auto start = std::chrono::steady_clock::now();
+    std::vector<bool> closed(sockets_.size(), false);
+    for (size_t at = 0; !isStopping_ && lasted_.size() < sockets_.size(); ++at) {
+      if (std::chrono::steady_clock::now() - start > kLongest) return;
+      for (size_t i = 0; i < sockets_.size(); ++i) {
+        if (closed[i]) continue;
+        pollfd watched{sockets_[i], POLLIN, 0};
+        char answer[4096];
+        const bool hasEnded = (poll(&watched, 1, 0) > 0 && recv(sockets_[i], answer, sizeof answer, 0) <= 0) ||
+                              send(sockets_[i], &text_[at % text_.size()], 1, MSG_NOSIGNAL) != 1;
+        if (hasEnded) {
+          closed[i] = true;
+          lasted_.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        } else {
+          ++sent_;
+        }
+      }
+      std::this_thread::sleep_for(kPace);
+    }
+  }
+
+  std::string text_;
+  std::vector<int> sockets_;
+  std::vector<double> lasted_;
+  std::atomic<size_t> sent_ = 0;
+  std::atomic<bool> isStopping_ = false;
+  std::thread thread_;
+};
+
+TEST_F(ConsoleInThePlayer, ClientsThatDawdleAreCutOffWithinSecondsAndNeverHoldUpAnother) {
+  const int port = Start(R"({"ConsolePort": 0})");
+  ASSERT_GT(port, 0);
+  const std::string host = fmt::format("127.0.0.1:{}", port);
+  // A head that never ends, and a body that comes at ten bytes a second.
+  Dawdlers heads(port, 10,
+                 fmt::format("GET /console/out HTTP/1.1\r\nHost: {}\r\nX-Padding: {}", host, std::string(8000, 'a')));
+  Dawdlers bodies(port, 4,
+                  fmt::format("POST /console/run HTTP/1.1\r\nHost: {}\r\n{}Content-Length: 100000\r\n\r\n{}", host,
+                              TokenHeader(port), std::string(100000, 'b')));
+  while (!heads.HaveStarted() || !bodies.HaveStarted()) usleep(10'000);
+  EXPECT_EQ(Ask(port, "/console/out", host, 3).first, 200) << "answered while they dawdle";
+
+  // Before, each could have lasted two hours.
+  for (Dawdlers* dawdlers : {&heads, &bodies}) {
+    const std::optional<std::vector<double>> lasted = dawdlers->AwaitClosed();
+    ASSERT_TRUE(lasted) << "every one was closed";
+    EXPECT_THAT(*lasted, Each(Lt(15.0)));
+  }
+
+  // More of them than there are workers hold up a request only until their deadline.
+  Dawdlers crowd(port, 24, fmt::format("GET /console/out HTTP/1.1\r\nHost: {}\r\nX-Padding: ", host));
+  while (!crowd.HaveStarted()) usleep(10'000);
+  EXPECT_EQ(Ask(port, "/console/out", host, 15).first, 200);
+  Quit(port);
+}
+
+/// The resident memory of a process, in megabytes.
+double ResidentMegabytes(pid_t process) {
+  std::ifstream status(fmt::format("/proc/{}/status", process));
+  for (std::string line; std::getline(status, line);) {
+    if (line.starts_with("VmRSS:")) return std::stod(line.substr(6)) / 1024;
+  }
+  return 0;
+}
+
+TEST_F(ConsoleInThePlayer, ALargeUploadGoesToDiskAsItArrivesWhileTheGameKeepsDrawing) {
+  const int port = Start(R"({"ConsolePort": 0})");
+  ASSERT_GT(port, 0);
+  const std::string host = fmt::format("127.0.0.1:{}", port);
+  const std::string token = TokenHeader(port);
+  Run(port, "luam");
+
+  // More than the disk has is refused before a byte of the file is read.
+  const UploadBody huge("huge.bin");
+  const int refusing = Connect(port);
+  SendAll(refusing, huge.Head(host, token, uintmax_t{1} << 50) + huge.before);
+  const auto [refusedStatus, refusal] = Answer(refusing);
+  EXPECT_EQ(refusedStatus, 413);
+  EXPECT_THAT(refusal, HasSubstr("the free space"));
+
+  // The game's frame counter and the player's memory, sampled through the console while the file arrives.
+  std::atomic<bool> isUploading = true;
+  struct Sample {
+    double seconds;
+    int frame;
+    double megabytes;
+  };
+  std::vector<Sample> samples;
+  const double before = ResidentMegabytes(child);
+  std::thread sampler([&] {
+    const auto start = std::chrono::steady_clock::now();
+    while (isUploading) {
+      Run(port, "print('frame ' .. Time.frameCount)");
+      const std::string output = Ask(port, "/console/out", host).second;
+      const size_t at = output.rfind("LUA: frame ");
+      if (at == std::string::npos) continue;
+      samples.push_back({std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(),
+                         std::stoi(output.substr(at + 11)), ResidentMegabytes(child)});
+    }
+  });
+  constexpr uintmax_t kSize = uintmax_t{1} << 30;
+  const UploadBody large("large.bin");
+  const int uploading = Connect(port, 120);
+  bool isSent = SendAll(uploading, large.Head(host, token, kSize) + large.before);
+  const std::string piece(1 << 20, 'x');
+  for (uintmax_t sent = 0; isSent && sent < kSize; sent += piece.size()) isSent = SendAll(uploading, piece);
+  isSent = isSent && SendAll(uploading, large.after);
+  const auto [status, answer] = Answer(uploading);
+  isUploading = false;
+  sampler.join();
+
+  EXPECT_TRUE(isSent);
+  EXPECT_EQ(status, 200) << answer;
+  EXPECT_THAT(answer, HasSubstr("Received successfully: "));
+  EXPECT_EQ(fs::file_size(folder / "data/persistent/large.bin"), kSize);
+  ASSERT_GE(samples.size(), 3u) << "the main thread answered all along";
+  double longestGap = 0, most = before;
+  for (size_t i = 1; i < samples.size(); ++i) {
+    longestGap = std::max(longestGap, samples[i].seconds - samples[i - 1].seconds);
+    most = std::max(most, samples[i].megabytes);
+  }
+  EXPECT_GT(samples.back().frame, samples.front().frame) << "frames were drawn all along";
+  EXPECT_LT(longestGap, 2.0) << "before, the game froze for seconds";
+  EXPECT_LT(most - before, 100.0) << "before, it held the whole file twice";
+  Run(port, "exit");
+  Quit(port);
+}
+
+TEST_F(ConsoleInThePlayer, APortOutsideTheRangeIsRefusedWhenTheSettingsAreRead) {
+  folder.Write("settings.json", R"({"ConsolePort": 70000})");
+  const pid_t player = test::LaunchPlayer(
+      folder.Root(), {"--headless", "--frames", "5", "--settings", (folder / "settings.json").string()});
+  const test::PlayerOutput run = test::FinishPlayer(player, folder.Root());
+  EXPECT_EQ(run.exitCode, 2);
+  EXPECT_THAT(run.err, HasSubstr("settings.json"));
+  EXPECT_THAT(run.err, HasSubstr("ConsolePort: 70000 is not a port"));
+}
+
+TEST_F(ConsoleInThePlayer, ThePageShowsTheModeKeepsAChunksLinesFollowsAFullOutputAndLinksEveryName) {
+  test::Browser browser;
+  if (!browser.IsUp()) GTEST_SKIP() << "Chromium is needed";
+  const int port = Start(R"({"ConsolePort": 0})");
+  ASSERT_GT(port, 0);
+  folder.Write("data/persistent/odd #1?.txt", "odd");
+  folder.Write("data/persistent/caf\xe9.txt", "latin");
+  browser.Open(fmt::format("http://localhost:{}/", port));
+  const auto type = [&](const std::string& text) {
+    browser.Evaluate(
+        fmt::format(R"(line.value = {}; line.dispatchEvent(new KeyboardEvent("keydown", {{key: "Enter"}})))",
+                    nlohmann::json(text).dump()));
+  };
+  const std::string lastSpan = "[...document.querySelectorAll('#output span')].pop()?.textContent";
+
+  type("luam");
+  EXPECT_TRUE(browser.WaitFor("prompt.textContent === 'luam >'"));
+  // A pasted chunk keeps its line breaks.
+  type("local x = 40\nx = x + 2\nprint('sum ' .. x)");
+  EXPECT_TRUE(browser.WaitFor("output.textContent.includes('LUA: sum 42')")) << browser.Evaluate(lastSpan);
+  // Once the buffer is full, an entry as long as the one that drops out still shows.
+  type("for i = 1, 400 do print('score=' .. i % 10) end");
+  ASSERT_TRUE(browser.WaitFor(lastSpan + " === 'LUA: score=0'")) << browser.Evaluate(lastSpan);
+  type("print('score=7')");
+  EXPECT_TRUE(browser.WaitFor(lastSpan + " === 'LUA: score=7'")) << browser.Evaluate(lastSpan);
+  type("exit");
+  EXPECT_TRUE(browser.WaitFor("prompt.textContent === '>'"));
+  // A line that the console refuses says why, under the output.
+  browser.Evaluate(R"(line.value = "as big " + "x".repeat(1100000);
+      line.dispatchEvent(new KeyboardEvent("keydown", {key: "Enter"})))");
+  EXPECT_TRUE(browser.WaitFor("document.getElementById('failure')?.textContent.startsWith('413: Refused')"));
+
+  // Each file of a listing downloads through its link, whatever its name holds, and so does the web address after it.
+  type("pdirs");
+  type("getpfile odd");
+  ASSERT_TRUE(
+      browser.WaitFor("[...document.querySelectorAll('#output a')].some((a) => a.href.includes('/download/odd'))"));
+  const auto fetched = [&](const std::string& condition) {
+    return browser.Evaluate(
+        fmt::format("Promise.all([...document.querySelectorAll('#output a')].filter((a) => {}).map((a) => "
+                    "fetch(a.href).then((answer) "
+                    "=> answer.text())))",
+                    condition));
+  };
+  EXPECT_EQ(fetched("a.textContent.endsWith('odd #1?.txt')"), R"(["odd"])");
+  EXPECT_EQ(fetched("a.textContent.endsWith('caf\\uFFFD.txt')"), R"(["latin"])");
+  EXPECT_EQ(fetched("a.textContent.startsWith('http')"), R"(["odd"])");
+
+  // At a phone's narrowest, the upload's answer stays on the screen.
+  constexpr int kNarrowest = 320;
+  browser.Call("Emulation.setDeviceMetricsOverride",
+               {{"width", kNarrowest}, {"height", 640}, {"deviceScaleFactor", 1}, {"mobile", true}});
+  const std::string name = "a-rather-long-name-of-a-file-that-a-tester-uploads-from-the-phone-in-hand.txt";
+  folder.Write(name, "from the phone");
+  browser.Open(fmt::format("http://localhost:{}/upload.html", port));
+  const test::Browser::Json document = browser.Call("DOM.getDocument");
+  const test::Browser::Json input =
+      browser.Call("DOM.querySelector", {{"nodeId", document["root"]["nodeId"]}, {"selector", "#file"}});
+  browser.Call("DOM.setFileInputFiles",
+               {{"nodeId", input["nodeId"]}, {"files", test::Browser::Json::array({(folder / name).string()})}});
+  browser.Evaluate("document.querySelector('button[type=submit]').click()");
+  ASSERT_TRUE(browser.WaitFor("answer.textContent.startsWith('Received successfully')"))
+      << browser.Evaluate("answer.textContent");
+  EXPECT_EQ(fs::file_size(folder / "data/persistent" / name), 14u);
+  EXPECT_EQ(browser.Evaluate("document.documentElement.scrollWidth"), std::to_string(kNarrowest));
+  EXPECT_EQ(browser.Evaluate(fmt::format("answer.getBoundingClientRect().right <= {}", kNarrowest)), "true");
   Quit(port);
 }
 

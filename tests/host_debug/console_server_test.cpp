@@ -18,18 +18,34 @@ using namespace kiln;
 
 class ConsoleServerTest : public test::EngineTest {
  protected:
-  ConsoleServerTest() {
+  ConsoleServerTest() { Start(); }
+
+  void Start() {
     server = ConsoleServer::Instance();
     server->StartServer(0, true);
+    token = Request("/console/token", {}, std::nullopt, false)->Text();
   }
 
   std::string Url(const std::string& path) const { return fmt::format("http://127.0.0.1:{}{}", server->Port(), path); }
 
+  /// With the token of this start, as the console's page sends it, unless `withToken` is false.
   std::shared_ptr<WebRequest> Request(const std::string& path, HttpHeaders headers = {},
-                                      std::optional<std::string> body = std::nullopt) {
+                                      std::optional<std::string> body = std::nullopt, bool withToken = true) {
+    if (withToken) headers["X-Console-Token"] = token;
     const auto request = WebRequest::Send({.url = Url(path), .body = std::move(body), .headers = std::move(headers)});
     EXPECT_TRUE(StepUntil([&] { return request->IsDone(); })) << path;
     return request;
+  }
+
+  std::shared_ptr<WebRequest> Upload(const std::string& name, const std::string& content, HttpHeaders headers = {},
+                                     bool withToken = true) {
+    const std::string body = fmt::format(
+        "--edge\r\nContent-Disposition: form-data; name=\"filename\"\r\n\r\n{}\r\n"
+        "--edge\r\nContent-Disposition: form-data; name=\"file\"; filename=\"x\"\r\nContent-Type: text/plain\r\n\r\n"
+        "{}\r\n--edge--\r\n",
+        name, content);
+    headers["Content-Type"] = "multipart/form-data; boundary=edge";
+    return Request("/upload", std::move(headers), body, withToken);
   }
 
   std::string Run(const std::string& line) {
@@ -46,6 +62,7 @@ class ConsoleServerTest : public test::EngineTest {
   }
 
   Ref<ConsoleServer> server;
+  std::string token;
 };
 
 TEST_F(ConsoleServerTest, ServesItsPagesAndTheAppsFiles) {
@@ -131,27 +148,132 @@ TEST_F(ConsoleServerTest, RunsCommandsFromThePageAndShowsLogTextAsText) {
   TakeErrors();
 }
 
-TEST_F(ConsoleServerTest, UploadsLandInThePersistentFolderUnderASafeName) {
-  const auto upload = [&](const std::string& name) {
-    const std::string body = fmt::format(
-        "--edge\r\nContent-Disposition: form-data; name=\"filename\"\r\n\r\n{}\r\n"
-        "--edge\r\nContent-Disposition: form-data; name=\"file\"; filename=\"x\"\r\nContent-Type: text/plain\r\n\r\n"
-        "uploaded\r\n--edge--\r\n",
-        name);
-    return Request("/upload", {{"Content-Type", "multipart/form-data; boundary=edge"}}, body);
+TEST_F(ConsoleServerTest, RunsWritesAndCompletesOnlyWithTheTokenOfThisStart) {
+  // What a page of another site can make a browser send: no token, or one guessed.
+  const auto attempts = [&](const HttpHeaders& headers) {
+    return std::vector<int>{
+        Request("/console/run?command=as%2520pwned%2520get", headers, std::nullopt, false)->Status(),
+        Request("/console/run", headers, "as pwned post", false)->Status(),
+        Request("/console/complete?command=he", headers, std::nullopt, false)->Status(),
+        Upload("pwned.txt", "pwned", headers, false)->Status(),
+    };
   };
-  const auto stored = upload("drop/note.txt");
+  const std::string previous = token;
+  server->Stop();
+  Start();
+  ASSERT_NE(token, previous) << "each start makes its own";
+  ASSERT_EQ(token.size(), 64u);
+  for (const std::string& wrong : {std::string(), std::string("guess"), previous, token.substr(1) + "0"}) {
+    SCOPED_TRACE(wrong);
+    HttpHeaders headers;
+    if (!wrong.empty()) headers["X-Console-Token"] = wrong;
+    EXPECT_THAT(attempts(headers), testing::Each(403));
+  }
+  EXPECT_FALSE(Preferences::HasKey("pwned"));
+  EXPECT_FALSE(std::filesystem::exists(Application::PersistentDataPath() + "/pwned.txt"));
+  EXPECT_THAT(Request("/console/run", {}, "help", false)->Text(), testing::HasSubstr("X-Console-Token"));
+  EXPECT_THAT(Request("/console/out", {}, std::nullopt, false)->Text(), testing::Not(testing::HasSubstr("Commands:")))
+      << "a refused completion logs nothing either";
+
+  // Reading stays open; the token itself only to a page of the console's own origin.
+  for (const char* path : {"/", "/console.js", "/upload.html", "/console/out", "/console/commandHistory?index=0"}) {
+    EXPECT_EQ(Request(path, {}, std::nullopt, false)->Status(), 200) << path;
+  }
+  const auto answer = Request("/console/token", {}, std::nullopt, false);
+  EXPECT_EQ(answer->Response().Header("Cross-Origin-Resource-Policy").value_or(""), "same-origin");
+  EXPECT_EQ(answer->Response().Header("X-Content-Type-Options").value_or(""), "nosniff");
+  EXPECT_EQ(Request("/console/token", {{"Origin", "http://games.example"}}, std::nullopt, false)->Status(), 403);
+
+  EXPECT_EQ(Request("/console/run", {}, "as mine yes")->Status(), 200);
+  EXPECT_EQ(Preferences::GetString("mine"), "yes");
+}
+
+TEST_F(ConsoleServerTest, RunsALineOfAnyLengthFromABodyAndTellsTheModeAndEachChangeOfTheOutput) {
+  std::vector<std::string> ran;
+  const auto runner = [&](std::string text) { return ran.push_back(text), "DONE"; };
+  server->AddLuaStartAction(runner, runner, "LUA:");
+  // Far beyond what fits in an address, doubly encoded as a page would.
+  std::string chunk = "s = ''\n";
+  for (int i = 0; i < 1500; ++i) chunk += "s = s .. '星'\n";
+  const auto long_ = Request("/console/run", {{"Content-Type", "text/plain; charset=utf-8"}}, "luam " + chunk);
+  EXPECT_EQ(long_->Status(), 200);
+  EXPECT_EQ(long_->Response().Header("X-Console-Mode").value_or(""), "luam");
+  EXPECT_THAT(ran, testing::ElementsAre(chunk.substr(0, chunk.size() - 1))) << "whole, with its line breaks";
+  Request("/console/run", {}, "exit");
+  EXPECT_EQ(Request("/console/out")->Response().Header("X-Console-Mode").value_or("none"), "");
+
+  // A full buffer keeps its length when an entry of the same length replaces its oldest.
+  for (int i = 0; i < 400; ++i) Console::Log("score=" + std::to_string(i % 10));
+  const auto before = Request("/console/out");
+  Console::Log("score=7");
+  const auto after = Request("/console/out");
+  EXPECT_NE(before->Response().Header("X-Console-Sequence"), after->Response().Header("X-Console-Sequence"));
+}
+
+TEST_F(ConsoleServerTest, UploadsLandInThePersistentFolderUnderASafeNameOrAreRefusedWithTheReason) {
+  const std::string persistent = Application::PersistentDataPath();
+  const auto stored = Upload("drop/note.txt", "uploaded");
   EXPECT_EQ(stored->Status(), 200);
-  EXPECT_THAT(stored->Text(), testing::StartsWith("Received successfully: "));
-  std::ifstream file(Application::PersistentDataPath() + "/drop/note.txt");
+  EXPECT_EQ(stored->Text(), "Received successfully: " + persistent + "/drop/note.txt");
+  std::ifstream file(persistent + "/drop/note.txt");
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(file), {}), "uploaded");
 
-  EXPECT_EQ(upload("pack.ZIP")->Text(), "unzip callback not registered");
-  EXPECT_EQ(upload("../outside.txt")->Status(), 400);
-  EXPECT_FALSE(std::filesystem::exists(Application::PersistentDataPath() + "/../outside.txt"));
+  const auto zip = Upload("x.ZIP", "zip");
+  EXPECT_EQ(zip->Status(), 200);
+  EXPECT_THAT(zip->Text(), testing::StartsWith("Received successfully: " + persistent + "/x.ZIP"));
+  EXPECT_THAT(zip->Text(), testing::HasSubstr("unzip callback not registered"));
+  EXPECT_TRUE(std::filesystem::exists(persistent + "/x.ZIP"));
+
+  Preferences::SetString("kept", "before");
+  struct Case {
+    std::string name;
+    int status;
+    std::string says;
+  };
+  const Case refused[] = {
+      {"", 400, "names no file"},
+      {std::string(256, 'n'), 400, "longer than the 255 bytes"},
+      {"../outside.txt", 400, "leaves the persistent folder"},
+      {"preferences.db", 400, "preferences' database"},
+      {"./preferences.db-wal", 400, "preferences' database"},
+  };
+  for (const Case& c : refused) {
+    SCOPED_TRACE(c.name);
+    const auto answer = Upload(c.name, "refused");
+    EXPECT_EQ(answer->Status(), c.status);
+    EXPECT_THAT(answer->Text(), testing::HasSubstr(c.says));
+  }
+  EXPECT_FALSE(std::filesystem::exists(persistent + "/../outside.txt"));
+  EXPECT_EQ(Preferences::GetString("kept"), "before");
+
+  server->SetUploadLimit(1000);
+  const auto large = Upload("large.bin", std::string(5000, 'x'));
+  EXPECT_EQ(large->Status(), 413);
+  EXPECT_THAT(large->Text(), testing::HasSubstr("upload limit"));
+  EXPECT_EQ(Upload("small.bin", "fits")->Status(), 200);
+  EXPECT_FALSE(std::filesystem::exists(persistent + "/large.bin"));
+  for (const auto& entry : std::filesystem::directory_iterator(persistent)) {
+    EXPECT_FALSE(entry.path().filename().string().starts_with(".upload-")) << "no draft is left behind";
+  }
 }
 
 TEST_F(ConsoleServerTest, StoppingReleasesARequestThatWaitsForTheMainThread) {
+  // A line whose work waits for the main thread when the console stops never runs, and says so.
+  bool hasRun = false;
+  Console::RegisterCommand(
+      "later", "runs on the main thread", [&](const std::vector<std::string>&) { hasRun = true; }, true);
+  const auto later =
+      WebRequest::Send({.url = Url("/console/run"), .body = "later", .headers = {{"X-Console-Token", token}}});
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (Console::Output().find("> later") == std::string::npos && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::yield();
+  }
+  server->Stop();
+  EXPECT_TRUE(StepUntil([&] { return later->IsDone(); }));
+  EXPECT_EQ(later->Status(), 503);
+  EXPECT_FALSE(hasRun);
+  Start();
+
   std::atomic<bool> isWaiting = false;
   Console::RegisterCommand(
       "wait", "waits for the main thread",
@@ -160,16 +282,18 @@ TEST_F(ConsoleServerTest, StoppingReleasesARequestThatWaitsForTheMainThread) {
         ConsoleServer::Invoke([] {});
       },
       false);
-  const auto request = WebRequest::Get(Url("/console/run?command=wait"));
+  const auto request =
+      WebRequest::Send({.url = Url("/console/run?command=wait"), .headers = {{"X-Console-Token", token}}});
   while (!isWaiting) std::this_thread::yield();
   server->Stop();
   EXPECT_FALSE(server->isStarted());
   EXPECT_TRUE(StepUntil([&] { return request->IsDone(); }));
 
-  server->StartServer(0, false);
+  Start();
   Console::RegisterCommand(
       "halt", "stops the console from the main thread", [&](const std::vector<std::string>&) { server->Stop(); }, true);
-  const auto halted = WebRequest::Get(Url("/console/run?command=halt"));
+  const auto halted =
+      WebRequest::Send({.url = Url("/console/run?command=halt"), .headers = {{"X-Console-Token", token}}});
   EXPECT_TRUE(StepUntil([&] { return halted->IsDone(); }));
   EXPECT_EQ(halted->Status(), 200);
   EXPECT_FALSE(server->isStarted());
@@ -186,6 +310,8 @@ TEST_F(ConsoleServerTest, StoppingReleasesARequestThatWaitsForTheMainThread) {
   worker.join();
   EXPECT_TRUE(ranOnMain);
 
+  for (const int port : {-1, 65536, 70000}) EXPECT_THROW(server->StartServer(port, false), Error) << port;
+  EXPECT_FALSE(server->isStarted());
   server->StartServer(0, false);
   server->StartServer(0, false);
   EXPECT_TRUE(server->isRunning());

@@ -35,7 +35,7 @@ std::string FindOnPath(const std::string& name) {
 
 }  // namespace
 
-Browser::Browser() {
+Browser::Browser(const std::vector<std::string>& options) {
   const std::string program = FindOnPath("chromium");
   if (program.empty()) return;
   // The protocol's pipes are the browser's descriptors 3 (what it reads) and 4 (what it writes).
@@ -54,8 +54,13 @@ Browser::Browser() {
                                     "--disable-gpu",
                                     "--disable-dev-shm-usage",
                                     "--disable-background-timer-throttling",
-                                    "--user-data-dir=" + profile_.Root().string(),
-                                    "about:blank"};
+                                    "--disable-quic",
+                                    "--disable-background-networking",
+                                    "--disable-component-update",
+                                    "--disable-sync",
+                                    "--user-data-dir=" + profile_.Root().string()};
+  words.insert(words.end(), options.begin(), options.end());
+  words.push_back("about:blank");
   // Its sandbox refuses to run as root, and is needed nowhere else.
   if (geteuid() == 0) words.insert(words.begin() + 1, "--no-sandbox");
   pid_ = StartChild(std::move(words), [&] {

@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "support/temp_folder.h"
 
@@ -22,7 +23,8 @@ class Browser {
  public:
   using Json = nlohmann::json;
 
-  Browser();
+  /// `options` are more of the browser's command line, such as "--proxy-server=127.0.0.1:8080".
+  explicit Browser(const std::vector<std::string>& options = {});
   Browser(const Browser&) = delete;
   ~Browser();
 

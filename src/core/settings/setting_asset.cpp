@@ -12,6 +12,17 @@ std::string SettingAsset::GetCopyRightString() const {
 
 std::string SettingAsset::GetBaseUrl() const { return fmt::format("{}/{}/{}/", BaseUrl, RootFolder, BuildTime); }
 
+void SettingAsset::Check() const {
+  constexpr int kHighestPort = 65535;
+  if (ConsolePort < 0 || ConsolePort > kHighestPort) {
+    throw Error("ConsolePort: {} is not a port, which is 1 to {} (or 0 for any free one)", ConsolePort, kHighestPort);
+  }
+  if (ConsoleUploadMegabytes < 0) {
+    throw Error("ConsoleUploadMegabytes: {} is below 0 (0 leaves the free space as the only limit)",
+                ConsoleUploadMegabytes);
+  }
+}
+
 void keyValuePair::Describe(Class<keyValuePair>& c) {
   c.Field("key", &keyValuePair::key, kSetting).Field("value", &keyValuePair::value, kSetting);
 }
@@ -63,6 +74,7 @@ void SettingAsset::Describe(Class<SettingAsset>& c) {
       .Field("AllowPlainHttpContent", &SettingAsset::AllowPlainHttpContent, kSetting)
       .Field("ConsoleTapSequence", &SettingAsset::ConsoleTapSequence, kSetting)
       .Field("ConsolePort", &SettingAsset::ConsolePort, kSetting)
+      .Field("ConsoleUploadMegabytes", &SettingAsset::ConsoleUploadMegabytes, kSetting)
       .Field("AF_DEV_KEY", &SettingAsset::AF_DEV_KEY, kSaved)
       .Field("AndroidPackageName", &SettingAsset::AndroidPackageName, kSetting)
       .Field("PromoteLogTapSequence", &SettingAsset::PromoteLogTapSequence, kSetting);

@@ -26,6 +26,9 @@ class SettingAsset : public kiln::Asset {
   std::string GetCopyRightString() const;
   std::string GetBaseUrl() const;
 
+  /// Throws an Error that names the first setting whose value cannot be used.
+  void Check() const;
+
   static void Describe(kiln::Class<SettingAsset>& c);
 
   kiln::SystemLanguage Language = kiln::SystemLanguage::kEnglish;
@@ -75,6 +78,8 @@ class SettingAsset : public kiln::Asset {
   /// The taps that switch the debug console on, and the port it listens on: 0 takes any free one, which the log names.
   std::vector<CommandPosEnum> ConsoleTapSequence;
   int ConsolePort = 55055;
+  /// The largest upload that the console takes, in megabytes; 0 leaves the free space as the only limit.
+  int ConsoleUploadMegabytes = 0;
 
   /// The key that AppsFlyer issued for the app, and the app's package name on Android (the Android side's answer when
   /// empty). Neither is ever logged.

@@ -4,6 +4,7 @@
 #include <regex>
 
 #include "host/debug/console_server.h"
+#include "kiln/net/url.h"
 #include "kiln/net/web_request.h"
 #include "kiln/system/application.h"
 #include "kiln/system/calendar.h"
@@ -78,6 +79,11 @@ void Visit(const std::filesystem::path& folder, bool skipsMeta,
     if (skipsMeta && it->path().filename().string().ends_with(".meta")) continue;
     visit(it->path());
   }
+}
+
+bool IsInside(const std::filesystem::path& file, const std::filesystem::path& folder) {
+  const std::filesystem::path inside = file.lexically_normal().lexically_relative(folder.lexically_normal());
+  return !inside.empty() && *inside.begin() != "..";
 }
 
 std::string Relative(const std::filesystem::path& file, const std::filesystem::path& folder) {
@@ -216,6 +222,7 @@ void Console::AddCommands() {
          std::deque<std::string> history = std::move(buffers_.m_history);
          buffers_ = {};
          buffers_.m_history = std::move(history);
+         ++outputSequence_;
        }},
       {"lp", "list playerprefs", true,
        [](Arguments arguments) {
@@ -300,6 +307,7 @@ void Console::Log(const std::string& text) {
   const std::string now = kiln::IsMainThread() ? kiln::Calendar::LocalNow().Format() : std::string();
   const std::lock_guard guard(console.lock_);
   console.Append(console.buffers_.m_output, (now.empty() ? console.clock_ : now) + " : " + text);
+  ++console.outputSequence_;
 }
 
 void Console::LogCommand(const std::string& text) { Log(std::string(COMMAND_OUTPUT_PREFIX) + EscapeMarkup(text)); }
@@ -312,7 +320,19 @@ std::string Console::Output() {
     if (!output.empty()) output += '\n';
     output += entry;
   }
-  return output;
+  // A file's name may hold bytes that are not UTF-8; the page reads the output as UTF-8.
+  return kiln::ToUtf8(kiln::ToUtf32(output));
+}
+
+uint64_t Console::OutputSequence() {
+  Console& console = Instance();
+  const std::lock_guard guard(console.lock_);
+  return console.outputSequence_;
+}
+
+std::string_view Console::ModeName() {
+  static constexpr std::string_view kNames[] = {"", "lua", "luam", "log -f"};
+  return kNames[Instance().state_.load()];
 }
 
 std::optional<std::string> Console::PreviousCommand(int index) {
@@ -497,7 +517,13 @@ void Console::ListFiles(const std::string& folder, const std::vector<std::string
     }
     std::error_code failure;
     const double kilobytes = static_cast<double>(std::filesystem::file_size(file, failure)) / kBytesPerKilobyte;
-    Log(fmt::format("{:->10.2f}KB - {}", failure ? 0.0 : kilobytes, EscapeMarkup(path)));
+    const std::string shown = EscapeMarkup(kiln::ToUtf8(kiln::ToUtf32(path)));
+    // A file that the console serves links to its download by its full path, every byte of which the link encodes.
+    const bool isServed = IsInside(file, kiln::Application::PersistentDataPath()) ||
+                          IsInside(file, kiln::Application::TemporaryCachePath());
+    const std::string link =
+        isServed ? fmt::format("<a href=\"download/{}\">{}</a>", kiln::PercentEncode(path, "/"), shown) : shown;
+    Log(fmt::format("{:->10.2f}KB - {}", failure ? 0.0 : kilobytes, link));
   });
 }
 
@@ -509,7 +535,7 @@ void Console::LinkFile(const std::string& folder, const std::vector<std::string>
     if (!found && ToLower(file.string()).find(wanted) != std::string::npos) found = file;
   });
   if (!found) return;
-  Log("-> " + EscapeMarkup(DownloadPrefix() + Relative(*found, folder)));
+  Log("-> " + EscapeMarkup(DownloadPrefix() + kiln::PercentEncode(Relative(*found, folder), "/")));
 }
 
 void Console::CopyShippedFile(const std::vector<std::string>& arguments) {
@@ -538,7 +564,7 @@ void Console::CopyShippedFile(const std::vector<std::string>& arguments) {
   }
   // The copy takes the shipped file's place under the persistent folder, so that the link leads to it.
   kiln::ReplaceFile(kiln::JoinInside(persistent, relative), bytes);
-  Log("-> " + EscapeMarkup(DownloadPrefix() + relative));
+  Log("-> " + EscapeMarkup(DownloadPrefix() + kiln::PercentEncode(relative, "/")));
 }
 
 }  // namespace plumwick

@@ -9,9 +9,16 @@
 #include <string>
 #include <vector>
 
+#include "kiln/system/error.h"
 #include "kiln/system/log.h"
 
 namespace plumwick {
+
+/// What a command's work for the main thread throws when the console stops before it could run: it never ran.
+class ConsoleStopped : public kiln::Error {
+ public:
+  using Error::Error;
+};
 
 /// One command of the console.
 struct CommandAttribute {
@@ -71,7 +78,12 @@ class Console {
   static void Log(const std::string& text);
   static void LogCommand(const std::string& text);
 
+  /// Always UTF-8: a byte that is not becomes U+FFFD.
   static std::string Output();
+  /// Changes whenever the output does, also once its buffer is full and an entry drops out.
+  static uint64_t OutputSequence();
+  /// The mode as the line that enters it begins: "lua", "luam", "log -f", or empty outside a mode.
+  static std::string_view ModeName();
   static std::optional<std::string> PreviousCommand(int index);
   static std::string Complete(const std::string& partial);
 
@@ -82,7 +94,8 @@ class Console {
   static void RegisterCommand(const std::string& name, const std::string& help, CommandAttribute::Handler callback,
                               bool runOnMainThread);
 
-  /// How the console runs work on the main thread and waits for it: set by the console server.
+  /// How the console runs work on the main thread and waits for it: set by the console server. The runner throws
+  /// ConsoleStopped when the work was dropped.
   static void SetMainThreadRunner(std::function<void(std::function<void()>)> runner);
 
   static State CurrentState();
@@ -125,6 +138,7 @@ class Console {
   mutable std::mutex lock_;
   Buffers buffers_;
   std::atomic<int> state_ = STATE_NONE;
+  uint64_t outputSequence_ = 0;
   std::string filterKey_;
   std::string clock_;
   std::function<void(std::function<void()>)> mainThreadRunner_;

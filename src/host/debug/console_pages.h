@@ -5,7 +5,8 @@
 
 namespace plumwick {
 
-/// The console's own pages, built into the program: "index.html", "console.css", "favicon.ico" and "upload.html".
+/// The console's own pages, built into the program: "index.html", "console.css", "console.js", "favicon.ico" and
+/// "upload.html".
 std::optional<std::string_view> FindConsolePage(std::string_view name);
 
 }  // namespace plumwick

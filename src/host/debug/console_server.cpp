@@ -1,9 +1,10 @@
 #include "host/debug/console_server.h"
 
 #include <arpa/inet.h>
-#include <httplib.h>
+#include <fcntl.h>
 #include <ifaddrs.h>
 #include <netinet/in.h>
+#include <sys/random.h>
 #include <unistd.h>
 
 #include <condition_variable>
@@ -11,7 +12,9 @@
 #include <fstream>
 #include <regex>
 #include <thread>
+#include <variant>
 
+#include "host/debug/bounded_server.h"
 #include "host/debug/console.h"
 #include "host/debug/console_pages.h"
 #include "kiln/system/application.h"
@@ -30,11 +33,31 @@ constexpr size_t kBlockSize = 65536;
 constexpr int kMostDecodings = 4;
 constexpr std::chrono::seconds kLongestStart{5};
 
-/// Enough that a second tab, or a browser's spare connections, never wait for each other.
-constexpr size_t kWorkers = 8;
-/// How long an idle connection keeps its worker, and how long a request may take to arrive.
+/// Enough that a second tab, or a browser's spare connections, never wait for each other, and that a few clients that
+/// dawdle leave most of them free.
+constexpr size_t kWorkers = 16;
+/// How long an idle connection keeps its worker, and how long a client may pause while it sends.
 constexpr time_t kKeepAliveSeconds = 1;
 constexpr time_t kReadTimeoutSeconds = 2;
+/// A request's head arrives whole within this time; its body within the grace and a second for every so many bytes.
+constexpr BoundedServer::Limits kRequestLimits{
+    .headTime = std::chrono::seconds(4), .bodyGrace = std::chrono::seconds(4), .slowestBodyRate = 16 * 1024};
+
+/// A command line sent as a request's body, which a line too long for an address is.
+constexpr size_t kLongestLine = 1 << 20;
+/// An upload never leaves the disk with less free than this.
+constexpr uintmax_t kSpareBytes = uintmax_t{64} << 20;
+/// The longest name of one file or folder, in bytes.
+constexpr size_t kLongestFileName = 255;
+constexpr size_t kLongestUploadName = 4096;
+/// The preferences' database and its journals, which are open while the app runs: a copy put in their place would be
+/// lost under what the open database writes.
+constexpr std::string_view kPreferencesFiles[] = {"preferences.db", "preferences.db-wal", "preferences.db-shm",
+                                                  "preferences.db-journal"};
+
+/// The header that proves a request comes from the console's own page, or from a client that asked for the token.
+constexpr char kTokenHeader[] = "X-Console-Token";
+constexpr size_t kTokenBytes = 32;
 
 /// Extensions that the file route serves, with their content types, in the order of the route's pattern.
 constexpr std::pair<std::string_view, std::string_view> kFileTypes[] = {
@@ -53,7 +76,7 @@ constexpr std::pair<std::string_view, std::string_view> kFileTypes[] = {
     {"txt", "text/html"},
 };
 constexpr std::string_view kBinary = "application/octet-stream";
-constexpr std::string_view kPlainText = "text/plain";
+constexpr std::string_view kPlainText = "text/plain; charset=utf-8";
 
 // The status label, at the top left of the screen.
 constexpr kiln::Vector2 kLabelPlace{4, -3};
@@ -118,13 +141,110 @@ bool IsFile(const std::optional<std::filesystem::path>& path) {
   return path && std::filesystem::is_regular_file(*path, failure);
 }
 
+/// Random from the system's own source, which a page cannot guess: hex text.
+std::string MakeToken() {
+  unsigned char bytes[kTokenBytes];
+  for (size_t filled = 0; filled < sizeof bytes;) {
+    const ssize_t got = getrandom(bytes + filled, sizeof bytes - filled, 0);
+    if (got < 0 && errno != EINTR) throw kiln::Error("the console cannot make its token: {}", strerror(errno));
+    if (got > 0) filled += static_cast<size_t>(got);
+  }
+  std::string token;
+  for (const unsigned char byte : bytes) token += fmt::format("{:02x}", byte);
+  return token;
+}
+
+/// Takes as long for every wrong token, so that its time tells nothing of how much of it was right.
+bool IsSameToken(std::string_view given, std::string_view token) {
+  if (given.size() != token.size()) return false;
+  unsigned char difference = 0;
+  for (size_t i = 0; i < token.size(); ++i) difference |= static_cast<unsigned char>(given[i] ^ token[i]);
+  return difference == 0;
+}
+
+/// What an upload's name would write, or why it is refused.
+std::variant<std::filesystem::path, std::string> UploadTarget(const std::filesystem::path& persistent,
+                                                              std::string name) {
+  std::erase(name, '\r');
+  std::erase(name, '\n');
+  if (name.empty()) return std::string("Refused: the upload names no file (its field \"filename\" is empty)");
+  for (const std::string& piece : kiln::Split(kiln::ReplaceAll(name, "\\", "/"), "/")) {
+    if (piece.size() > kLongestFileName) {
+      return fmt::format(
+          "Refused: a name in the path is longer than the {} bytes that a file's or a folder's name may "
+          "have",
+          kLongestFileName);
+    }
+  }
+  const std::optional<std::filesystem::path> target = JoinRequested(persistent, name);
+  if (!target) return std::string("Refused: the name leaves the persistent folder");
+  for (const std::string_view open : kPreferencesFiles) {
+    if (target->lexically_normal() == (persistent / open).lexically_normal()) {
+      return fmt::format(
+          "Refused: {} is the preferences' database, open while the app runs, which would write over an uploaded "
+          "copy; change preferences with the commands as and cp",
+          open);
+    }
+  }
+  return *target;
+}
+
+/// A file being uploaded, among the persistent folder's files so that moving it into place is a rename. It is removed
+/// unless it was moved.
+class Draft {
+ public:
+  explicit Draft(const std::filesystem::path& folder)
+      : path_(folder / (".upload-" + MakeToken().substr(0, 16) + ".draft~")) {}
+  Draft(const Draft&) = delete;
+  ~Draft() {
+    if (descriptor_ >= 0) close(descriptor_);
+    std::error_code ignored;
+    if (!isForgotten_) std::filesystem::remove(path_, ignored);
+  }
+
+  void Write(const char* data, size_t length) {
+    if (descriptor_ < 0) descriptor_ = open(path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (descriptor_ < 0) Fail("create");
+    while (length > 0) {
+      const ssize_t done = ::write(descriptor_, data, length);
+      if (done < 0 && errno == EINTR) continue;
+      if (done < 0) Fail("write");
+      data += done;
+      length -= static_cast<size_t>(done);
+    }
+  }
+
+  /// On the disk, so that moving it into place waits for nothing. An empty file is made too.
+  void Finish() {
+    Write(nullptr, 0);
+    if (fsync(descriptor_) != 0) Fail("sync");
+    close(std::exchange(descriptor_, -1));
+  }
+
+  const std::filesystem::path& Path() const { return path_; }
+  void Forget() { isForgotten_ = true; }
+
+ private:
+  [[noreturn]] void Fail(const char* verb) const {
+    throw kiln::Error("cannot {} {}: {}", verb, path_.string(), std::generic_category().message(errno));
+  }
+
+  std::filesystem::path path_;
+  int descriptor_ = -1;
+  bool isForgotten_ = false;
+};
+
 }  // namespace
 
 /// One request being answered.
 struct RequestContext {
   const httplib::Request& request;
   httplib::Response& response;
+  /// A body that is not read yet: every body but a GET's, which is never more than small.
+  const httplib::ContentReader* reader;
   std::smatch match;
+  /// Whether the body was read to its end, which leaves the connection ready for the next request.
+  bool hasReadBody = false;
   bool pass = false;
   std::string path;
   int32_t currentRoute = 0;
@@ -138,12 +258,26 @@ struct RequestContext {
     response.status = status;
     response.set_content(text, std::string(kPlainText));
   }
+
+  /// The body as text, or nothing when it is longer than `limit`.
+  std::optional<std::string> ReadBody(size_t limit) {
+    if (!reader) return request.body.size() <= limit ? std::optional(request.body) : std::nullopt;
+    std::string body;
+    hasReadBody = (*reader)([&](const char* data, size_t length) {
+      body.append(data, length);
+      return body.size() <= limit;
+    });
+    if (!hasReadBody) return std::nullopt;
+    return body;
+  }
 };
 
 struct RouteAttribute {
   std::regex path;
   std::regex method;
   bool runsOnMainThread;
+  /// Runs a command or Lua, writes a file or changes the console: only with the token of this start.
+  bool needsToken;
   std::function<void(RequestContext&)> handler;
 };
 
@@ -151,6 +285,7 @@ struct RouteAttribute {
 struct Pending {
   ConsoleServer::Action action;
   bool isDone = false;
+  bool hasRun = false;
 };
 
 /// What the listener thread and the main thread share, each under `lock`.
@@ -161,6 +296,8 @@ struct ConsoleServer::Shared {
   bool isStopping = false;
   std::map<std::string, TextAction> customActions;
   std::atomic<int> port = kDefaultPort;
+  /// In bytes; 0 leaves only the free space.
+  std::atomic<uintmax_t> uploadLimit = 0;
   std::filesystem::path fileRoot;
   std::filesystem::path cacheRoot;
   std::unique_ptr<Listener> listener;
@@ -182,6 +319,7 @@ struct ConsoleServer::Shared {
       {
         const std::lock_guard guard(lock);
         running->isDone = true;
+        running->hasRun = true;
       }
       changed.notify_all();
       running = nullptr;
@@ -201,6 +339,11 @@ struct ConsoleServer::Shared {
     changed.notify_all();
   }
 
+  bool IsStopping() {
+    const std::lock_guard guard(lock);
+    return isStopping;
+  }
+
   void Reopen() {
     const std::lock_guard guard(lock);
     isStopping = false;
@@ -211,13 +354,15 @@ struct ConsoleServer::Shared {
   /// request that waits for it is answered first, so that closing never waits for itself.
   void Close();
 
-  void Invoke(const Action& action) {
-    if (kiln::IsMainThread()) return kiln::Guarded(action), void();
+  /// Whether the action ran: a stop drops what waits.
+  bool Invoke(const Action& action) {
+    if (kiln::IsMainThread()) return kiln::Guarded(action), true;
     auto pending = std::make_shared<Pending>(Pending{action});
     std::unique_lock guard(lock);
-    if (isStopping) return;
+    if (isStopping) return false;
     queue.push_back(pending);
     changed.wait(guard, [&] { return pending->isDone; });
+    return pending->hasRun;
   }
 
   void InvokeAsync(Action action) {
@@ -246,29 +391,37 @@ struct ServerState {
 /// The HTTP side: the listener, its thread and the routes.
 class ConsoleServer::Listener {
  public:
-  explicit Listener(Shared& shared) : shared_(shared) {
+  explicit Listener(Shared& shared) : shared_(shared), token_(MakeToken()) {
     server_.new_task_queue = [] { return new httplib::ThreadPool(kWorkers); };
     server_.set_keep_alive_timeout(kKeepAliveSeconds);
     server_.set_read_timeout(kReadTimeoutSeconds, 0);
+    // One port for both kinds of address; and a port in use is refused, not shared.
+    server_.set_socket_options([](socket_t socket) {
+      const int yes = 1, no = 0;
+      setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+      setsockopt(socket, IPPROTO_IPV6, IPV6_V6ONLY, &no, sizeof no);
+    });
     const auto handle = [this](const httplib::Request& request, httplib::Response& response) {
-      Handle(request, response);
+      Handle(request, response, nullptr);
     };
+    // A body is read by the route that wants it, as it arrives, and by no other.
+    const auto handleBody = [this](const httplib::Request& request, httplib::Response& response,
+                                   const httplib::ContentReader& reader) { Handle(request, response, &reader); };
     server_.Get(".*", handle);
-    server_.Post(".*", handle);
-    server_.Put(".*", handle);
-    server_.Delete(".*", handle);
-    server_.Patch(".*", handle);
     server_.Options(".*", handle);
+    server_.Post(".*", handleBody);
+    server_.Put(".*", handleBody);
+    server_.Delete(".*", handleBody);
+    server_.Patch(".*", handleBody);
     AddRoutes();
   }
 
   ~Listener() { Stop(); }
 
-  /// Gives the port, which for 0 is any free one.
+  /// Gives the port, which for 0 is any free one. Every interface, the IPv6 ones too where the device has them.
   int Start(int port) {
-    const int bound = port == 0                               ? server_.bind_to_any_port("0.0.0.0")
-                      : server_.bind_to_port("0.0.0.0", port) ? port
-                                                              : -1;
+    int bound = Bind("::", port);
+    if (bound <= 0) bound = Bind("0.0.0.0", port);
     if (bound <= 0) throw kiln::Error("the console cannot listen on port {}", port);
     thread_ = std::thread([this] { server_.listen_after_bind(); });
     // So that a start has really started when it returns.
@@ -285,27 +438,50 @@ class ConsoleServer::Listener {
   bool IsRunning() const { return server_.is_running() && thread_.joinable(); }
 
  private:
+  int Bind(const std::string& address, int port) {
+    if (port == 0) return server_.bind_to_any_port(address);
+    return server_.bind_to_port(address, port) ? port : -1;
+  }
+
   void AddRoutes() {
     std::string extensions;
     for (const auto& [extension, type] : kFileTypes)
       extensions += (extensions.empty() ? "" : "|") + std::string(extension);
-    const auto route = [this](std::string path, std::string method, bool onMain, auto handler) {
-      routes_.push_back({std::regex(path, std::regex::icase), std::regex(method), onMain, handler});
+    const auto route = [this](std::string path, std::string method, bool onMain, bool needsToken, auto handler) {
+      routes_.push_back({std::regex(path, std::regex::icase), std::regex(method), onMain, needsToken, handler});
     };
     const bool isPacked = shared_.fileRoot.string().find("://") != std::string::npos;
-    route("^/console/out$", "(GET|HEAD)", false,
-          [](RequestContext& context) { context.AnswerText(Console::Output()); });
-    route("^/upload$", "POST", true, [this](RequestContext& context) { Upload(context); });
-    route("^/console/run$", "(GET|HEAD)", false, [](RequestContext& context) {
-      // The page encodes the line twice.
-      // A "+" that survives the first decoding was typed as one.
-      if (context.request.has_param("command")) {
-        Console::Run(httplib::detail::decode_url(context.request.get_param_value("command"), false),
-                     context.request.get_header_value("Host"));
+    route("^/console/out$", "(GET|HEAD)", false, false, [](RequestContext& context) {
+      // So that the page sees a change of a full buffer, whose length stays the same, and the mode of every tab.
+      context.response.set_header("X-Console-Sequence", std::to_string(Console::OutputSequence()));
+      context.response.set_header("X-Console-Mode", std::string(Console::ModeName()));
+      context.AnswerText(Console::Output());
+    });
+    route("^/console/token$", "(GET|HEAD)", false, false, [this](RequestContext& context) {
+      // The host check keeps other names of this address out, and no other site's page can read an answer of this
+      // origin: the console's pages and plain clients can, and nobody else.
+      context.response.set_header("Cache-Control", "no-store");
+      context.response.set_header("Cross-Origin-Resource-Policy", "same-origin");
+      context.response.set_header("X-Content-Type-Options", "nosniff");
+      context.AnswerText(token_);
+    });
+    route("^/upload$", "POST", false, true, [this](RequestContext& context) { Upload(context); });
+    route("^/console/run$", "(GET|HEAD|POST)", false, true, [](RequestContext& context) {
+      const std::string host = context.request.get_header_value("Host");
+      if (context.request.method == "POST") {
+        // The line as it stands, of any length.
+        const std::optional<std::string> line = context.ReadBody(kLongestLine);
+        if (!line) return context.AnswerError(413, fmt::format("Refused: a line is at most {} bytes", kLongestLine));
+        Console::Run(*line, host);
+      } else if (context.request.has_param("command")) {
+        // The page encodes the line twice.
+        // A "+" that survives the first decoding was typed as one.
+        Console::Run(httplib::detail::decode_url(context.request.get_param_value("command"), false), host);
       }
       context.response.status = 200;
+      context.response.set_header("X-Console-Mode", std::string(Console::ModeName()));
     });
-    route("^/console/commandHistory$", "(GET|HEAD)", false, [](RequestContext& context) {
+    route("^/console/commandHistory$", "(GET|HEAD)", false, false, [](RequestContext& context) {
       context.response.status = 200;
       const std::string index = context.request.get_param_value("index");
       char* end = nullptr;
@@ -315,26 +491,30 @@ class ConsoleServer::Listener {
         context.AnswerText(*entry);
       }
     });
-    route("^/console/complete$", "(GET|HEAD)", false, [](RequestContext& context) {
+    // Completion logs the candidates, which changes the output.
+    route("^/console/complete$", "(GET|HEAD)", false, true, [](RequestContext& context) {
       context.AnswerText(Console::Complete(context.request.get_param_value("command")));
     });
-    route("^/download/", "(GET|HEAD)", isPacked, [this](RequestContext& context) { SendFile(context, true); });
-    route("^/(.*\\.(" + extensions + "))$", "(GET|HEAD)", isPacked,
+    route("^/download/", "(GET|HEAD)", isPacked, false, [this](RequestContext& context) { SendFile(context, true); });
+    route("^/(.*\\.(" + extensions + "))$", "(GET|HEAD)", isPacked, false,
           [this](RequestContext& context) { SendFile(context, false); });
   }
 
-  void Handle(const httplib::Request& request, httplib::Response& response) {
+  void Handle(const httplib::Request& request, httplib::Response& response, const httplib::ContentReader* reader) {
+    RequestContext context{request, response, reader};
+    Route(context);
+    // What is left of a body would be read as the next request.
+    if (reader && !context.hasReadBody) BoundedServer::CloseAfterAnswer();
+  }
+
+  void Route(RequestContext& context) {
+    const httplib::Request& request = context.request;
+    httplib::Response& response = context.response;
     if (!IsOwnHost(request.get_header_value("Host"))) {
-      response.status = 403;
-      response.set_content("Forbidden: the console answers only the names of its own device", std::string(kPlainText));
-      return;
+      return context.AnswerError(403, "Forbidden: the console answers only the names of its own device");
     }
-    if (IsFromAnotherSite(request)) {
-      response.status = 403;
-      response.set_content("Forbidden: the console answers only its own pages", std::string(kPlainText));
-      return;
-    }
-    RequestContext context{request, response};
+    if (IsFromAnotherSite(request))
+      return context.AnswerError(403, "Forbidden: the console answers only its own pages");
     context.path = request.path == "/" ? "/index.html" : request.path;
     try {
       for (; context.currentRoute < static_cast<int32_t>(routes_.size()); ++context.currentRoute) {
@@ -343,24 +523,30 @@ class ConsoleServer::Listener {
             !std::regex_match(request.method, route.method)) {
           continue;
         }
+        if (route.needsToken && !IsSameToken(request.get_header_value(kTokenHeader), token_)) {
+          return context.AnswerError(
+              403, fmt::format("Forbidden: this needs the console's token in the header {}, which the console's own "
+                               "page sends; a plain client reads it from /console/token",
+                               kTokenHeader));
+        }
         context.pass = false;
         if (route.runsOnMainThread) {
-          response.status = 503;
-          response.set_content("The console is stopping", std::string(kPlainText));
-          shared_.Invoke([&] { route.handler(context); });
+          if (!shared_.Invoke([&] { route.handler(context); })) throw ConsoleStopped("the console is stopping");
         } else {
           route.handler(context);
         }
         if (!context.pass) return;
       }
-      response.status = 404;
-      response.set_content("Not Found", std::string(kPlainText));
+      context.AnswerError(404, "Not Found");
+    } catch (const ConsoleStopped&) {
+      // Whatever a handler had answered, the work it waited for never ran.
+      response = httplib::Response();
+      context.AnswerError(503, "The console is stopping: this did not run");
     } catch (const std::exception& failure) {
-      response.status = 500;
       std::string text = failure.what();
       std::replace_if(
           text.begin(), text.end(), [](char c) { return c == '\n' || c == '\r'; }, ' ');
-      response.set_content("Fatal error:" + text, std::string(kPlainText));
+      context.AnswerError(500, "Fatal error:" + text);
       kiln::Log::Write(kiln::LogType::kException, failure.what(), kiln::StackTraceOf(failure));
     }
   }
@@ -417,41 +603,103 @@ class ConsoleServer::Listener {
                                           });
   }
 
-  /// On the main thread.
+  /// The most that an upload may write, and what sets it.
+  std::pair<uintmax_t, std::string> UploadBudget(const std::filesystem::path& folder) const {
+    std::error_code failure;
+    const std::filesystem::space_info space = std::filesystem::space(folder, failure);
+    const uintmax_t available = failure ? 0 : space.available;
+    std::pair<uintmax_t, std::string> budget{available > kSpareBytes ? available - kSpareBytes : 0,
+                                             fmt::format("the free space, less {} MB kept free", kSpareBytes >> 20)};
+    const uintmax_t limit = shared_.uploadLimit;
+    if (limit > 0 && limit < budget.first) budget = {limit, "the console's upload limit"};
+    return budget;
+  }
+
+  /// The file arrives into a draft in the persistent folder as it is read, on this thread: only its move into place,
+  /// and the unzip callback, are the main thread's. Too large a file is refused before it fills the disk.
   void Upload(RequestContext& context) {
-    try {
-      const httplib::Request& request = context.request;
-      std::string name;
-      if (request.has_file("filename")) {
-        name = request.get_file_value("filename").content;
-        std::erase(name, '\r');
-        std::erase(name, '\n');
-      }
-      const std::filesystem::path persistent = kiln::Application::PersistentDataPath();
-      std::optional<std::filesystem::path> target;
-      if (!name.empty()) {
-        target = JoinRequested(persistent, name);
-        if (!target) return context.AnswerError(400, "Refused: the name leaves the persistent folder");
-      }
-      if (target && request.has_file("file")) kiln::ReplaceFile(*target, request.get_file_value("file").content);
-      const std::string shown = target ? target->string() : persistent.string() + "/";
-      if (kiln::ToLower(name).ends_with(".zip")) {
-        const TextAction unzip = shared_.FindAction("unzip");
-        if (!unzip) return context.AnswerText("unzip callback not registered");
-        const std::string result = unzip(shown + "," + persistent.string());
-        kiln::LogError("--->{}", result);
-        if (kiln::ToLower(result) == "false") return context.AnswerError(400, "unzip failed");
-      }
-      context.AnswerText("Received successfully: " + shown);
-    } catch (const std::exception& failure) {
-      context.AnswerError(400, std::string(failure.what()) + "\n" + kiln::StackTraceOf(failure));
+    const std::filesystem::path persistent = shared_.fileRoot;
+    const auto [budget, setBy] = UploadBudget(persistent);
+    const auto refuseSize = [&, budget = budget, setBy = setBy](uintmax_t size) {
+      context.AnswerError(413, fmt::format("Refused: the upload of {} bytes is more than the {} bytes that {} allows",
+                                           size, budget, setBy));
+    };
+    const std::string declared = context.request.get_header_value("Content-Length");
+    if (!declared.empty() && std::strtoull(declared.c_str(), nullptr, 10) > budget) {
+      return refuseSize(std::strtoull(declared.c_str(), nullptr, 10));
     }
+    if (!context.reader) return context.AnswerError(400, "Refused: the upload has no body");
+
+    Draft draft(persistent);
+    std::string name, part, failure;
+    std::optional<std::string> refusal;
+    bool hasFile = false;
+    uintmax_t written = 0;
+    const bool isWhole = context.hasReadBody = (*context.reader)(
+        [&](const httplib::MultipartFormData& header) {
+          // Only the first file part is the file.
+          part = header.name == "file" && hasFile ? std::string() : header.name;
+          hasFile = hasFile || part == "file";
+          // A name that came first and is refused ends the upload before its file is read.
+          if (part == "file" && !name.empty()) {
+            const std::variant<std::filesystem::path, std::string> target = UploadTarget(persistent, name);
+            if (const std::string* refused = std::get_if<std::string>(&target)) refusal = *refused;
+          }
+          return !refusal;
+        },
+        [&](const char* data, size_t length) {
+          if (part == "filename") {
+            name.append(data, length);
+            return name.size() <= kLongestUploadName;
+          }
+          if (part != "file") return true;
+          written += length;
+          if (written > budget) return false;
+          try {
+            draft.Write(data, length);
+          } catch (const std::exception& writing) {
+            failure = writing.what();
+            return false;
+          }
+          return true;
+        });
+    if (written > budget) return refuseSize(written);
+    if (refusal) return context.AnswerError(400, *refusal);
+    if (!failure.empty()) return context.AnswerError(500, "The upload could not be written: " + failure);
+    if (!isWhole && shared_.IsStopping()) throw ConsoleStopped("the console is stopping");
+    if (!isWhole) return context.AnswerError(400, "Refused: the upload did not arrive whole");
+    const std::variant<std::filesystem::path, std::string> target = UploadTarget(persistent, name);
+    if (const std::string* refused = std::get_if<std::string>(&target)) return context.AnswerError(400, *refused);
+    if (!hasFile) return context.AnswerError(400, "Refused: the upload holds no file (its field \"file\")");
+    draft.Finish();
+
+    const std::filesystem::path& file = std::get<std::filesystem::path>(target);
+    const bool ran = shared_.Invoke([&] {
+      try {
+        kiln::PromoteFile(draft.Path(), file);
+        draft.Forget();
+        std::string answer = "Received successfully: " + file.string();
+        if (kiln::ToLower(name).ends_with(".zip")) {
+          const TextAction unzip = shared_.FindAction("unzip");
+          if (!unzip) return context.AnswerText(answer + "\nunzip callback not registered: it stays as it came");
+          const std::string result = unzip(file.string() + "," + persistent.string());
+          kiln::LogError("--->{}", result);
+          if (kiln::ToLower(result) == "false") return context.AnswerError(400, "unzip failed");
+        }
+        context.AnswerText(answer);
+      } catch (const std::exception& storing) {
+        context.AnswerError(400, std::string(storing.what()) + "\n" + kiln::StackTraceOf(storing));
+      }
+    });
+    if (!ran) throw ConsoleStopped("the console is stopping");
   }
 
   Shared& shared_;
-  httplib::Server server_;
+  BoundedServer server_{kRequestLimits};
   std::thread thread_;
   std::vector<RouteAttribute> routes_;
+  /// Made at each start, never logged.
+  const std::string token_;
 };
 
 void ConsoleServer::Shared::Close() {
@@ -478,10 +726,15 @@ void ConsoleServer::OnCreate() {
   shared_->fileRoot = kiln::Application::PersistentDataPath();
   shared_->cacheRoot = kiln::Application::TemporaryCachePath();
   Object().KeepAcrossScenes();
-  Console::SetMainThreadRunner([shared = shared_](std::function<void()> work) { shared->Invoke(work); });
+  Console::SetMainThreadRunner([shared = shared_](std::function<void()> work) {
+    if (!shared->Invoke(work)) throw ConsoleStopped("the console is stopping");
+  });
 }
 
 void ConsoleServer::StartServer(int port, bool isRegisterLogCallback) {
+  if (port < 0 || port > kHighestPort) {
+    throw kiln::Error("the console's port {} is not one of 1 to {} (or 0 for any free one)", port, kHighestPort);
+  }
   // Also keeps a listener that a Stop earlier in the same action would close.
   shared_->Reopen();
   if (!shared_->listener) {
@@ -517,6 +770,8 @@ void ConsoleServer::AddLuaStartAction(TextAction mainaction, TextAction action, 
   }
   Console::SetLuaFilterKey(std::move(filterKey));
 }
+
+void ConsoleServer::SetUploadLimit(uintmax_t bytes) { shared_->uploadLimit = bytes; }
 
 void ConsoleServer::AddCustomAction(const std::string& key, TextAction action) {
   const std::lock_guard guard(shared_->lock);

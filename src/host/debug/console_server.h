@@ -17,13 +17,15 @@ namespace plumwick {
 /// one request at a time; whatever touches the game runs on the main thread, in this component's frame.
 ///
 /// Only what a tester's own browser or a plain client sends is answered: a request that a browser marks as coming from
-/// another site is refused, and no path leaves the persistent and cache folders.
+/// another site is refused, what runs or writes anything needs a token that only the console's own pages can read, and
+/// no path leaves the persistent and cache folders. No client can hold the listener for more than a few seconds.
 class ConsoleServer : public kiln::Component {
  public:
   using Action = std::function<void()>;
   using TextAction = std::function<std::string(std::string)>;
 
   static constexpr int kDefaultPort = 55055;
+  static constexpr int kHighestPort = 65535;
 
   int32_t mPort = kDefaultPort;
   bool mRegisterLogCallback = false;
@@ -31,8 +33,9 @@ class ConsoleServer : public kiln::Component {
   /// The live one, or one found in the scene, or a new one on an object "ConsoleServer".
   static kiln::Ref<ConsoleServer> Instance();
 
-  /// Listens on every interface; port 0 is any free one. A port in use throws. Starting again keeps one listener and
-  /// one thread.
+  /// Listens on every interface, IPv4 and IPv6; port 0 is any free one. A port in use, or one that is no port, throws.
+  /// Starting again keeps one listener and one thread. Each start makes a new token, which every request that runs a
+  /// command, uploads or changes the console must carry.
   void StartServer(int port, bool isRegisterLogCallback);
 
   /// Never throws. A request that waits for the main thread is answered at once.
@@ -41,6 +44,9 @@ class ConsoleServer : public kiln::Component {
   /// The runners of the two Lua hosts, and the text that marks the log lines the console copies to its output.
   void AddLuaStartAction(TextAction mainaction, TextAction action, std::string filterKey);
   void AddCustomAction(const std::string& key, TextAction action);
+
+  /// The largest upload, in bytes; 0 leaves only the free space (less a reserve) as the limit.
+  void SetUploadLimit(uintmax_t bytes);
 
   /// Runs `action` on the main thread and returns once it has run (or been dropped by Stop).
   static void Invoke(const Action& action);

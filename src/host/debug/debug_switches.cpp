@@ -27,15 +27,32 @@ std::string RunIn(std::string text) {
   return "DONE";
 }
 
+constexpr char kConsoleSwitch[] = "ConsoleServerSwitcher";
+constexpr int kBitsOfAMegabyte = 20;
+
 void SwitchConsole(bool isOn) {
   const kiln::Ref<ConsoleServer> console = ConsoleServer::Instance();
   kiln::Log::SetEnabled(isOn);
   if (isOn) {
+    console->SetUploadLimit(static_cast<uintmax_t>(Settings().ConsoleUploadMegabytes) << kBitsOfAMegabyte);
     console->StartServer(Settings().ConsolePort, true);
   } else {
     console->Stop();
   }
   console->AddLuaStartAction(&RunIn<LuaManagerMain>, &RunIn<LuaManager>, std::string(kLuaFilterKey));
+}
+
+/// A console that cannot listen leaves its switch off, so that the switch neither says it succeeded nor stops a
+/// console that never started the next time.
+void SwitchConsoleOrStayOff(bool isOn) {
+  try {
+    SwitchConsole(isOn);
+  } catch (const std::exception& failure) {
+    kiln::LogError("The console cannot start: {}", failure.what());
+    if (const kiln::Ref<kiln::SceneObject> own = kiln::SceneObject::Find(kConsoleSwitch)) {
+      own->GetComponent<RuntimeDebug>()->IsSomethingEnabled = false;
+    }
+  }
 }
 
 }  // namespace
@@ -48,8 +65,7 @@ void DebugSwitches::Install(const std::function<void()>& installPromotionHooks) 
 
   const std::vector<Region>& console =
       settings.ConsoleTapSequence.empty() ? kConsoleSequence : settings.ConsoleTapSequence;
-  RuntimeDebug::CreateRuntimeCommand("ConsoleServerSwitcher", console,
-                                     [](bool isOn) { kiln::Guarded([&] { SwitchConsole(isOn); }); });
+  RuntimeDebug::CreateRuntimeCommand(kConsoleSwitch, console, &SwitchConsoleOrStayOff);
 
   if (installPromotionHooks) installPromotionHooks();
 }

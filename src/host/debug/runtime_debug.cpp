@@ -52,8 +52,13 @@ void RuntimeDebug::OnUpdate() {
 
 void RuntimeDebug::Flip() {
   currentInx = 0;
-  IsSomethingEnabled = !IsSomethingEnabled;
-  if (OnEnableStateChanged.HasSubscribers()) OnEnableStateChanged.Raise(IsSomethingEnabled);
+  const bool flipped = IsSomethingEnabled = !IsSomethingEnabled;
+  if (OnEnableStateChanged.HasSubscribers()) OnEnableStateChanged.Raise(flipped);
+  // A subscriber that could not follow has set the state back.
+  if (IsSomethingEnabled != flipped) {
+    kiln::LogWarning("Failed: {}enabled stays {}", Object().Name(), IsSomethingEnabled ? "True" : "False");
+    return;
+  }
   kiln::LogWarning("Succeed: {}enabled {}", Object().Name(), IsSomethingEnabled ? "True" : "False");
 }
 
