@@ -103,6 +103,15 @@ class AssetBundleBaseGameManager : public SingletonBase {
   /// The asset from the first of its bundles that loads. Throws what loading throws.
   kiln::Value FindAsset(const kiln::ClassInfo* type, const std::string& asset);
   bool ShouldCopy(const plumwick::ResourcesManifest& shipped, const plumwick::ResourcesManifest* installed);
+
+  /// Whether every installed bundle of the pack has its size, each that has not copied again from the shipped pack.
+  /// When one is left damaged or missing, the preparation fails.
+  bool CheckBundles();
+
+  /// Sets the installed bundle aside and copies it from the shipped pack, when the shipped pack holds the bundle that
+  /// the installed manifest describes. Gives whether it is there now.
+  bool Restore(const std::string& bundle, const std::string& pack);
+  bool IsShipped(const std::string& bundle) const;
 };
 
 }  // namespace plumwick
