@@ -34,12 +34,14 @@ std::string AssetBundleBaseGameManager::CopiedVersionKey() const { return "Copie
 
 void AssetBundleBaseGameManager::Error(emErrorCode code, const std::string& message) {
   ErrorCode = code;
+  errorText_ = message.empty() ? std::string(NameOf(code)) : fmt::format("{}: {}", NameOf(code), message);
   LogWarning("[AssetBundleError] - {}{}{}", NameOf(code), message.empty() ? "" : "\n", message);
 }
 
 void AssetBundleBaseGameManager::ResetForLaunch() {
   IsReady = false;
   ErrorCode = emErrorCode::None;
+  errorText_.clear();
   StopRoutines();
 }
 
@@ -234,6 +236,14 @@ bool AssetBundleBaseGameManager::PreprocessFinished(std::shared_ptr<plumwick::Re
   if (!ResourcesManifest) {
     Error(emErrorCode::LoadResourcesManiFestFailed, GamePackName + " Can't load ResourcesInfo file!");
     return false;
+  }
+  for (const auto& [key, record] : ResourcesManifest->RawData.AssetBundles) {
+    if (!PackCommit::IsBundleName(Common::Join(Common::PATH(), pack), record.AssetBundleName)) {
+      Error(emErrorCode::PreprocessError,
+            fmt::format("{}: the bundle name \"{}\" would lead out of the pack's folder or into its staging",
+                        Common::GetFileFullName(Common::RESOURCES_MANIFEST_FILE_NAME, pack), record.AssetBundleName));
+      return false;
+    }
   }
   ResourcesPackages = Common::LoadResourcesPackages(pack);
   Version = ResourcesManifest->RawData.Version;

@@ -34,6 +34,9 @@ class AssetBundleBaseGameManager : public SingletonBase {
   /// Logs the warning "[AssetBundleError] - " and the code's name, then the message on a line of its own.
   void Error(emErrorCode code, const std::string& message);
 
+  /// The code's name and the message of the error that failed the last preparation; empty without one.
+  const std::string& ErrorText() const { return errorText_; }
+
   bool HasAsset(const std::string& asset) const;
   static bool ShouldFallbackFromMain(const std::string& mainAsset, const std::string& asset);
 
@@ -112,6 +115,8 @@ class AssetBundleBaseGameManager : public SingletonBase {
   /// the installed manifest describes. Gives whether it is there now.
   bool Restore(const std::string& bundle, const std::string& pack);
   bool IsShipped(const std::string& bundle) const;
+
+  std::string errorText_;
 };
 
 }  // namespace plumwick
