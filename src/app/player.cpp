@@ -83,9 +83,8 @@ class DataFolderLock {
     descriptor_ = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
     if (descriptor_ < 0) return fmt::format("cannot write to the data folder {}: {}", persistent.string(), Reason());
     if (::flock(descriptor_, LOCK_EX | LOCK_NB) != 0) {
-      return errno == EWOULDBLOCK
-                 ? fmt::format("another player is running on the data folder {}", persistent.string())
-                 : fmt::format("cannot lock the data folder {}: {}", persistent.string(), Reason());
+      return errno == EWOULDBLOCK ? fmt::format("another player is running on the data folder {}", persistent.string())
+                                  : fmt::format("cannot lock the data folder {}: {}", persistent.string(), Reason());
     }
     // A folder that takes no new file would lose every download, preference and hot fix of the run.
     const Path probe = persistent / ".writable";

@@ -526,8 +526,7 @@ TEST_F(Downloads, ADamagedInstalledBundleIsFetchedAgainAndTheDownloadIsNeverDone
     std::string bytes;
   } damages[] = {
       {"cut to 1000 bytes", whole.substr(0, 1000)},
-      {"198 KB overwritten at the same size",
-       whole.substr(0, 100'000) + Bytes(198'000, 77) + whole.substr(298'000)},
+      {"198 KB overwritten at the same size", whole.substr(0, 100'000) + Bytes(198'000, 77) + whole.substr(298'000)},
   };
   for (const auto& damage : damages) {
     SCOPED_TRACE(damage.what);

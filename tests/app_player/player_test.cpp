@@ -292,8 +292,9 @@ TEST_F(Player, ADownloadThatTheServerSpoilsTellsTheChildKindlyThatTheGameIsNotRe
       "server.json",
       fmt::format(R"({{"SummaryServer": "{0}", "TestSummaryServer": "{0}", "IsUsingServer": true}})", server.Url()));
   folder.Write("input.json", "[" + ClaimTheDailyGift(kWide) + ", " + Tap(kGiftGoneFrame, kWide.dress) + "]");
-  const Outcome run = Play({"--headless", "--fixed-step", "--frames", std::to_string(kGiftGoneFrame + 300), "--settings",
-                            (folder / "server.json").string(), "--input", (folder / "input.json").string()});
+  const Outcome run =
+      Play({"--headless", "--fixed-step", "--frames", std::to_string(kGiftGoneFrame + 300), "--settings",
+            (folder / "server.json").string(), "--input", (folder / "input.json").string()});
   ASSERT_EQ(run.exitCode, 0) << run.err;
   EXPECT_THAT(run.Printed(), Contains("the catalogue tells the child that the game is not ready (1005)"));
   EXPECT_THAT(run.Printed(), Not(Contains("the catalogue tells the child that there is no internet")));

@@ -119,6 +119,40 @@ TEST_F(Packs, AnAsynchronousLoadChecksTheBundleAgainstItsManifest) {
   EXPECT_THAT(TakeErrors(), Not(IsEmpty()));
 }
 
+TEST_F(Packs, ADamagedInstalledBundleIsCopiedAgainFromTheShippedPackWhenThatHoldsTheSameBundle) {
+  LaunchMainApp();
+  const Path texts = folder / "persistent/AssetBundle/mainapp/mainapp/texts";
+  const std::string whole = ReadFile(texts);
+  const struct {
+    const char* what;
+    std::string bytes;
+  } damages[] = {
+      {"cut short, which its size shows at the start", whole.substr(0, 100)},
+      {"zeros of the same size, which do not open", std::string(whole.size(), '\0')},
+  };
+  for (const auto& damage : damages) {
+    SCOPED_TRACE(damage.what);
+    ReplaceFile(texts, damage.bytes);
+    Restart();
+    const Ref<AssetBundleManager> main = LaunchMainApp();
+    ASSERT_TRUE(main->IsReady);
+    EXPECT_EQ(main->LoadAsset<TextAsset>("Assets/MainApp/Texts/Hello.txt")->text, "hello");
+    EXPECT_EQ(Installed("mainapp"), Shipped("mainapp"));
+    TakeErrors();
+  }
+
+  // A shipped pack of the same version whose bundle differs cannot mend the installed one: the pack is not whole.
+  Write("MainApp/Texts/hello.txt", "hello again");
+  Ship("mainapp", 1);
+  ReplaceFile(texts, whole.substr(0, 100));
+  Restart();
+  const Ref<AssetBundleManager> main = LaunchMainApp();
+  EXPECT_EQ(main->ErrorCode, emErrorCode::PreprocessError);
+  EXPECT_THAT(main->ErrorText(), HasSubstr("mainapp/texts"));
+  EXPECT_FALSE(fs::exists(texts)) << "set aside, for a download to bring";
+  TakeErrors();
+}
+
 TEST_F(Packs, ANameThatWouldLeaveItsFolderFailsThePreparation) {
   const Path manifest = folder / "shipped/AssetBundle/mainapp/ResourcesManifest.cfg";
   const std::string shipped = ReadFile(manifest);
@@ -166,8 +200,8 @@ TEST_F(Packs, AManifestThatNoPackMayHoldIsRefusedWithItsFileAndField) {
     const std::vector<std::string> errors = TakeErrors();
     EXPECT_THAT(errors, Contains(AllOf(HasSubstr(file.string()), HasSubstr(c.field))));
   }
-  ReplaceFile(folder / "manifests/ResourcesManifest.cfg", fmt::format(R"({{"AssetBundles": {{"mainapp/a": {}}}}})",
-                                                                     record));
+  ReplaceFile(folder / "manifests/ResourcesManifest.cfg",
+              fmt::format(R"({{"AssetBundles": {{"mainapp/a": {}}}}})", record));
   const auto whole = ResourcesManifest::Load((folder / "manifests/ResourcesManifest.cfg").string());
   ASSERT_NE(whole, nullptr);
   EXPECT_EQ(whole->GetAssetBundleSize("mainapp/a"), 10);

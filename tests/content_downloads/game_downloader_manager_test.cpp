@@ -86,8 +86,7 @@ TEST_F(GameDownloaderManagerTest, QuittingWhileDownloadsWaitForTheServerEndsEach
   Advance(1.5);
   ASSERT_TRUE(StepUntil([&] { return Asked() == 1; }));
   std::vector<GameDownloader::emState> endings;
-  manager->OnDone.Add(kiln::Owner(),
-                      [&](kiln::Ref<GameDownloader> done) { endings.push_back(done->CurrentState()); });
+  manager->OnDone.Add(kiln::Owner(), [&](kiln::Ref<GameDownloader> done) { endings.push_back(done->CurrentState()); });
   Stop();
   EXPECT_EQ(finished.size(), 7u) << "each downloader is aborted as the app quits";
   EXPECT_THAT(endings, Each(GameDownloader::emState::Abort));

@@ -63,8 +63,12 @@ TEST_F(Launch, AMainAppThatCannotRunStopsTheStartWithTheReasonAndAnExitCodeThatS
     std::vector<std::string> packs;
     const char* reason;
   } cases[] = {
-      {"no launch template", {"mainapp"}, "the main app cannot run: it has no launch template Prefabs/GameLaunch.prefab"},
-      {"no main app's pack", {}, "the main app cannot run: LoadMainManifestFailed: mainapp Can't load MainManifest file!"},
+      {"no launch template",
+       {"mainapp"},
+       "the main app cannot run: it has no launch template Prefabs/GameLaunch.prefab"},
+      {"no main app's pack",
+       {},
+       "the main app cannot run: LoadMainManifestFailed: mainapp Can't load MainManifest file!"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

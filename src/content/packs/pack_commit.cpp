@@ -196,8 +196,8 @@ void PackCommit::CheckChangeable(const Path& pack, const PackCommitJournal& jour
 }
 
 bool PackCommit::TakeOut(const Path& pack, const std::string& why) {
-  LogError("the update of {} cannot be finished: {}; the pack is taken out, to be installed again whole",
-           pack.string(), why);
+  LogError("the update of {} cannot be finished: {}; the pack is taken out, to be installed again whole", pack.string(),
+           why);
   std::error_code failure;
   // Without it the pack reads as not installed, whatever else is left.
   fs::remove(pack / Common::RESOURCES_MANIFEST_FILE_NAME, failure);
