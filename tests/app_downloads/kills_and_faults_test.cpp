@@ -1,3 +1,5 @@
+#include <signal.h>
+
 #include <chrono>
 #include <cstdlib>
 #include <iostream>
@@ -87,7 +89,11 @@ local function FetchAndPlay()
   local downloads = GameDownloaderManager.Instance
   local outcome
   downloads.OnError:Add(function(downloader, code, message) outcome = outcome or ("failed: " .. code) end)
-  downloads.OnDone:Add(function(downloader) outcome = outcome or (downloader.IsFailed and "failed" or "done") end)
+  downloads.OnDone:Add(function(downloader)
+    local aborted = downloader.CurrentState == GameDownloader.emState.Abort
+    outcome = outcome or (downloader.IsFailed and "failed" or (aborted and "aborted" or "done"))
+    if aborted then print("main app: the download is aborted") end
+  end)
   downloads:StartDownload(settings.SummaryServer, kGame)
   coroutine.yield(Wait.Until(function() return outcome ~= nil end))
   print("main app: the download is " .. outcome)
@@ -635,6 +641,26 @@ TEST_F(Downloads, ASecondPlayerOnTheDataFolderAndAReadOnlyDataFolderStopWithTheR
   EXPECT_EQ(readOnly.exitCode, 1);
   EXPECT_THAT(readOnly.err, HasSubstr("cannot write to the data folder"));
   EXPECT_EQ(SeenIn(Play(false)), Seen::kVersion1);
+}
+
+TEST_F(Downloads, AQuitWhileTheGameDownloadsEndsTheDownloadAsAbortedToTheScripts) {
+  InstallVersion1();
+  site_.Publish(2);
+  const std::string blob = "/game/crate/2/AssetBundle/crate/blob2";
+  site_.SetFault([blob](const Request& request) -> std::optional<Reply> {
+    if (request.path != blob) return std::nullopt;
+    return Reply{.body = std::string(kBlobBytes, 'x'), .stallAfter = 1000};
+  });
+  const pid_t player = test::LaunchPlayer(folder_.Root(), Arguments(true));
+  const Clock::time_point giveUp = Clock::now() + std::chrono::minutes(1);
+  while (site_.Asked(blob) == 0 && Clock::now() < giveUp) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  ASSERT_GT(site_.Asked(blob), 0);
+  ::kill(player, SIGTERM);
+  const test::PlayerOutput run = test::FinishPlayer(player, folder_.Root());
+  site_.SetFault(nullptr);
+  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_THAT(run.Printed(), Contains("main app: the download is aborted"));
+  EXPECT_THAT(run.Printed(), Not(Contains("main app: the download is done")));
 }
 
 }  // namespace

@@ -357,6 +357,10 @@ TEST_F(GameUpdateTest, WhateverStandsWhereANewFileGoesIsClearedAndTheUpdateEndsW
          folder.Write("persistent/AssetBundle/paint/AssetBundle/stray", "x");
        }},
       {"a folder where a new bundle goes", [&] { folder.Write("persistent/AssetBundle/paint/paint/d/stray", "x"); }},
+      {"a folder where a new bundle waits",
+       [&] { folder.Write("persistent/AssetBundle/paint/.incoming/paint/d/stray", "x"); }},
+      {"a file where the folder of a waiting bundle goes",
+       [&] { folder.Write("persistent/AssetBundle/paint/.incoming/paint", "x"); }},
       {"a file where a new bundle's folder goes",
        [&] {
          std::filesystem::remove_all(Site());

@@ -150,9 +150,9 @@ void PackCommit::Finish(const Path& pack, const PackCommitJournal& journal) {
   fs::remove_all(incoming, ignored);
 }
 
-void PackCommit::ClearWay(const Path& pack, const Path& target) {
-  const Path relative = target.lexically_relative(pack);
-  Path walked = pack;
+void PackCommit::ClearWay(const Path& root, const Path& target) {
+  const Path relative = target.lexically_relative(root);
+  Path walked = root;
   for (auto step = relative.begin(); step != relative.end(); ++step) {
     walked /= *step;
     const fs::file_status status = fs::symlink_status(walked);
