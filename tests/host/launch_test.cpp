@@ -52,9 +52,10 @@ TEST_F(Launch, AHotFixWhoseCommandFailsIsNamedInItsError) {
                R"json({"tasks": [{"url": "https://fixes.test/7/", "fileName": "fix.zip", "_state": 2,
                                   "luaCmd": "print('unclosed'"}]})json");
   StartUp({"mainapp", "castle"}, true);
-  EXPECT_THAT(TakeErrors(), ElementsAre(testing::StartsWith("Vesk exception : the hot fix https://fixes.test/7/: "
-                                                            "luaCmd:1: ')' expected near <eof>"),
-                                        "the main app cannot run: it has no launch template Prefabs/GameLaunch.prefab"));
+  EXPECT_THAT(TakeErrors(),
+              ElementsAre(testing::StartsWith("Vesk exception : the hot fix https://fixes.test/7/: "
+                                              "luaCmd:1: ')' expected near <eof>"),
+                          "the main app cannot run: it has no launch template Prefabs/GameLaunch.prefab"));
 }
 
 TEST_F(Launch, AMainAppThatCannotRunStopsTheStartWithTheReasonAndAnExitCodeThatSaysSo) {

@@ -55,8 +55,8 @@ class PackCommit {
   /// Recover for every installed pack.
   static void RecoverAll();
 
-  /// Takes out what stands at `target`, a path below `root`, or as a file where one of its folders goes. Throws what the
-  /// file system throws.
+  /// Takes out what stands at `target`, a path below `root`, or as a file where one of its folders goes. Throws what
+  /// the file system throws.
   static void ClearWay(const kiln::Path& root, const kiln::Path& target);
 
   /// Whether a bundle's name from a manifest is a path below the pack, clear of the pack's staging folders.
@@ -67,7 +67,6 @@ class PackCommit {
 
   /// Throws an Error that names the first folder or file of the commit's steps that cannot be changed.
   static void CheckChangeable(const kiln::Path& pack, const PackCommitJournal& journal);
-
 
   /// Takes the pack out, its "ResourcesManifest.cfg" first. Gives whether nothing of the commit is left.
   static bool TakeOut(const kiln::Path& pack, const std::string& why);
