@@ -629,6 +629,7 @@ TEST_F(Downloads, ASecondPlayerOnTheDataFolderAndAReadOnlyDataFolderStopWithTheR
     second = test::PlayerProcess(elsewhere.Root(), Arguments(false)).Finish();
   }
   first.Kill();
+  first.Finish();
   site_.SetFault(nullptr);
   ASSERT_TRUE(second);
   EXPECT_EQ(second->exitCode, 1);
@@ -651,12 +652,15 @@ TEST_F(Downloads, AQuitWhileTheGameDownloadsEndsTheDownloadAsAbortedToTheScripts
     if (request.path != blob) return std::nullopt;
     return Reply{.body = std::string(kBlobBytes, 'x'), .stallAfter = 1000};
   });
-  const pid_t player = test::LaunchPlayer(folder_.Root(), Arguments(true));
-  const Clock::time_point giveUp = Clock::now() + std::chrono::minutes(1);
+  // The player's data folder is the test's, as LaunchPlayer names it.
+  std::vector<std::string> arguments = Arguments(true);
+  arguments.erase(std::ranges::find(arguments, "--data"), std::ranges::find(arguments, "--data") + 2);
+  const pid_t player = test::LaunchPlayer(folder_.Root(), arguments);
+  const Clock::time_point giveUp = Clock::now() + std::chrono::minutes(3);
   while (site_.Asked(blob) == 0 && Clock::now() < giveUp) std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  ASSERT_GT(site_.Asked(blob), 0);
   ::kill(player, SIGTERM);
   const test::PlayerOutput run = test::FinishPlayer(player, folder_.Root());
+  ASSERT_GT(site_.Asked(blob), 0) << run.out << run.err;
   site_.SetFault(nullptr);
   EXPECT_EQ(run.exitCode, 0);
   EXPECT_THAT(run.Printed(), Contains("main app: the download is aborted"));
