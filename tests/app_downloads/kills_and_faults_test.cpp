@@ -1,4 +1,5 @@
 #include <signal.h>
+#include <sys/stat.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -622,12 +623,21 @@ TEST_F(Downloads, ASecondPlayerOnTheDataFolderAndAReadOnlyDataFolderStopWithTheR
     return Reply{.body = "held", .stallAfter = 1};
   });
   test::PlayerProcess first(folder_.Root(), Arguments(true));
+  // The system's table of file locks tells when the first player holds the folder, without taking the lock itself.
+  const fs::path lockFile = Data() / "persistent/.lock";
+  const auto isHeld = [&] {
+    struct stat file {};
+    if (::stat(lockFile.c_str(), &file) != 0) return false;
+    const std::string inode = fmt::format(":{} ", file.st_ino);
+    return std::ranges::any_of(kiln::Split(kiln::ReadFile("/proc/locks"), "\n"), [&](const std::string& line) {
+      return kiln::Contains(line, "FLOCK") && kiln::Contains(line, inode);
+    });
+  };
+  const Clock::time_point giveUp = Clock::now() + std::chrono::minutes(3);
+  while (!isHeld() && Clock::now() < giveUp) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  ASSERT_TRUE(isHeld());
   const test::TempFolder elsewhere;
-  std::optional<test::PlayerOutput> second;
-  // The first one takes the folder at its start; until then the second may be the one that runs.
-  for (int attempt = 0; attempt < 50 && !(second && second->exitCode != 0); ++attempt) {
-    second = test::PlayerProcess(elsewhere.Root(), Arguments(false)).Finish();
-  }
+  const std::optional<test::PlayerOutput> second = test::PlayerProcess(elsewhere.Root(), Arguments(false)).Finish();
   first.Kill();
   first.Finish();
   site_.SetFault(nullptr);
