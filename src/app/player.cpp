@@ -1,6 +1,12 @@
 #include "app/player.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <nlohmann/json.hpp>
 #include <thread>
 
@@ -65,6 +71,43 @@ class Pacer {
   std::chrono::steady_clock::time_point next_ = std::chrono::steady_clock::now();
 };
 
+/// The exit code of a player that cannot run on its data folder.
+constexpr int kCannotRun = 1;
+
+/// Held while a player runs on a data folder, so that a second one on it stops rather than undo the first one's
+/// downloads. The system lets go of it when the process ends, however it ends.
+class DataFolderLock {
+ public:
+  /// Gives the reason, for the player to stop, when the folder is in use or cannot be written.
+  std::optional<std::string> Take(const Path& persistent) {
+    const Path file = persistent / ".lock";
+    descriptor_ = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (descriptor_ < 0) return fmt::format("cannot write to the data folder {}: {}", persistent.string(), Reason());
+    if (::flock(descriptor_, LOCK_EX | LOCK_NB) != 0) {
+      return errno == EWOULDBLOCK ? fmt::format("another player is running on the data folder {}", persistent.string())
+                                  : fmt::format("cannot lock the data folder {}: {}", persistent.string(), Reason());
+    }
+    // A folder that takes no new file would lose every download, preference and hot fix of the run.
+    const Path probe = persistent / ".writable";
+    const int written = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (written < 0) return fmt::format("cannot write to the data folder {}: {}", persistent.string(), Reason());
+    ::close(written);
+    ::unlink(probe.c_str());
+    return std::nullopt;
+  }
+
+  DataFolderLock() = default;
+  DataFolderLock(const DataFolderLock&) = delete;
+  ~DataFolderLock() {
+    if (descriptor_ >= 0) ::close(descriptor_);
+  }
+
+ private:
+  static std::string Reason() { return std::strerror(errno); }
+
+  int descriptor_ = -1;
+};
+
 }  // namespace
 
 void StartApp() {
@@ -77,12 +120,17 @@ void StartApp() {
 }
 
 int RunPlayer(const PlayerOptions& options) {
+  std::filesystem::create_directories(options.persistent);
+  DataFolderLock lock;
+  if (const std::optional<std::string> reason = lock.Take(options.persistent)) {
+    fmt::print(stderr, "plumwick: {}\n", *reason);
+    return kCannotRun;
+  }
   Engine engine({.shippedData = options.content,
                  .persistentData = options.persistent,
                  .temporaryCache = options.cache,
                  .resourceFolders = {ShareFolder() + "/resources"},
                  .isFixedStep = options.isFixedStep});
-  std::filesystem::create_directories(options.persistent);
   std::filesystem::create_directories(options.cache);
 
   // Before any window, whose library would otherwise take the signals for itself.

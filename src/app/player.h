@@ -32,8 +32,9 @@ struct PlayerOptions {
 /// app comes up in the frames that follow.
 void StartApp();
 
-/// Brings the app up from its launch scene and runs its frames. Gives the exit code that the app asked for. Throws an
-/// Error, which names the file, for a settings, device or input file at fault.
+/// Brings the app up from its launch scene and runs its frames. Gives the exit code that the app asked for, or 1, with
+/// the reason on standard error, when the persistent folder is in use by another player or cannot be written. Throws
+/// an Error, which names the file, for a settings, device or input file at fault.
 int RunPlayer(const PlayerOptions& options);
 
 }  // namespace plumwick

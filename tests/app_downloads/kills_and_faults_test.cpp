@@ -1,3 +1,6 @@
+#include <signal.h>
+#include <sys/stat.h>
+
 #include <chrono>
 #include <cstdlib>
 #include <iostream>
@@ -87,7 +90,11 @@ local function FetchAndPlay()
   local downloads = GameDownloaderManager.Instance
   local outcome
   downloads.OnError:Add(function(downloader, code, message) outcome = outcome or ("failed: " .. code) end)
-  downloads.OnDone:Add(function(downloader) outcome = outcome or (downloader.IsFailed and "failed" or "done") end)
+  downloads.OnDone:Add(function(downloader)
+    local aborted = downloader.CurrentState == GameDownloader.emState.Abort
+    outcome = outcome or (downloader.IsFailed and "failed" or (aborted and "aborted" or "done"))
+    if aborted then print("main app: the download is aborted") end
+  end)
   downloads:StartDownload(settings.SummaryServer, kGame)
   coroutine.yield(Wait.Until(function() return outcome ~= nil end))
   print("main app: the download is " .. outcome)
@@ -513,6 +520,161 @@ TEST_F(Downloads, AHotFixKilledAtAnyMomentIsFetchedOnceAndItsCommandRunsAtMostTw
   }
   std::cout << fmt::format("TALLY hot fix | {} | {} | {} | {} |", trials, fetchedOnce, inPlace, ranAtMostTwice)
             << std::endl;
+}
+
+/// Runs a shell command of the test's own, such as chattr, and gives whether it worked.
+bool Shell(const std::string& command) { return std::system(command.c_str()) == 0; }
+
+TEST_F(Downloads, ADamagedInstalledBundleIsFetchedAgainAndTheDownloadIsNeverDoneOverIt) {
+  const std::string blob = "crate/blob2";
+  const std::string whole = kiln::ReadFile(*built_ / "site/game/crate/1/AssetBundle" / blob);
+  const struct {
+    const char* what;
+    std::string bytes;
+  } damages[] = {
+      {"cut to 1000 bytes", whole.substr(0, 1000)},
+      {"198 KB overwritten at the same size", whole.substr(0, 100'000) + Bytes(198'000, 77) + whole.substr(298'000)},
+  };
+  for (const auto& damage : damages) {
+    SCOPED_TRACE(damage.what);
+    InstallVersion1();
+    site_.Publish(1);
+    kiln::ReplaceFile(Installed() / blob, damage.bytes);
+    const int asked = site_.Asked("/game/crate/1/AssetBundle/" + blob);
+    const test::PlayerOutput run = Play(true);
+    EXPECT_THAT(run.Printed(), Contains("main app: the download is done"));
+    EXPECT_EQ(SeenIn(run), Seen::kVersion1) << run.out;
+    EXPECT_THAT(run.out, Not(HasSubstr("local files are right")));
+    EXPECT_EQ(site_.Asked("/game/crate/1/AssetBundle/" + blob), asked + 1);
+    EXPECT_EQ(kiln::ReadFile(Installed() / blob), whole);
+    EXPECT_EQ(SeenIn(Play(false)), Seen::kVersion1);
+  }
+}
+
+TEST_F(Downloads, ADamagedMainAppBundleIsCopiedBackFromTheShippedPackOrTheStartFailsWithTheReason) {
+  InstallVersion1();
+  const fs::path scripts = Data() / "persistent/AssetBundle/mainapp/mainapp/luascripts";
+  const std::string shipped = kiln::ReadFile(*built_ / "content/AssetBundle/mainapp/mainapp/luascripts");
+  kiln::ReplaceFile(scripts, shipped.substr(0, 500));
+  const test::PlayerOutput mended = Play(false);
+  EXPECT_EQ(mended.exitCode, 0);
+  EXPECT_EQ(SeenIn(mended), Seen::kVersion1) << mended.out;
+  EXPECT_EQ(kiln::ReadFile(scripts), shipped);
+
+  // A shipped pack damaged as well leaves nothing to mend it with.
+  const fs::path content = folder_ / "content";
+  fs::copy(*built_ / "content", content, fs::copy_options::recursive);
+  kiln::ReplaceFile(content / "AssetBundle/mainapp/mainapp/luascripts", shipped.substr(0, 500));
+  kiln::ReplaceFile(scripts, shipped.substr(0, 500));
+  std::vector<std::string> arguments = Arguments(false);
+  arguments[1] = content.string();
+  const test::PlayerOutput dead = test::PlayerProcess(folder_.Root(), arguments).Finish();
+  EXPECT_NE(dead.exitCode, 0);
+  EXPECT_THAT(dead.out, HasSubstr("the main app cannot run"));
+  EXPECT_THAT(dead.out, HasSubstr("mainapp/luascripts"));
+}
+
+TEST_F(Downloads, AnUpdateThatCannotBeFinishedIsNeverPlayedMixedNorBlocksTheNextDownload) {
+  const fs::path site2 = *built_ / "site/game/crate/2/AssetBundle";
+  // The journal of an update to version 2 written, and its first moves made, when the finish meets a fault.
+  const auto halfCommitted = [&](const std::string& journal) {
+    InstallVersion1();
+    for (const char* config : {"AssetBundle", "ResourcesManifest.cfg"}) {
+      fs::create_directories(Installed() / ".commit");
+      fs::copy(site2 / config, Installed() / ".commit" / config);
+    }
+    kiln::ReplaceFile(Installed() / ".commit/journal.json", journal);
+    fs::remove(Installed() / "ResourcesManifest.cfg");
+    fs::copy(site2 / "crate/blob4", Installed() / "crate/blob4");
+    kiln::ReplaceFile(Installed() / ".incoming/crate/blob2", kiln::ReadFile(site2 / "crate/blob2"));
+  };
+  const std::string journal = R"({"Version": 2, "Moves": ["crate/blob2", "crate/blob4"], "Removes": ["crate/blob3"]})";
+  const fs::path stuck = Installed() / "crate/blob3";
+  const struct {
+    const char* what;
+    std::function<void()> fault;
+    std::function<void()> mend;
+  } cases[] = {
+      {"a damaged journal", [&] { halfCommitted(journal.substr(0, 40)); }, [] {}},
+      {"a file that cannot be deleted",
+       [&] {
+         halfCommitted(journal);
+         ASSERT_TRUE(Shell(fmt::format("chattr +i '{}'", stuck.string())));
+       },
+       [&] { ASSERT_TRUE(Shell(fmt::format("chattr -i '{}'", stuck.string()))); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.fault();
+    const test::PlayerOutput offline = Play(false);
+    c.mend();
+    EXPECT_EQ(SeenIn(offline), Seen::kNotInstalled) << offline.out;
+    EXPECT_THAT(offline.out, HasSubstr("cannot be finished"));
+    EXPECT_TRUE(ConvergesOnline());
+  }
+}
+
+TEST_F(Downloads, ASecondPlayerOnTheDataFolderAndAReadOnlyDataFolderStopWithTheReason) {
+  InstallVersion1();
+  // The first player waits for a download that never comes.
+  site_.Publish(2);
+  site_.SetFault([](const Request& request) -> std::optional<Reply> {
+    if (!kiln::Contains(request.path, "/game/crate/2/")) return std::nullopt;
+    return Reply{.body = "held", .stallAfter = 1};
+  });
+  test::PlayerProcess first(folder_.Root(), Arguments(true));
+  // The system's table of file locks tells when the first player holds the folder, without taking the lock itself.
+  const fs::path lockFile = Data() / "persistent/.lock";
+  const auto isHeld = [&] {
+    struct stat file {};
+    if (::stat(lockFile.c_str(), &file) != 0) return false;
+    const std::string inode = fmt::format(":{} ", file.st_ino);
+    return std::ranges::any_of(kiln::Split(kiln::ReadFile("/proc/locks"), "\n"), [&](const std::string& line) {
+      return kiln::Contains(line, "FLOCK") && kiln::Contains(line, inode);
+    });
+  };
+  const Clock::time_point giveUp = Clock::now() + std::chrono::minutes(3);
+  while (!isHeld() && Clock::now() < giveUp) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  ASSERT_TRUE(isHeld());
+  const test::TempFolder elsewhere;
+  const std::optional<test::PlayerOutput> second = test::PlayerProcess(elsewhere.Root(), Arguments(false)).Finish();
+  first.Kill();
+  first.Finish();
+  site_.SetFault(nullptr);
+  ASSERT_TRUE(second);
+  EXPECT_EQ(second->exitCode, 1);
+  EXPECT_THAT(second->err, HasSubstr("another player is running on the data folder"));
+
+  const fs::path persistent = Data() / "persistent";
+  ASSERT_TRUE(Shell(fmt::format("chattr +i '{}'", persistent.string())));
+  const test::PlayerOutput readOnly = Play(false);
+  ASSERT_TRUE(Shell(fmt::format("chattr -i '{}'", persistent.string())));
+  EXPECT_EQ(readOnly.exitCode, 1);
+  EXPECT_THAT(readOnly.err, HasSubstr("cannot write to the data folder"));
+  EXPECT_EQ(SeenIn(Play(false)), Seen::kVersion1);
+}
+
+TEST_F(Downloads, AQuitWhileTheGameDownloadsEndsTheDownloadAsAbortedToTheScripts) {
+  InstallVersion1();
+  site_.Publish(2);
+  const std::string blob = "/game/crate/2/AssetBundle/crate/blob2";
+  site_.SetFault([blob](const Request& request) -> std::optional<Reply> {
+    if (request.path != blob) return std::nullopt;
+    return Reply{.body = std::string(kBlobBytes, 'x'), .stallAfter = 1000};
+  });
+  // The player's data folder is the test's, as LaunchPlayer names it.
+  std::vector<std::string> arguments = Arguments(true);
+  arguments.erase(std::ranges::find(arguments, "--data"), std::ranges::find(arguments, "--data") + 2);
+  const pid_t player = test::LaunchPlayer(folder_.Root(), arguments);
+  const Clock::time_point giveUp = Clock::now() + std::chrono::minutes(3);
+  while (site_.Asked(blob) == 0 && Clock::now() < giveUp) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  ::kill(player, SIGTERM);
+  const test::PlayerOutput run = test::FinishPlayer(player, folder_.Root());
+  ASSERT_GT(site_.Asked(blob), 0) << run.out << run.err;
+  site_.SetFault(nullptr);
+  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_THAT(run.Printed(), Contains("main app: the download is aborted"));
+  EXPECT_THAT(run.Printed(), Not(Contains("main app: the download is done")));
 }
 
 }  // namespace

@@ -278,6 +278,30 @@ TEST_F(Player, ATapOnTheDownloadedGameFetchesItFromTheServerAndTheChildDressesTh
   EXPECT_EQ(FilesOf(folder / "data/persistent/AssetBundle/dress"), FilesOf(pack));
 }
 
+TEST_F(Player, ADownloadThatTheServerSpoilsTellsTheChildKindlyThatTheGameIsNotReadyRatherThanThatTheNetIsDown) {
+  const kiln::Path pack = kiln::ShareFolder() + "/../../sample_downloads/dress";
+  test::HttpServer server;
+  server.On("/summary", {.body = R"({"gamelist": ["dress"], "gameconfig": {"dress": {"version": 1}},
+                                     "mainapp": {"version": 1}})"});
+  server.ServeFolder("/game/dress/1/AssetBundle/", pack.string());
+  // The art arrives whole in length, but not the bundle that the manifest's CRC names.
+  std::string art = kiln::ReadFile(pack / "dress/art");
+  art[art.size() / 2] ^= 0x20;
+  server.On("/game/dress/1/AssetBundle/dress/art", {.body = art});
+  folder.Write(
+      "server.json",
+      fmt::format(R"({{"SummaryServer": "{0}", "TestSummaryServer": "{0}", "IsUsingServer": true}})", server.Url()));
+  folder.Write("input.json", "[" + ClaimTheDailyGift(kWide) + ", " + Tap(kGiftGoneFrame, kWide.dress) + "]");
+  const Outcome run =
+      Play({"--headless", "--fixed-step", "--frames", std::to_string(kGiftGoneFrame + 300), "--settings",
+            (folder / "server.json").string(), "--input", (folder / "input.json").string()});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_THAT(run.Printed(), Contains("the catalogue tells the child that the game is not ready (1005)"));
+  EXPECT_THAT(run.Printed(), Not(Contains("the catalogue tells the child that there is no internet")));
+  EXPECT_THAT(run.Printed(), Not(Contains("dress started")));
+  EXPECT_FALSE(fs::exists(folder / "data/persistent/AssetBundle/dress/ResourcesManifest.cfg"));
+}
+
 /// Touches for the player's --input, written frame by frame: taps, and drags that go from point to point in even steps
 /// of one frame and rest at their end before they lift, as a child's finger does. Points count from the bottom left of
 /// the screen.

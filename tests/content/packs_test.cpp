@@ -11,6 +11,7 @@ namespace plumwick {
 namespace {
 
 using namespace kiln;
+using testing::AllOf;
 using testing::Contains;
 using testing::HasSubstr;
 using testing::IsEmpty;
@@ -118,11 +119,55 @@ TEST_F(Packs, AnAsynchronousLoadChecksTheBundleAgainstItsManifest) {
   EXPECT_THAT(TakeErrors(), Not(IsEmpty()));
 }
 
-TEST_F(Packs, ANameThatWouldLeaveItsFolderFailsThePreparation) {
-  const Path manifest = folder / "shipped/AssetBundle/mainapp/ResourcesManifest.cfg";
-  ReplaceFile(manifest, ReplaceAll(ReadFile(manifest), "\"mainapp/texts\"", "\"mainapp/../../../escaped\""));
+TEST_F(Packs, ADamagedInstalledBundleIsCopiedAgainFromTheShippedPackWhenThatHoldsTheSameBundle) {
+  LaunchMainApp();
+  const Path texts = folder / "persistent/AssetBundle/mainapp/mainapp/texts";
+  const std::string whole = ReadFile(texts);
+  const struct {
+    const char* what;
+    std::string bytes;
+  } damages[] = {
+      {"cut short, which its size shows at the start", whole.substr(0, 100)},
+      {"zeros of the same size, which do not open", std::string(whole.size(), '\0')},
+  };
+  for (const auto& damage : damages) {
+    SCOPED_TRACE(damage.what);
+    ReplaceFile(texts, damage.bytes);
+    Restart();
+    const Ref<AssetBundleManager> main = LaunchMainApp();
+    ASSERT_TRUE(main->IsReady);
+    EXPECT_EQ(main->LoadAsset<TextAsset>("Assets/MainApp/Texts/Hello.txt")->text, "hello");
+    EXPECT_EQ(Installed("mainapp"), Shipped("mainapp"));
+    TakeErrors();
+  }
+
+  // A shipped pack of the same version whose bundle differs cannot mend the installed one: the pack is not whole.
+  Write("MainApp/Texts/hello.txt", "hello again");
+  Ship("mainapp", 1);
+  ReplaceFile(texts, whole.substr(0, 100));
+  Restart();
   const Ref<AssetBundleManager> main = LaunchMainApp();
   EXPECT_EQ(main->ErrorCode, emErrorCode::PreprocessError);
+  EXPECT_THAT(main->ErrorText(), HasSubstr("mainapp/texts"));
+  EXPECT_FALSE(fs::exists(texts)) << "set aside, for a download to bring";
+  TakeErrors();
+}
+
+TEST_F(Packs, ANameThatWouldLeaveItsFolderFailsThePreparation) {
+  const Path manifest = folder / "shipped/AssetBundle/mainapp/ResourcesManifest.cfg";
+  const std::string shipped = ReadFile(manifest);
+  // One that the copy would follow, and one that it would leave out as of no pack of its own.
+  for (const char* name : {"mainapp/../../../escaped", "../../escaped"}) {
+    SCOPED_TRACE(name);
+    fs::remove_all(folder / "persistent");
+    ReplaceFile(manifest, ReplaceAll(shipped, "\"mainapp/texts\"", fmt::format("\"{}\"", name)));
+    const Ref<AssetBundleManager> main = AssetBundleManager::Instance();
+    main->Relaunch();
+    Settle(main);
+    EXPECT_EQ(main->ErrorCode, emErrorCode::PreprocessError);
+    EXPECT_THAT(Logged(), Contains(HasSubstr("would lead out of")));
+    TakeErrors();
+  }
 
   const Ref<AssetBundleSubGameManager> game = AssetBundleSubGameManager::Instance();
   game->Launch("../../outside");
@@ -131,6 +176,35 @@ TEST_F(Packs, ANameThatWouldLeaveItsFolderFailsThePreparation) {
   EXPECT_THAT(TakeErrors(), Contains(HasSubstr("Launch Fail!")));
   EXPECT_FALSE(fs::exists(folder / "escaped"));
   EXPECT_FALSE(fs::exists(folder / "outside"));
+}
+
+TEST_F(Packs, AManifestThatNoPackMayHoldIsRefusedWithItsFileAndField) {
+  const std::string record = R"({"AssetBundleName": "mainapp/a", "Size": 10, "Crc": 7})";
+  const struct {
+    const char* what;
+    std::string text;
+    const char* field;
+  } cases[] = {
+      {"cut short", R"({"Version": 2, "AssetBu)", "line 1"},
+      {"bundles as a list of records", fmt::format(R"({{"AssetBundles": [{}]}})", record), "AssetBundles item 1"},
+      {"a size of -1", R"({"AssetBundles": {"mainapp/a": {"Size": -1}}})", "AssetBundles.mainapp/a.Size"},
+      {"a size of null", R"({"AssetBundles": [{"Key": "mainapp/a", "Value": {"Size": null}}]})",
+       "AssetBundles.mainapp/a.Size"},
+      {"a CRC of -5", R"({"AssetBundles": {"mainapp/a": {"Crc": -5}}})", "Crc"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Path file = folder / "manifests/ResourcesManifest.cfg";
+    ReplaceFile(file, c.text);
+    EXPECT_EQ(ResourcesManifest::Load(file.string()), nullptr);
+    const std::vector<std::string> errors = TakeErrors();
+    EXPECT_THAT(errors, Contains(AllOf(HasSubstr(file.string()), HasSubstr(c.field))));
+  }
+  ReplaceFile(folder / "manifests/ResourcesManifest.cfg",
+              fmt::format(R"({{"AssetBundles": {{"mainapp/a": {}}}}})", record));
+  const auto whole = ResourcesManifest::Load((folder / "manifests/ResourcesManifest.cfg").string());
+  ASSERT_NE(whole, nullptr);
+  EXPECT_EQ(whole->GetAssetBundleSize("mainapp/a"), 10);
 }
 
 TEST_F(Packs, AMissingPackFailsItsLaunchAndEveryWaitEnds) {

@@ -85,8 +85,11 @@ TEST_F(GameDownloaderManagerTest, QuittingWhileDownloadsWaitForTheServerEndsEach
   for (int i = 0; i < 7; ++i) manager->StartDownload(server.Url("/"), fmt::format("game{}", i));
   Advance(1.5);
   ASSERT_TRUE(StepUntil([&] { return Asked() == 1; }));
+  std::vector<GameDownloader::emState> endings;
+  manager->OnDone.Add(kiln::Owner(), [&](kiln::Ref<GameDownloader> done) { endings.push_back(done->CurrentState()); });
   Stop();
-  EXPECT_EQ(finished.size(), 7u) << "each downloader is cancelled as the app quits";
+  EXPECT_EQ(finished.size(), 7u) << "each downloader is aborted as the app quits";
+  EXPECT_THAT(endings, Each(GameDownloader::emState::Abort));
   for (const char* name : {"game0", "game4"}) EXPECT_EQ(std::ranges::count(finished, name), 1) << name;
   TakeErrors();
 }

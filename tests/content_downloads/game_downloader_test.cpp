@@ -102,6 +102,37 @@ TEST_F(GameDownloaderTest, AFailedBundleIsRememberedSoTheNextRunFetchesOnlyIt) {
   EXPECT_EQ(Tree(Installed()), expected);
 }
 
+TEST_F(GameDownloaderTest, AnInstalledBundleThatIsNotWhatItsManifestSaysIsFetchedAgainAndOnlyThen) {
+  test::Nginx nginx(folder / "site");
+  Run(nginx.Url("/"));
+  auto expected = ServerPack();
+  expected.erase("paint/mainapp_shared");
+  const std::string a = kiln::ReadFile(Installed() / "paint/a");
+  const struct {
+    const char* what;
+    std::string bytes;
+  } damages[] = {
+      {"cut short", a.substr(0, 1000)},
+      {"overwritten at the same size", a.substr(0, 500) + Bytes(2000, 99) + a.substr(2500)},
+      {"grown", a + "tail"},
+  };
+  for (const auto& damage : damages) {
+    SCOPED_TRACE(damage.what);
+    folder.Write("persistent/AssetBundle/paint/paint/a", damage.bytes);
+    const size_t asked = nginx.AccessLog().size();
+    Run(nginx.Url("/"));
+    EXPECT_EQ(downloader->CurrentState(), State::Completed);
+    EXPECT_EQ(Tree(Installed()), expected);
+    const std::string log = nginx.AccessLog().substr(asked);
+    EXPECT_THAT(log, HasSubstr("/paint/a "));
+    EXPECT_THAT(log, Not(HasSubstr("/paint/c "))) << "only the damaged bundle is fetched";
+  }
+  // A whole pack fetches nothing more.
+  const size_t again = nginx.AccessLog().size();
+  Run(nginx.Url("/"));
+  EXPECT_THAT(nginx.AccessLog().substr(again), Not(HasSubstr("/paint/paint/")));
+}
+
 TEST_F(GameDownloaderTest, EveryKindOfBreakageAtAnyStageEndsInFailureAndTheNextRunRepairsIt) {
   // Each path is cut short, refused or damaged once; then the server behaves.
   const std::pair<std::string, test::HttpServer::Reply> breakages[] = {
@@ -208,9 +239,10 @@ TEST_F(GameUpdateTest, AKillAtAnyStepOfTheCommitLeavesTheOldVersionOrTheNextStar
   // The commit's steps, in their order, as the files show them; a kill after any number of them is tried.
   const kiln::Path pack = Installed();
   const std::vector<std::function<void()>> steps = {
+      [&] { std::filesystem::remove(pack / "ResourcesManifest.cfg"); },
+      [&] { std::filesystem::remove(pack / "paint/c"); },
       [&] { std::filesystem::rename(pack / ".incoming/paint/b", pack / "paint/b"); },
       [&] { std::filesystem::rename(pack / ".incoming/paint/d", pack / "paint/d"); },
-      [&] { std::filesystem::remove(pack / "paint/c"); },
       [&] { std::filesystem::rename(pack / ".commit/AssetBundle", pack / "AssetBundle"); },
       [&] { std::filesystem::rename(pack / ".commit/ResourcesManifest.cfg", pack / "ResourcesManifest.cfg"); },
       [&] { std::filesystem::remove(pack / ".commit/journal.json"); },
@@ -295,15 +327,101 @@ TEST_F(GameUpdateTest, AServerThatLiesOrIsCaughtBetweenTwoVersionsFailsTheUpdate
   EXPECT_EQ(Tree(Installed()), installed2) << "nothing is left over";
 }
 
-TEST_F(GameUpdateTest, ADamagedJournalIsAClearErrorAndTheInstalledGameIsUntouched) {
+TEST_F(GameUpdateTest, ADamagedJournalTakesThePackOutSoThatItIsInstalledAgainWholeNeverPlayedMixed) {
+  std::filesystem::copy(Installed(), folder / "installed1", std::filesystem::copy_options::recursive);
   for (const char* journal : {R"({"Version": 2, "Moves": ["paint/b", "pai)", R"({"Moves": ["../../../escape"]})"}) {
     SCOPED_TRACE(journal);
+    std::filesystem::remove_all(Installed());
+    std::filesystem::copy(folder / "installed1", Installed(), std::filesystem::copy_options::recursive);
+    // Some moves were made before the journal was damaged.
+    std::filesystem::rename(Installed() / "paint/b", Installed() / "paint/b.old");
+    folder.Write("persistent/AssetBundle/paint/paint/b", version2[1].bytes);
     folder.Write("persistent/AssetBundle/paint/.commit/journal.json", journal);
     folder.Write("persistent/AssetBundle/paint/.commit/AssetBundle", "new");
-    EXPECT_FALSE(PackCommit::Recover(Installed()));
+    EXPECT_TRUE(PackCommit::Recover(Installed()));
     EXPECT_THAT(TakeErrors(), Contains(HasSubstr("journal")));
-    EXPECT_EQ(Tree(Installed()), installed1);
+    EXPECT_FALSE(std::filesystem::exists(Installed())) << "taken out, to be installed again whole";
+    EXPECT_FALSE(PackCommit::IsUnfinished(Installed()));
   }
+}
+
+TEST_F(GameUpdateTest, WhateverStandsWhereANewFileGoesIsClearedAndTheUpdateEndsWhole) {
+  test::Nginx nginx(folder / "site");
+  const struct {
+    const char* what;
+    std::function<void()> damage;
+  } cases[] = {
+      {"a folder where AssetBundle goes",
+       [&] {
+         std::filesystem::remove(Installed() / "AssetBundle");
+         folder.Write("persistent/AssetBundle/paint/AssetBundle/stray", "x");
+       }},
+      {"a folder where a new bundle goes", [&] { folder.Write("persistent/AssetBundle/paint/paint/d/stray", "x"); }},
+      {"a folder where a new bundle waits",
+       [&] { folder.Write("persistent/AssetBundle/paint/.incoming/paint/d/stray", "x"); }},
+      {"a file where the folder of a waiting bundle goes",
+       [&] { folder.Write("persistent/AssetBundle/paint/.incoming/paint", "x"); }},
+      {"a file where a new bundle's folder goes",
+       [&] {
+         std::filesystem::remove_all(Site());
+         WritePack(Site(), {version1[0], {"paint/b", Bytes(4000, 20)}, {"paint/c/sub", Bytes(700, 5)}}, 2);
+       }},
+  };
+  std::filesystem::copy(Installed(), folder / "installed1", std::filesystem::copy_options::recursive);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove_all(Installed());
+    std::filesystem::copy(folder / "installed1", Installed(), std::filesystem::copy_options::recursive);
+    c.damage();
+    Run(nginx.Url("/"));
+    EXPECT_EQ(downloader->CurrentState(), State::Completed);
+    auto expected = ServerPack();
+    expected.erase("paint/mainapp_shared");
+    EXPECT_EQ(Tree(Installed()), expected);
+  }
+}
+
+TEST_F(GameUpdateTest, AStepThatCannotBeMadeFailsTheCommitBeforeItsJournalAndTheOldVersionStaysWhole) {
+  test::Nginx nginx(folder / "site");
+  // Immutable, as a file that the system will not let go of: the commit would have to delete it.
+  const kiln::Path stuck = Installed() / "paint/c";
+  ASSERT_EQ(std::system(fmt::format("chattr +i '{}'", stuck.string()).c_str()), 0);
+  Run(nginx.Url("/"));
+  const int unlocked = std::system(fmt::format("chattr -i '{}'", stuck.string()).c_str());
+  ASSERT_EQ(unlocked, 0);
+  EXPECT_EQ(downloader->CurrentState(), State::Failed);
+  auto left = Tree(Installed());
+  std::erase_if(left, [](const auto& file) { return file.first.starts_with(".incoming/"); });
+  EXPECT_EQ(left, installed1) << "the checked bundles wait for the next run";
+  EXPECT_FALSE(PackCommit::IsUnfinished(Installed()));
+  Run(nginx.Url("/"));
+  EXPECT_EQ(downloader->CurrentState(), State::Completed);
+  EXPECT_EQ(Tree(Installed()), installed2);
+}
+
+TEST_F(GameUpdateTest, ACommitThatFailsHalfDoneTakesThePackOutAndTheNextRunInstallsItWhole) {
+  test::Nginx nginx(folder / "site");
+  // The journal is written and the first moves made; then a step fails, as when a file turns immutable under way.
+  folder.Write("persistent/AssetBundle/paint/.incoming/paint/b", version2[1].bytes);
+  folder.Write("persistent/AssetBundle/paint/.incoming/paint/d", version2[2].bytes);
+  for (const char* config : {"AssetBundle", "ResourcesManifest.cfg"}) {
+    std::filesystem::create_directories(Installed() / ".commit");
+    std::filesystem::copy(Site() / config, Installed() / ".commit" / config);
+  }
+  folder.Write("persistent/AssetBundle/paint/.commit/journal.json",
+               R"({"Version": 2, "Moves": ["paint/b", "paint/d"], "Removes": ["paint/c"]})");
+  std::filesystem::rename(Installed() / ".incoming/paint/b", Installed() / "paint/b");
+  const kiln::Path stuck = Installed() / "paint/c";
+  ASSERT_EQ(std::system(fmt::format("chattr +i '{}'", stuck.string()).c_str()), 0);
+  const bool isRecovered = PackCommit::Recover(Installed());
+  const auto left = Tree(Installed());
+  ASSERT_EQ(std::system(fmt::format("chattr -i '{}'", stuck.string()).c_str()), 0);
+  EXPECT_THAT(TakeErrors(), Contains(HasSubstr("cannot be finished")));
+  EXPECT_FALSE(left.contains("ResourcesManifest.cfg")) << "never played as a mixture";
+  EXPECT_EQ(isRecovered, !PackCommit::IsUnfinished(Installed()));
+  Run(nginx.Url("/"));
+  EXPECT_EQ(downloader->CurrentState(), State::Completed);
+  EXPECT_EQ(Tree(Installed()), installed2);
 }
 
 }  // namespace

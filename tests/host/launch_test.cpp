@@ -2,6 +2,7 @@
 #include "host/app/zn_application.h"
 #include "host/launch/game_launch.h"
 #include "host_fixture.h"
+#include "kiln/system/application.h"
 
 namespace plumwick {
 namespace {
@@ -12,8 +13,9 @@ using testing::ElementsAre;
 
 class Launch : public test::HostTest {
  protected:
-  void StartUp() {
-    for (const char* pack : {"mainapp", "castle"}) {
+  /// Until the start-up has ended, or, with `isStopping`, until it has asked the app to end.
+  void StartUp(const std::vector<std::string>& packs = {"mainapp", "castle"}, bool isStopping = false) {
+    for (const std::string& pack : packs) {
       ::test::BuildPack(folder / "project", pack, 1, folder / "shipped/AssetBundle" / pack);
     }
     Settings().IsNeedHotFix = false;
@@ -21,7 +23,7 @@ class Launch : public test::HostTest {
     const Ref<SceneObject> launch = SceneObject::Create("Launch");
     launch->AddComponent<ZNApplication>();
     launch->AddComponent<GameLaunch>();
-    ASSERT_TRUE(StepUntil([this] { return isStartedUp; }));
+    ASSERT_TRUE(StepUntil([&] { return isStopping ? Application::RequestedExitCode().has_value() : isStartedUp; }));
   }
 
   bool isStartedUp = false;
@@ -49,18 +51,36 @@ TEST_F(Launch, AHotFixWhoseCommandFailsIsNamedInItsError) {
   folder.Write("persistent/AssetBundle/background/task_info.json",
                R"json({"tasks": [{"url": "https://fixes.test/7/", "fileName": "fix.zip", "_state": 2,
                                   "luaCmd": "print('unclosed'"}]})json");
-  StartUp();
-  EXPECT_THAT(TakeErrors(), ElementsAre(testing::StartsWith("Vesk exception : the hot fix https://fixes.test/7/: "
-                                                            "luaCmd:1: ')' expected near <eof>"),
-                                        "the main app has no launch template Prefabs/GameLaunch.prefab",
-                                        "SettingAsset中日志已开启，上线包请关闭！！"));
+  StartUp({"mainapp", "castle"}, true);
+  EXPECT_THAT(TakeErrors(),
+              ElementsAre(testing::StartsWith("Vesk exception : the hot fix https://fixes.test/7/: "
+                                              "luaCmd:1: ')' expected near <eof>"),
+                          "the main app cannot run: it has no launch template Prefabs/GameLaunch.prefab"));
 }
 
-TEST_F(Launch, WithoutALaunchTemplateItSaysSoAndGoesOn) {
-  StartUp();
-  EXPECT_THAT(Printed(), testing::IsEmpty()) << "nothing brought up the main app's host";
-  EXPECT_THAT(TakeErrors(), ElementsAre("the main app has no launch template Prefabs/GameLaunch.prefab",
-                                        "SettingAsset中日志已开启，上线包请关闭！！"));
+TEST_F(Launch, AMainAppThatCannotRunStopsTheStartWithTheReasonAndAnExitCodeThatSaysSo) {
+  const struct {
+    const char* what;
+    std::vector<std::string> packs;
+    const char* reason;
+  } cases[] = {
+      {"no launch template",
+       {"mainapp"},
+       "the main app cannot run: it has no launch template Prefabs/GameLaunch.prefab"},
+      {"no main app's pack",
+       {},
+       "the main app cannot run: LoadMainManifestFailed: mainapp Can't load MainManifest file!"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove_all(folder / "shipped");
+    std::filesystem::remove_all(folder / "persistent");
+    StartUp(c.packs, true);
+    EXPECT_EQ(Application::RequestedExitCode(), 1);
+    EXPECT_FALSE(isStartedUp);
+    EXPECT_THAT(TakeErrors(), Contains(c.reason));
+    Restart();
+  }
 }
 
 }  // namespace

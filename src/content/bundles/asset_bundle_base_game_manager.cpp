@@ -5,6 +5,7 @@
 #include "bridge/device_facts.h"
 #include "content/bundles/asset_bundle_manager.h"
 #include "content/bundles/asset_bundle_sub_game_manager.h"
+#include "content/packs/bundle_checks.h"
 #include "content/packs/common.h"
 #include "content/packs/file_helper.h"
 #include "content/packs/pack_commit.h"
@@ -33,12 +34,14 @@ std::string AssetBundleBaseGameManager::CopiedVersionKey() const { return "Copie
 
 void AssetBundleBaseGameManager::Error(emErrorCode code, const std::string& message) {
   ErrorCode = code;
+  errorText_ = message.empty() ? std::string(NameOf(code)) : fmt::format("{}: {}", NameOf(code), message);
   LogWarning("[AssetBundleError] - {}{}{}", NameOf(code), message.empty() ? "" : "\n", message);
 }
 
 void AssetBundleBaseGameManager::ResetForLaunch() {
   IsReady = false;
   ErrorCode = emErrorCode::None;
+  errorText_.clear();
   StopRoutines();
 }
 
@@ -54,9 +57,14 @@ Routine AssetBundleBaseGameManager::Preprocess() {
 
 Routine AssetBundleBaseGameManager::Prepare() {
   const std::string pack = ToLower(GamePackName);
+  // An update that a kill interrupted is finished, or taken back, before anything of the pack is read; one that cannot
+  // be finished takes the pack out, so that it is installed again whole, and while even that fails nothing is played.
+  if (!PackCommit::Recover(ResRoot())) {
+    Error(emErrorCode::PreprocessError, GamePackName + " has an update that cannot be finished");
+    LogError("{}  assetbundle manager Launch Fail!", GamePackName);
+    co_return;
+  }
   fs::create_directories(ResRoot());
-  // An update that a kill interrupted is finished, or taken back, before anything of the pack is read.
-  PackCommit::Recover(ResRoot());
 
   std::shared_ptr<plumwick::ResourcesManifest> installed;
   bool doCopy = false;
@@ -80,7 +88,65 @@ Routine AssetBundleBaseGameManager::Prepare() {
     co_await CopyAllInitialFiles();
     installed = nullptr;  // so that the manifest just copied is the one read
   }
-  if (!PreprocessFinished(installed)) LogError("{}  assetbundle manager Launch Fail!", GamePackName);
+  if (!PreprocessFinished(installed) || !CheckBundles()) {
+    LogError("{}  assetbundle manager Launch Fail!", GamePackName);
+  }
+}
+
+bool AssetBundleBaseGameManager::CheckBundles() {
+  // Without hot update the pack is read where it was shipped.
+  if (!Settings().IsNeedHotFix) return true;
+  const std::string pack = ToLower(GamePackName);
+  std::vector<std::string> lost;
+  for (const auto& [key, record] : ResourcesManifest->RawData.AssetBundles) {
+    if (!ToLower(record.AssetBundleName).starts_with(pack)) continue;
+    const std::optional<Path> file = TryJoinInside(Common::Join(Common::PATH(), pack), record.AssetBundleName);
+    if (!file) continue;
+    std::error_code ignored;
+    // A missing bundle that the shipped pack holds comes from there when it is first loaded.
+    if (!fs::exists(*file, ignored) && (Settings().IsRealtimeHotFix || IsShipped(record.AssetBundleName))) continue;
+    if (!BundleChecks::HasItsSize(*file, record) && !Restore(record.AssetBundleName, pack)) {
+      lost.push_back(record.AssetBundleName);
+    }
+  }
+  if (lost.empty()) return true;
+  IsReady = false;
+  Error(emErrorCode::PreprocessError,
+        fmt::format("{} is not whole: {} damaged or missing, to be fetched again by the next download", GamePackName,
+                    Join(lost, ", ")));
+  return false;
+}
+
+bool AssetBundleBaseGameManager::IsShipped(const std::string& bundle) const {
+  try {
+    const std::string shipped = Common::GetInitialFileFullName(bundle, ToLower(GamePackName));
+    std::error_code ignored;
+    return Contains(shipped, "://") || fs::is_regular_file(shipped, ignored);
+  } catch (const kiln::Error&) {
+    return false;
+  }
+}
+
+bool AssetBundleBaseGameManager::Restore(const std::string& bundle, const std::string& pack) {
+  const std::string installed = Common::Join(Common::Join(Common::PATH(), pack), bundle);
+  const auto* record = ResourcesManifest ? ResourcesManifest->Find(bundle) : nullptr;
+  std::error_code ignored;
+  if (fs::exists(installed, ignored)) {
+    LogError("the bundle {} is damaged; it is set aside", installed);
+    fs::remove_all(installed, ignored);
+  }
+  if (!IsShipped(bundle)) return false;
+  FileHelper::SyncCopyStreamingAssetsToFile(Common::GetInitialFileFullName(bundle, pack), installed);
+  if (!fs::is_regular_file(installed, ignored)) return false;
+  // The shipped pack may be of another version than the installed one: only the bundle that the installed manifest
+  // names will do.
+  if (record && !BundleChecks(pack).IsRight(installed, *record)) {
+    LogError("the shipped {} is not the bundle of the installed version {}; it waits for a download", bundle, Version);
+    fs::remove(installed, ignored);
+    return false;
+  }
+  LogInfo("the bundle {} is copied again from the shipped pack", installed);
+  return true;
 }
 
 bool AssetBundleBaseGameManager::ShouldCopy(const plumwick::ResourcesManifest& shipped,
@@ -170,6 +236,14 @@ bool AssetBundleBaseGameManager::PreprocessFinished(std::shared_ptr<plumwick::Re
   if (!ResourcesManifest) {
     Error(emErrorCode::LoadResourcesManiFestFailed, GamePackName + " Can't load ResourcesInfo file!");
     return false;
+  }
+  for (const auto& [key, record] : ResourcesManifest->RawData.AssetBundles) {
+    if (!PackCommit::IsBundleName(Common::Join(Common::PATH(), pack), record.AssetBundleName)) {
+      Error(emErrorCode::PreprocessError,
+            fmt::format("{}: the bundle name \"{}\" would lead out of the pack's folder or into its staging",
+                        Common::GetFileFullName(Common::RESOURCES_MANIFEST_FILE_NAME, pack), record.AssetBundleName));
+      return false;
+    }
   }
   ResourcesPackages = Common::LoadResourcesPackages(pack);
   Version = ResourcesManifest->RawData.Version;
@@ -365,13 +439,14 @@ std::shared_ptr<AssetBundle> AssetBundleBaseGameManager::LoadAssetBundle(const s
   std::shared_ptr<AssetBundle> loaded;
   try {
     const std::string file = Common::GetFileFullName(bundle, pack);
-    if (fs::is_regular_file(file)) {
+    const auto* record = ResourcesManifest ? ResourcesManifest->Find(bundle) : nullptr;
+    if (fs::is_regular_file(file) && (!record || BundleChecks::HasItsSize(file, *record))) {
       loaded = AssetBundle::LoadFromFile(file);
-    } else {
-      // A bundle that the initial copy left out, or that was lost, comes from the shipped pack on demand.
-      const std::string installed = Common::Join(Common::Join(Common::PATH(), pack), bundle);
-      FileHelper::SyncCopyStreamingAssetsToFile(Common::GetInitialFileFullName(bundle, pack), installed);
-      if (fs::is_regular_file(installed)) loaded = AssetBundle::LoadFromFile(installed);
+    }
+    // A bundle that the initial copy left out, that was lost, or that is damaged comes from the shipped pack on
+    // demand. One that cannot is taken out, so that the next download fetches it.
+    if (!loaded && Restore(bundle, pack)) {
+      loaded = AssetBundle::LoadFromFile(Common::Join(Common::Join(Common::PATH(), pack), bundle));
     }
   } catch (const std::exception& failure) {
     LogError("{}", failure.what());

@@ -34,6 +34,9 @@ class AssetBundleBaseGameManager : public SingletonBase {
   /// Logs the warning "[AssetBundleError] - " and the code's name, then the message on a line of its own.
   void Error(emErrorCode code, const std::string& message);
 
+  /// The code's name and the message of the error that failed the last preparation; empty without one.
+  const std::string& ErrorText() const { return errorText_; }
+
   bool HasAsset(const std::string& asset) const;
   static bool ShouldFallbackFromMain(const std::string& mainAsset, const std::string& asset);
 
@@ -103,6 +106,17 @@ class AssetBundleBaseGameManager : public SingletonBase {
   /// The asset from the first of its bundles that loads. Throws what loading throws.
   kiln::Value FindAsset(const kiln::ClassInfo* type, const std::string& asset);
   bool ShouldCopy(const plumwick::ResourcesManifest& shipped, const plumwick::ResourcesManifest* installed);
+
+  /// Whether every installed bundle of the pack has its size, each that has not copied again from the shipped pack.
+  /// When one is left damaged or missing, the preparation fails.
+  bool CheckBundles();
+
+  /// Sets the installed bundle aside and copies it from the shipped pack, when the shipped pack holds the bundle that
+  /// the installed manifest describes. Gives whether it is there now.
+  bool Restore(const std::string& bundle, const std::string& pack);
+  bool IsShipped(const std::string& bundle) const;
+
+  std::string errorText_;
 };
 
 }  // namespace plumwick

@@ -145,6 +145,12 @@ bool AssetBundleDownloader::Download(const std::string& name) {
   const std::shared_ptr<WebRequestDownload> download = GetIdleDownload();
   if (!download) return false;
   const std::string file = record->IsCompress ? Compress::GetCompressFileName(name) : name;
+  // A folder where the bundle is to wait, or a file where its folder goes, would fail every run: it is cleared.
+  for (const std::string& waiting : {name, file}) {
+    if (const std::optional<Path> path = TryJoinInside(IncomingRoot(), waiting)) {
+      Guarded([&] { PackCommit::ClearWay(IncomingRoot(), *path); });
+    }
+  }
   LogInfo("<color=green>FILE</color>:\n{0}{1} \n=>\n{2}/{1}", URL, file, Root);
   underWay_.insert(name);
   const std::weak_ptr<AssetBundleDownloader> self = weak_from_this();

@@ -2,6 +2,7 @@
 
 #include <set>
 
+#include "content/packs/bundle_checks.h"
 #include "content/packs/common.h"
 #include "content/packs/download_cache.h"
 #include "content/packs/pack_commit.h"
@@ -283,6 +284,15 @@ bool GameDownloader::CheckConfigPair(const BundleManifest& newMain, const Resour
     }
     listed.insert(record.AssetBundleName);
   }
+  // A bundle's file cannot be the folder of another's.
+  for (auto name = listed.begin(); name != listed.end(); ++name) {
+    const auto next = std::next(name);
+    if (next != listed.end() && next->starts_with(*name + "/")) {
+      Error(emErrorCode::LoadNewResourcesManiFestFailed,
+            fmt::format("the bundle {} would stand where the folder of the bundle {} goes", *name, *next));
+      return false;
+    }
+  }
   const std::vector<std::string> named = newMain.BundleNames();
   if (std::set<std::string>(named.begin(), named.end()) != listed) {
     return mismatch("they list different bundles");
@@ -305,7 +315,7 @@ GameDownloader::Lists GameDownloader::CompareAssetBundleDifference(const BundleM
                                                                    const BundleManifest& newMain,
                                                                    const ResourcesManifest* oldResources,
                                                                    const ResourcesManifest& newResources) {
-  if (!oldMain || !oldResources) return {.download = newMain.BundleNames()};
+  if (!oldMain || !oldResources) return {.download = newMain.BundleNames(), .remove = FilesOutside(newMain)};
   NameFlags flags;
   for (const std::string& name : oldMain->BundleNames()) flags.Set(name, kOldMain);
   for (const std::string& name : newMain.BundleNames()) flags.Set(name, kNewMain);
@@ -314,6 +324,7 @@ GameDownloader::Lists GameDownloader::CompareAssetBundleDifference(const BundleM
 
   Lists lists;
   std::vector<std::string> changed;
+  BundleChecks checks(ToLower(GamePackName));
   for (const std::string& name : flags.Names()) {
     const int flag = flags.Of(name);
     if ((flag & kBothResources) == kNewResources) {
@@ -322,16 +333,39 @@ GameDownloader::Lists GameDownloader::CompareAssetBundleDifference(const BundleM
       const std::optional<Path> installed = TryJoinInside(InstalledFolder(), name);
       const std::string newHash = newMain.HashOf(name);
       const bool isMissing = !installed || !Exists(installed->string());
-      // A bundle that is not installed comes from the server, unless the shipped pack holds it as it now is.
-      if ((isMissing && !IsShipped(name, newMain)) || (!isMissing && oldMain->HashOf(name) != newHash)) {
+      const auto* record = oldResources->Find(name);
+      // A bundle that is not installed comes from the server, unless the shipped pack holds it as it now is; and so
+      // does one that is damaged, not being the bundle that the installed manifest describes.
+      if ((isMissing && !IsShipped(name, newMain)) || (!isMissing && oldMain->HashOf(name) != newHash) ||
+          (!isMissing && record && !checks.IsRight(*installed, *record))) {
         changed.push_back(name);
       }
     } else if (flag & kOldMain) {
       lists.remove.push_back(name);
     }
   }
+  checks.Save();
   lists.download.insert(lists.download.end(), changed.begin(), changed.end());
   return lists;
+}
+
+std::vector<std::string> GameDownloader::FilesOutside(const BundleManifest& newMain) const {
+  const Path pack = InstalledFolder();
+  const std::vector<std::string> named = newMain.BundleNames();
+  const std::set<std::string> kept(named.begin(), named.end());
+  std::vector<std::string> stray;
+  std::error_code ignored;
+  for (auto entry = fs::recursive_directory_iterator(pack, ignored); entry != fs::recursive_directory_iterator();
+       entry.increment(ignored)) {
+    const std::string name = entry->path().lexically_relative(pack).generic_string();
+    if (entry.depth() == 0 && (name.starts_with('.') || name == Common::MAIN_MANIFEST_FILE_NAME ||
+                               name == Common::RESOURCES_MANIFEST_FILE_NAME)) {
+      entry.disable_recursion_pending();
+      continue;
+    }
+    if (!entry->is_directory(ignored) && !kept.contains(name)) stray.push_back(name);
+  }
+  return stray;
 }
 
 bool GameDownloader::IsShipped(const std::string& name, const BundleManifest& newMain) {
@@ -357,8 +391,12 @@ Routine GameDownloader::BundleStep() {
     Error(emErrorCode::InvalidPackageName);
     co_return;
   }
-  // An update that a kill interrupted is finished before the installed pack is compared with the new one.
-  PackCommit::Recover(InstalledFolder());
+  // An update that a kill interrupted is finished before the installed pack is compared with the new one. One that
+  // cannot be finished takes the pack out, so that this run installs it whole.
+  if (!PackCommit::Recover(InstalledFolder())) {
+    Error(emErrorCode::PreprocessError, InstalledFolder() + " has an update that cannot be finished");
+    co_return;
+  }
   shipped_main_.reset();
   std::optional<Lists> lists = ReadLists();
   if (!lists) co_return;
@@ -423,6 +461,15 @@ Routine GameDownloader::CopyStep() {
     Error(emErrorCode::DownloadMainConfigFileFailed, failure.what());
     co_return;
   }
+  // The bundles just moved in were checked whole on their way: the next run need not read them again.
+  BundleChecks checks(ToLower(GamePackName));
+  for (const std::string& name : pending_moves_) {
+    const auto* record = new_resources_ ? new_resources_->Find(name) : nullptr;
+    if (const std::optional<Path> installed = TryJoinInside(InstalledFolder(), name); installed && record) {
+      checks.Remember(*installed, *record);
+    }
+  }
+  checks.Save();
   UpdateCompleteValue(1, 1);
   co_await NextFrame();
 }

@@ -101,6 +101,10 @@ class GameDownloader : public kiln::Component {
   Lists CompareAssetBundleDifference(const kiln::BundleManifest* oldMain, const kiln::BundleManifest& newMain,
                                      const ResourcesManifest* oldResources, const ResourcesManifest& newResources);
 
+  /// The files of the installed pack, below its configuration files and staging folders, that the new version does not
+  /// name: what an installed version that can no longer be read leaves behind.
+  std::vector<std::string> FilesOutside(const kiln::BundleManifest& newMain) const;
+
   /// Whether the shipped pack holds the bundle as the new main manifest describes it.
   bool IsShipped(const std::string& name, const kiln::BundleManifest& newMain);
   void SaveDownloadCacheData();

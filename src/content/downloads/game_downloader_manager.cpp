@@ -107,8 +107,9 @@ Ref<GameDownloader> GameDownloaderManager::CreateDownloader(const std::string& g
 
 void GameDownloaderManager::OnTeardown() {
   ComponentSingleton::OnTeardown();
+  // The app's quitting stops them: each ends as aborted, to the scripts too, rather than as a cancel asked for.
   for (const auto& [name, downloader] : _downloaders) {
-    if (downloader) downloader->CancelDownload();
+    if (downloader) downloader->AbortDownload();
   }
 }
 

@@ -25,7 +25,7 @@ class RecordJsonReader {
   static bool ReadFromFile(Record& record, const std::string& file) {
     if (file.empty()) return false;
     const std::optional<std::string> text = kiln::TryReadFile(file);
-    return text && ReadFromString(record, *text);
+    return text && ReadFromString(record, *text, file);
   }
 
   static std::shared_ptr<Record> ReadFromString(const std::string& text) {
@@ -33,7 +33,8 @@ class RecordJsonReader {
     return ReadFromString(*record, text) ? record : nullptr;
   }
 
-  static bool ReadFromString(Record& record, const std::string& text) {
+  /// `source`, the file or whatever the text came from, names it in the error logged.
+  static bool ReadFromString(Record& record, const std::string& text, const std::string& source = {}) {
     if (kiln::Trim(text).empty()) return false;
     try {
       Record read = record;
@@ -41,7 +42,7 @@ class RecordJsonReader {
       record = std::move(read);
       return true;
     } catch (const std::exception& failure) {
-      kiln::LogError("{}\n{}", failure.what(), kiln::StackTraceOf(failure));
+      kiln::LogError("{}{}{}\n{}", source, source.empty() ? "" : ": ", failure.what(), kiln::StackTraceOf(failure));
       return false;
     }
   }

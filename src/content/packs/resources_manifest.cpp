@@ -1,19 +1,67 @@
 #include "content/packs/resources_manifest.h"
 
+#include <nlohmann/json.hpp>
+
 #include "content/packs/record_json.h"
+#include "kiln/reflect/json.h"
 
 namespace plumwick {
 
 using namespace kiln;
 
+namespace {
+
+/// What the lenient reader lets through and no manifest may hold. Throws an Error that names the field.
+void CheckBundleRecords(const Json& json) {
+  const auto bundles = json.is_object() ? json.find("AssetBundles") : json.end();
+  if (bundles == json.end() || bundles->is_null()) return;
+  const auto check = [](const std::string& where, const Json& record) {
+    if (!record.is_object()) throw Error("{} is {}, not a bundle's record", where, record.dump());
+    for (const char* field : {"Size", "CompressSize", "Crc"}) {
+      const auto found = record.find(field);
+      if (found != record.end() && !(found->is_number_integer() && found->get<int64_t>() >= 0)) {
+        throw Error("{}.{} is {}, not a count", where, field, found->dump());
+      }
+    }
+  };
+  if (bundles->is_object()) {
+    for (const auto& [name, record] : bundles->items()) check("AssetBundles." + name, record);
+    return;
+  }
+  if (!bundles->is_array()) throw Error("AssetBundles is {}, not a map of bundles", bundles->dump());
+  for (size_t i = 0; i < bundles->size(); ++i) {
+    const Json& entry = (*bundles)[i];
+    if (!entry.is_object()) continue;
+    const auto key = entry.find("Key");
+    if (key == entry.end() || !key->is_string() || !entry.contains("Value")) {
+      throw Error("AssetBundles item {} is no entry of \"Key\" and \"Value\"; a list of bundles is no map of them",
+                  i + 1);
+    }
+    check("AssetBundles." + key->get<std::string>(), entry["Value"]);
+  }
+}
+
+}  // namespace
+
 std::shared_ptr<ResourcesManifest> ResourcesManifest::Load(const std::string& file) {
   const std::optional<std::string> text = TryReadFile(file);
-  return text ? LoadContent(*text) : nullptr;
+  return text ? Parse(*text, file) : nullptr;
 }
 
 std::shared_ptr<ResourcesManifest> ResourcesManifest::LoadContent(const std::string& text) {
+  return Parse(text, "ResourcesManifest");
+}
+
+std::shared_ptr<ResourcesManifest> ResourcesManifest::Parse(const std::string& text, const std::string& source) {
   auto manifest = std::make_shared<ResourcesManifest>();
-  if (!RecordJsonReader<ResourcesManifestRawData>::ReadFromString(manifest->RawData, std::string(Trim(text)))) {
+  const std::string trimmed(Trim(text));
+  if (!RecordJsonReader<ResourcesManifestRawData>::ReadFromString(manifest->RawData, trimmed, source)) {
+    return nullptr;
+  }
+  try {
+    CheckBundleRecords(ParseJson(trimmed));
+  } catch (const std::exception& mistake) {
+    LogError("{}: {}", source, mistake.what());
     return nullptr;
   }
   manifest->Build();

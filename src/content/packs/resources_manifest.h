@@ -53,7 +53,9 @@ struct ResourcesManifestData {
 
 class ResourcesManifest {
  public:
-  /// Null when the file is missing, empty or not JSON.
+  /// Null when the file is missing, empty, not JSON, or holds what no manifest may: a bundle map that is a list of
+  /// records rather than of "Key" and "Value" entries, or a size or CRC that is no count. The error logged names the
+  /// file and the field.
   static std::shared_ptr<ResourcesManifest> Load(const std::string& file);
   static std::shared_ptr<ResourcesManifest> LoadContent(const std::string& text);
 
@@ -81,6 +83,8 @@ class ResourcesManifest {
   ResourcesManifestRawData RawData;
 
  private:
+  /// `source` names the text in the error logged.
+  static std::shared_ptr<ResourcesManifest> Parse(const std::string& text, const std::string& source);
   void Build();
 };
 

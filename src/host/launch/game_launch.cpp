@@ -6,6 +6,7 @@
 #include "content/loading/scene_resources_manager.h"
 #include "core/settings/setting_reader.h"
 #include "host/lua/lua_manager_main.h"
+#include "kiln/system/application.h"
 
 namespace plumwick {
 
@@ -16,6 +17,14 @@ namespace {
 bool IsMainPackSettled() {
   const Ref<AssetBundleManager> manager = AssetBundleManager::Instance();
   return !manager || manager->WaitForLaunch();
+}
+
+/// The exit code of a start whose main app cannot run.
+constexpr int kMainAppCannotRun = 1;
+
+void StopForGood(const std::string& why) {
+  LogError("the main app cannot run: {}", why);
+  Application::Quit(kMainAppCannotRun);
 }
 
 void RunInMainHost(const std::string& luaCmd, const std::string& url) {
@@ -34,6 +43,11 @@ Routine GameLaunch::StartUp() {
 
   const Wait mainPackSettled = Until(&IsMainPackSettled);
   co_await mainPackSettled;
+  // A main app whose pack is not whole, and that the shipped pack could not mend, has nothing to show a child.
+  if (const Ref<AssetBundleManager> manager = AssetBundleManager::Instance(); manager && manager->IsFailed()) {
+    StopForGood(manager->ErrorText());
+    co_return;
+  }
 
   BackgroundResManager::SetLuaExecutor(&RunInMainHost);
   try {
@@ -47,7 +61,8 @@ Routine GameLaunch::StartUp() {
           ResourcesManager::Get().MAINGAME_RESOURCES_DIRECTORY + kLaunchTemplate, true)) {
     Instantiate(*launch);
   } else {
-    LogError("the main app has no launch template {}", kLaunchTemplate);
+    StopForGood(fmt::format("it has no launch template {}", kLaunchTemplate));
+    co_return;
   }
 
   const bool isLogEnabled = Settings().IsLogEnabled;
