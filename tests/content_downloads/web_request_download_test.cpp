@@ -4,6 +4,7 @@
 
 #include <csignal>
 
+#include "content/downloads/content_url.h"
 #include "downloads_test.h"
 #include "kiln/net/url.h"
 
@@ -300,6 +301,26 @@ TEST_F(WebRequestDownloadTest, CodeComesOnlyFromATrustedAddressInARelease) {
   EXPECT_EQ(Fetch("moved.lua", nullptr, true)->errorCode, Code::DownloadError);
   EXPECT_FALSE(std::filesystem::exists(File("moved.lua")));
   TakeErrors();
+
+  // Plain HTTP only from an address that cannot lead anywhere else.
+  const std::pair<const char*, bool> addresses[] = {
+      {"https://fixes.example/a.zip", true},
+      {"http://127.0.0.1:8080/a.zip", true},
+      {"http://127.9.8.7/a.zip", true},
+      {"http://LOCALHOST/a.zip", true},
+      {"http://[::1]:80/a.zip", true},
+      {"http://user@127.0.0.1/a.zip", true},
+      {"http://127.0.0.1.example.com/", false},
+      {"http://127.example.com/", false},
+      {"http://127.1/a.zip", false},
+      {"http://localhost.example.com/", false},
+      {"http://128.0.0.1/a.zip", false},
+      {"http://[::2]/a.zip", false},
+      {"http://127.0.0.1@example.com/", false},
+      {"ftp://127.0.0.1/a.zip", false},
+  };
+  for (const auto& [address, isTrusted] : addresses)
+    EXPECT_EQ(ContentUrl::IsTrusted(address, false), isTrusted) << address;
 }
 
 TEST_F(WebRequestDownloadTest, AScriptGetsItsProgressOnTheMainThreadInOrder) {
