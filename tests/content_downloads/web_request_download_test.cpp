@@ -6,6 +6,7 @@
 
 #include "content/downloads/content_url.h"
 #include "downloads_test.h"
+#include "kiln/net/transfer.h"
 #include "kiln/net/url.h"
 
 namespace {
@@ -235,6 +236,27 @@ TEST_F(WebRequestDownloadTest, ABodyWithoutALengthIsWhole) {
   EXPECT_EQ(download->errorCode, Code::None);
   EXPECT_EQ(kiln::ReadFile(File("a.bin")), "all of it");
   EXPECT_EQ(download->length(), 9);
+}
+
+TEST_F(WebRequestDownloadTest, ATrickleTimesOutResumablyAndGivesTheNextDownloadItsTurn) {
+  struct Floor {
+    Floor() { kiln::SetRateFloor({.bytesPerSecond = 1024, .seconds = 1}); }
+    ~Floor() { kiln::SetRateFloor({}); }
+  } floor;
+  const std::string content = Bytes(20'000);
+  server.On("/files/slow.bin",
+            {.body = content, .headers = {{"Last-Modified", kiln::FormatHttpDate(kModified)}}, .bytesPerSecond = 200});
+  Serve("next.bin", "next");
+  auto slow = std::make_shared<WebRequestDownload>(server.Url("/files/"));
+  Start(*slow, "slow.bin", nullptr);
+  ASSERT_TRUE(StepUntil([&] { return server.Requests("/files/slow.bin").size() == 1; }));
+  const auto next = Fetch("next.bin");
+  EXPECT_TRUE(slow->isDone());
+  EXPECT_EQ(slow->errorCode, Code::TimeOut);
+  EXPECT_EQ(next->errorCode, Code::None);
+  const std::string partial = kiln::ReadFile(File("slow.bin.download"));
+  ASSERT_GT(partial.size(), 32u);
+  EXPECT_EQ(partial, content.substr(0, partial.size() - 32) + TrailerOf(kModified));
 }
 
 TEST_F(WebRequestDownloadTest, StartingAgainAbortsTheRunningTransferWhichStaysResumable) {

@@ -437,7 +437,9 @@ class Fetch {
       case kCancelled:
         return {job_.isCancelled && !job_.isAborted ? Code::Cancel : Code::Abort, afterAnswer};
       case kTimedOut:
-        return {isAttached_ ? Code::DownloadError : Code::TimeOut, afterAnswer};
+        // No answer in time, a body that stalled, or one slower than the process's rate floor.
+        LogError("WebRequestDownload - \"{}\" download failed!\nMessage:{}", job_.localName, result.error);
+        return {Code::TimeOut, afterAnswer};
       case kCutShort:
         LogError("WebRequestDownload - \"{}\" download failed!\nMessage:{}", job_.localName, result.error);
         return {Code::UnmatchedLength, afterAnswer};

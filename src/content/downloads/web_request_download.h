@@ -27,7 +27,8 @@ class WebRequestDownload : public std::enable_shared_from_this<WebRequestDownloa
     Cancel = 1,
     NoResponse = 2,  ///< The request could not be sent, or the status was not one that a download expects.
     DownloadError = 3,
-    TimeOut = 4,  ///< No answer within TIMEOUT_TIME.
+    TimeOut =
+        4,  ///< No answer or no piece of body within TIMEOUT_TIME, or slower than the rate floor (kiln::RateFloor).
     Abort = 5,
     NotFound = 6,
     Forbidden = 7,
