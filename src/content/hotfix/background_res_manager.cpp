@@ -31,8 +31,11 @@ void BackgroundResManager::AddTask(const std::string& url, const std::string& lu
   auto task = std::make_shared<BackgroundDownloadTask>(url);
   task->luaCmd = luaCmd;
   BGDTasks& list = Instance()->tasks;
-  if (std::ranges::any_of(list.tasks, [&](const BGDTasks::Task& listed) { return listed->url == task->url; })) return;
-  list.Add(std::move(task));
+  const auto same =
+      std::ranges::find_if(list.tasks, [&](const BGDTasks::Task& listed) { return listed->url == task->url; });
+  if (same == list.tasks.end()) return list.Add(std::move(task));
+  // Only another archive may take the place of one that was refused.
+  if ((*same)->state() == TaskState::Refused && (*same)->fileName != task->fileName) *same = std::move(task);
 }
 
 void BackgroundResManager::SetLuaExecutor(LuaExecutor callback) { Instance()->luaExecutor = std::move(callback); }

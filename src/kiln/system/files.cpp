@@ -56,7 +56,8 @@ class Descriptor {
 
  private:
   [[noreturn]] void Fail(const char* verb) const {
-    throw Error("cannot {} {}: {}", verb, path_.string(), std::generic_category().message(errno));
+    const std::error_code reason(errno, std::generic_category());
+    throw FileError(fmt::format("cannot {} {}: {}", verb, path_.string(), reason.message()), reason);
   }
 
   Path path_;
@@ -113,6 +114,14 @@ bool ResolvesInside(const Path& root, const Path& path) {
 }
 
 }  // namespace
+
+bool IsForWantOfSpace(const std::exception& failure) {
+  std::error_code reason;
+  if (const auto* file = dynamic_cast<const FileError*>(&failure)) reason = file->reason;
+  if (const auto* system = dynamic_cast<const std::system_error*>(&failure)) reason = system->code();
+  return reason == std::errc::no_space_on_device || reason == std::errc::file_too_large ||
+         reason == std::error_condition(EDQUOT, std::generic_category());
+}
 
 std::optional<Path> TryJoinInside(const Path& root, std::string_view name) {
   if (name.find('\0') != std::string_view::npos) return std::nullopt;
