@@ -259,6 +259,33 @@ TEST_F(WebRequestDownloadTest, ATrickleTimesOutResumablyAndGivesTheNextDownloadI
   EXPECT_EQ(partial, content.substr(0, partial.size() - 32) + TrailerOf(kModified));
 }
 
+TEST_F(WebRequestDownloadTest, WhileTheBodyArrivesThePartEndsInTheServersTimeSoThatAKillLeavesItResumable) {
+  const std::string content = Bytes(50'000);
+  server.Once("/files/a.bin",
+              {.body = content, .headers = {{"Last-Modified", kiln::FormatHttpDate(kModified)}}, .stallAfter = 20'000});
+  auto download = std::make_shared<WebRequestDownload>(server.Url("/files/"));
+  Seen seen;
+  Start(*download, "a.bin", &seen);
+  ASSERT_TRUE(StepUntil([&] { return seen.bytes == 20'000; }));
+  // What a kill now would leave.
+  EXPECT_EQ(kiln::ReadFile(File("a.bin.download")), content.substr(0, 20'000) + TrailerOf(kModified));
+  std::filesystem::copy_file(File("a.bin.download"), File("b.bin.download"));
+  server.Release();
+  ASSERT_TRUE(StepUntil([&] { return download->isDone(); }));
+  EXPECT_EQ(download->errorCode, Code::None);
+  EXPECT_EQ(kiln::ReadFile(File("a.bin")), content) << "no trailer in the finished file";
+
+  Serve("b.bin", content);
+  EXPECT_EQ(Fetch("b.bin")->errorCode, Code::None);
+  EXPECT_EQ(kiln::ReadFile(File("b.bin")), content);
+  EXPECT_EQ(server.Requests("/files/b.bin").back().Header("range"), "bytes=20000-");
+
+  folder.Write("files/c.bin.download", content.substr(0, 1000) + TrailerOf(kModified));
+  server.On("/files/c.bin", {.body = "", .headers = {{"Last-Modified", kiln::FormatHttpDate(kModified + 1)}}});
+  EXPECT_EQ(Fetch("c.bin")->errorCode, Code::None);
+  EXPECT_EQ(kiln::ReadFile(File("c.bin")), "") << "an empty file keeps nothing of the old part";
+}
+
 TEST_F(WebRequestDownloadTest, StartingAgainAbortsTheRunningTransferWhichStaysResumable) {
   const std::string content = Bytes(50'000);
   server.On("/files/slow.bin",

@@ -88,11 +88,13 @@ class WritersTurn {
   const Path& file_;
 };
 
+Path DraftOf(const Path& file) { return Path(file) += ".draft~"; }
+
 /// The draft's name is fixed, so that the next attempt clears away what a kill left. Hence one writer to a file.
 void WriteBesideThenPromote(const Path& file, const std::function<void(const Descriptor&)>& fill) {
   if (!file.has_filename()) throw Error("cannot write \"{}\": it names no file", file.string());
   const WritersTurn turn(file);
-  const Path draft = Path(file) += ".draft~";
+  const Path draft = DraftOf(file);
   try {
     fs::create_directories(FolderOf(file));
     fill(Descriptor(draft, O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW));
@@ -160,6 +162,11 @@ void ReplaceFileWithCopy(const Path& file, const Path& source) {
   original.RegularSize();
   WriteBesideThenPromote(
       file, [&](const Descriptor& draft) { original.ReadAll([&](std::string_view bytes) { draft.Write(bytes); }); });
+}
+
+void RemoveDraftOf(const Path& file) {
+  std::error_code ignored;
+  fs::remove(DraftOf(file), ignored);
 }
 
 void PromoteFile(const Path& staged, const Path& file) {

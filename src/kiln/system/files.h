@@ -42,6 +42,9 @@ Path JoinInside(const Path& root, std::string_view name);
 /// never a mixture. Throws on failure.
 void ReplaceFile(const Path& file, std::string_view bytes);
 
+/// Removes what a kill in the middle of replacing `file` left beside it. Only for a file that nobody is replacing.
+void RemoveDraftOf(const Path& file);
+
 /// As ReplaceFile, with content too large to hold: syncs the finished file `staged` and renames it to `file`. Both
 /// must be on one file system.
 void PromoteFile(const Path& staged, const Path& file);
