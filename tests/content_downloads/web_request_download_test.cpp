@@ -53,6 +53,14 @@ class WebRequestDownloadTest : public test::DownloadsTest {
                    0);
   }
 
+  /// Serves `content` as `name` and fetches it, which asks only for the rest from `offset`.
+  void ExpectResumed(const std::string& name, const std::string& content, size_t offset) {
+    Serve(name, content);
+    EXPECT_EQ(Fetch(name)->errorCode, Code::None);
+    EXPECT_EQ(kiln::ReadFile(File(name)), content);
+    EXPECT_EQ(server.Requests("/files/" + name).back().Header("range"), fmt::format("bytes={}-", offset));
+  }
+
   std::string Root() const { return (folder / "files").string(); }
   kiln::Path File(const std::string& name) const { return folder / "files" / name; }
 
@@ -201,10 +209,7 @@ TEST_F(WebRequestDownloadTest, AFailureBeforeTheAnswerLeavesTheKeptPartForTheNex
   EXPECT_EQ(refused->errorCode, Code::DownloadError);
   EXPECT_EQ(kiln::TryReadFile(File("a.bin.download")), kept) << "a refused connection";
 
-  Serve("a.bin", content);
-  EXPECT_EQ(Fetch("a.bin")->errorCode, Code::None);
-  EXPECT_EQ(kiln::ReadFile(File("a.bin")), content);
-  EXPECT_EQ(server.Requests("/files/a.bin").back().Header("range"), "bytes=1000-");
+  ExpectResumed("a.bin", content, 1000);
   TakeErrors();
 }
 
@@ -275,10 +280,7 @@ TEST_F(WebRequestDownloadTest, WhileTheBodyArrivesThePartEndsInTheServersTimeSoT
   EXPECT_EQ(download->errorCode, Code::None);
   EXPECT_EQ(kiln::ReadFile(File("a.bin")), content) << "no trailer in the finished file";
 
-  Serve("b.bin", content);
-  EXPECT_EQ(Fetch("b.bin")->errorCode, Code::None);
-  EXPECT_EQ(kiln::ReadFile(File("b.bin")), content);
-  EXPECT_EQ(server.Requests("/files/b.bin").back().Header("range"), "bytes=20000-");
+  ExpectResumed("b.bin", content, 20'000);
 
   folder.Write("files/c.bin.download", content.substr(0, 1000) + TrailerOf(kModified));
   server.On("/files/c.bin", {.body = "", .headers = {{"Last-Modified", kiln::FormatHttpDate(kModified + 1)}}});
