@@ -111,7 +111,7 @@ class PartialFile {
 
   /// Leaves only the body, before the file takes its own name; of an empty body, nothing that was kept.
   void DropTrailer() {
-    if (isCutPending_) return WriteAtEnd({});
+    CutToKept();
     if (!trailer_.empty()) Require(ftruncate(fileno(file_), ftello(file_)) == 0, "cut");
   }
 
@@ -190,12 +190,15 @@ class PartialFile {
     return fmt::format("{:0>32}", ticks);
   }
 
-  void WriteAtEnd(std::string_view bytes) {
+  void CutToKept() {
     Require(file_ != nullptr, "write to");
-    if (isCutPending_) {
-      Require(ftruncate(fileno(file_), kept_) == 0 && fseeko(file_, kept_, SEEK_SET) == 0, "cut");
-      isCutPending_ = false;
-    }
+    if (!isCutPending_) return;
+    Require(ftruncate(fileno(file_), kept_) == 0 && fseeko(file_, kept_, SEEK_SET) == 0, "cut");
+    isCutPending_ = false;
+  }
+
+  void WriteAtEnd(std::string_view bytes) {
+    CutToKept();
     Require(std::fwrite(bytes.data(), 1, bytes.size(), file_) == bytes.size() && std::fflush(file_) == 0, "write to");
   }
 
