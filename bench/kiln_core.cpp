@@ -1,7 +1,10 @@
 #include <lauxlib.h>
 #include <lua.h>
 
+#include <nlohmann/json.hpp>
+
 #include "kiln/kiln.h"
+#include "kiln/reflect/json.h"
 #include "kiln/script/lua_environment.h"
 #include "measure.h"
 
@@ -146,6 +149,36 @@ void SteadyFrame(benchmark::State& state) {
   state.SetLabel(allocations == 0 ? "meets the target of none" : "MISSES the target of none");
 }
 
+/// An answer of `count` entries, as a server's list of banners is, either as an array or as an object keyed by name.
+std::string Entries(int count, bool isKeyed) {
+  std::string text = isKeyed ? "{" : "[";
+  for (int i = 0; i < count; ++i) {
+    if (isKeyed) text += fmt::format(R"("entry{}": )", i);
+    text += fmt::format(R"({{"app": "game{}", "filename": "b.png", "version": {}, "tags": [1, 2]}},)", i, i % 7);
+  }
+  text.back() = isKeyed ? '}' : ']';
+  return text;
+}
+
+/// Reading grows with the text and no faster: the time of an entry among `count` against one among the fewest, where
+/// the baseline reads the smallest text as many times as makes the same number of entries. A larger tree fits the
+/// caches less well, so a ratio somewhat above 1 is still linear; time in the square of the size would give 10 and 100.
+void JsonEntries(benchmark::State& state, bool isKeyed) {
+  constexpr int kFewest = 10'000;
+  const auto count = static_cast<int>(state.range(0));
+  const std::string text = Entries(count, isKeyed);
+  const std::string fewest = Entries(kFewest, isKeyed);
+  const auto read = [](const std::string& json) { benchmark::DoNotOptimize(ParseJson(json).size()); };
+  bench::Compare(
+      state, [&] { read(text); },
+      [&] {
+        for (int i = 0; i < count / kFewest; ++i) read(fewest);
+      },
+      {.target = 3, .operations = static_cast<double>(count)});
+}
+
+BENCHMARK_CAPTURE(JsonEntries, InAnArray, false)->Arg(10'000)->Arg(100'000)->Arg(1'000'000)->Iterations(3);
+BENCHMARK_CAPTURE(JsonEntries, KeyedInAnObject, true)->Arg(10'000)->Arg(100'000)->Arg(1'000'000)->Iterations(3);
 BENCHMARK_CAPTURE(FromLua, StaticFunction, "x = Counter.Sum(i, 2)", 2);
 BENCHMARK_CAPTURE(FromLua, Method, "x = c:Plus(i)", 3);
 BENCHMARK_CAPTURE(FromLua, PropertyRead, "x = c.count", 3);

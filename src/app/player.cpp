@@ -20,6 +20,7 @@
 #include "kiln/graphics/screen.h"
 #include "kiln/input/input_replay.h"
 #include "kiln/native/native.h"
+#include "kiln/net/transfer.h"
 #include "kiln/object/engine.h"
 #include "kiln/object/instantiate.h"
 #include "kiln/reflect/json.h"
@@ -112,6 +113,7 @@ class DataFolderLock {
 
 void StartApp() {
   JoinFloors();
+  SetRateFloor({.bytesPerSecond = Settings().TransferRateFloor, .seconds = Settings().TransferRateWindow});
   const Ref<SceneObject> launch = SceneObject::Create("GameLaunch");
   launch->AddComponent<ZNApplication>();
   launch->AddComponent<GameLaunch>();

@@ -6,6 +6,7 @@
 #include <iostream>
 #include <mutex>
 #include <random>
+#include <set>
 
 #include "core/crypto/crypt_utils.h"
 #include "core/files/zip_helper.h"
@@ -37,6 +38,8 @@ constexpr size_t kBlobBytes = 2 << 20;
 constexpr size_t kBytesPerSecond = 4 << 20;
 constexpr char kGame[] = "crate";
 constexpr int kFrames = 1'000'000;
+/// The server's time after the bytes of a partial download.
+constexpr int64_t kTrailerBytes = 32;
 
 /// Whether the whole set runs, rather than the sample that the continuous integration runs.
 bool IsWholeSet() { return std::getenv("PLUMWICK_DOWNLOAD_TRIALS") != nullptr; }
@@ -148,6 +151,7 @@ class Site {
       {
         const std::lock_guard lock(mutex_);
         ++asked_[request.path];
+        if (const std::string range = request.Header("range"); !range.empty()) ranges_[request.path].push_back(range);
         if (fault_) {
           if (std::optional<Reply> reply = fault_(request)) return *reply;
         }
@@ -179,11 +183,18 @@ class Site {
     return asked_[path];
   }
 
+  /// The Range headers of the requests for `path`, in order.
+  std::vector<std::string> Ranges(const std::string& path) {
+    const std::lock_guard lock(mutex_);
+    return ranges_[path];
+  }
+
  private:
   std::mutex mutex_;
   std::string summary_;
   Fault fault_;
   std::map<std::string, int> asked_;
+  std::map<std::string, std::vector<std::string>> ranges_;
 };
 
 class Downloads : public Test {
@@ -475,7 +486,7 @@ TEST_F(Downloads, AHotFixKilledAtAnyMomentIsFetchedOnceAndItsCommandRunsAtMostTw
                   server_.Url());
   std::mt19937 random(7);
   const int trials = Trials(3);
-  int fetchedOnce = 0, inPlace = 0, ranAtMostTwice = 0;
+  int fetchedOnce = 0, inPlace = 0, ranAtMostTwice = 0, cutInside = 0, resumed = 0, clean = 0;
   std::map<int, int> runs;
   for (int trial = 0; trial < trials; ++trial) {
     fs::remove_all(Data());
@@ -488,6 +499,9 @@ TEST_F(Downloads, AHotFixKilledAtAnyMomentIsFetchedOnceAndItsCommandRunsAtMostTw
     const auto tasks = [&] {
       return kiln::TryReadFile(Data() / "persistent/AssetBundle/background/task_info.json").value_or("");
     };
+    const fs::path partial = Data() / "persistent/AssetBundle/background/fix.zip.download";
+    // Where kills inside the archive's body left it, each to be resumed from there by a later start.
+    std::set<std::string> resumeFrom;
     // Killed at the first start, and at two more soon after they begin; then started until the fix is finished.
     for (int start = 0; start < 12 && (start < 3 || !kiln::Contains(tasks(), "\"_state\":4")); ++start) {
       if (start == 0) {
@@ -500,6 +514,16 @@ TEST_F(Downloads, AHotFixKilledAtAnyMomentIsFetchedOnceAndItsCommandRunsAtMostTw
       if (!askedWhenWhole && !tasks().empty() && !kiln::Contains(tasks(), "\"_state\":0")) {
         askedWhenWhole = site_.Asked("/hotfix/fix.zip");
       }
+      std::error_code missing;
+      const auto kept = static_cast<int64_t>(fs::file_size(partial, missing));
+      if (!missing && kept > kTrailerBytes) resumeFrom.insert(fmt::format("bytes={}-", kept - kTrailerBytes));
+    }
+    const std::vector<std::string> ranges = site_.Ranges("/hotfix/fix.zip");
+    for (const std::string& range : resumeFrom) {
+      const bool isResumed = std::ranges::count(ranges, range) > 0;
+      ++cutInside;
+      resumed += isResumed;
+      EXPECT_TRUE(isResumed) << "not resumed from " << range;
     }
     const test::PlayerOutput last = Play(true);
     const auto fixed = kiln::TryReadFile(Data() / "persistent/AssetBundle/mainapp/fixed.bin");
@@ -517,8 +541,16 @@ TEST_F(Downloads, AHotFixKilledAtAnyMomentIsFetchedOnceAndItsCommandRunsAtMostTw
     ++runs[count];
     ranAtMostTwice += count >= 1 && count <= 2;
     EXPECT_THAT(count, AllOf(Ge(1), Le(2)));
+    // Of the finished task, only its line in the list.
+    std::vector<std::string> left;
+    for (const auto& entry : fs::recursive_directory_iterator(Data() / "persistent/AssetBundle/background")) {
+      if (!entry.is_directory()) left.push_back(entry.path().filename().string());
+    }
+    clean += left == std::vector<std::string>{"task_info.json"};
+    EXPECT_THAT(left, ElementsAre("task_info.json"));
   }
-  std::cout << fmt::format("TALLY hot fix | {} | {} | {} | {} |", trials, fetchedOnce, inPlace, ranAtMostTwice)
+  std::cout << fmt::format("TALLY hot fix | {} | {} | {} | {} | {} | {} | {} |", trials, fetchedOnce, inPlace,
+                           ranAtMostTwice, cutInside, resumed, clean)
             << std::endl;
 }
 

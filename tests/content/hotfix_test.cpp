@@ -40,6 +40,16 @@ class HotFix : public test::EngineTest {
     return ran;
   }
 
+  /// The files below `dir`, by their paths from there.
+  static std::vector<std::string> Tree(const fs::path& dir) {
+    std::vector<std::string> files;
+    for (const auto& entry : fs::recursive_directory_iterator(dir)) {
+      if (!entry.is_directory()) files.push_back(fs::relative(entry.path(), dir).string());
+    }
+    std::ranges::sort(files);
+    return files;
+  }
+
   Json SavedTasks() {
     return ParseJson(ReadFile(folder / "persistent/AssetBundle/background/task_info.json"))["tasks"];
   }
@@ -92,12 +102,16 @@ TEST_F(HotFix, EachStepIsOnRecordAsItEndsSoAKillCostsAtMostTheCommandRunAgain) {
     const char* when;
     int savedState;
     bool isUnzipped, isArchived, isInPlace;
+    bool isRun = true;
+    bool isDrafted = false;  ///< A draft of the list lies beside it.
   };
   const Case cases[] = {
       {"staged", 2, true, true, false},
       {"killed while the files moved", 2, true, true, true},
       {"killed after the files moved, before the list said so", 2, false, true, true},
       {"killed before the command, or after it and before the list said so", 3, false, false, true},
+      {"killed after the list said the files are in place, before the archive went", 3, false, true, true},
+      {"killed while the list was saved once more after the command", 4, false, true, true, false, true},
   };
   const fs::path installed = folder / "persistent/AssetBundle/mainapp/mainapp/texts";
   for (const Case& c : cases) {
@@ -107,6 +121,7 @@ TEST_F(HotFix, EachStepIsOnRecordAsItEndsSoAKillCostsAtMostTheCommandRunAgain) {
     if (c.isUnzipped) Stage("one.zip", "mainapp/mainapp/texts", "fixed");
     if (!c.isUnzipped && c.isArchived) folder.Write("persistent/AssetBundle/background/one.zip", "archive");
     if (c.isInPlace) folder.Write("persistent/AssetBundle/mainapp/mainapp/texts", "fixed");
+    if (c.isDrafted) folder.Write("persistent/AssetBundle/background/task_info.json.draft~", R"({"tasks": [)");
     WriteTasks({fmt::format(
         R"json({{"url": "https://fixes.test/one/", "fileName": "one.zip", "luaCmd": "fix()", "_state": {}}})json",
         c.savedState)});
@@ -118,10 +133,15 @@ TEST_F(HotFix, EachStepIsOnRecordAsItEndsSoAKillCostsAtMostTheCommandRunAgain) {
     const RoutineHandle completion =
         BackgroundResManager::Instance()->StartRoutine(BackgroundResManager::CheckTaskFinished());
     ASSERT_TRUE(StepUntil([&] { return completion->IsDone(); }));
-    EXPECT_THAT(savedWhenRun, ElementsAre(3)) << "the command runs once, when the list says the files are in place";
+    if (c.isRun) {
+      EXPECT_THAT(savedWhenRun, ElementsAre(3)) << "the command runs once, when the list says the files are in place";
+    } else {
+      EXPECT_THAT(savedWhenRun, testing::IsEmpty());
+    }
     EXPECT_EQ(SavedTasks()[0]["_state"], 4);
-    EXPECT_FALSE(fs::exists(folder / "persistent/AssetBundle/background/one.zip"));
-    EXPECT_FALSE(fs::exists(folder / "persistent/AssetBundle/background/unzipped/one.zip"));
+    EXPECT_EQ(ReadFile(installed), "fixed");
+    // Nothing that the finished task leaves survives the start.
+    EXPECT_THAT(Tree(folder / "persistent/AssetBundle/background"), ElementsAre("task_info.json"));
   }
 }
 

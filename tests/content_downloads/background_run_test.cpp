@@ -1,10 +1,16 @@
 #include "content/downloads/background_run.h"
 
+#include <sys/resource.h>
+
+#include <csignal>
+
 #include "content/hotfix/background_res_manager.h"
 #include "core/crypto/crypt_utils.h"
 #include "core/files/zip_helper.h"
 #include "downloads_test.h"
 #include "kiln/net/url.h"
+#include "kiln/system/text.h"
+#include "kiln/system/time.h"
 
 namespace {
 
@@ -74,6 +80,101 @@ TEST_F(BackgroundRunTest, ADamagedArchiveLeavesNoFilesAndIsFetchedAgainAtTheRetr
   EXPECT_EQ(server.Requests().size(), 2u);
   EXPECT_EQ(kiln::ReadFile(Background() / "unzipped/fix.zip/paint/paint/a"), "new a");
   TakeErrors();
+}
+
+TEST_F(BackgroundRunTest, AnArchiveThatArrivesWholeButNeverExtractsIsFetchedLessAndLessOften) {
+  ServeArchive(archive.substr(0, archive.size() / 2) + std::string(archive.size() / 2, 'x'));
+  BackgroundResManager::AddTask(server.Url("/hotfix/1/fix.zip"), "");
+  BackgroundRun::Run();
+  const auto failures = [&] {
+    return std::ranges::count_if(Logged(),
+                                 [](const std::string& line) { return kiln::Contains(line, "cannot be extracted"); });
+  };
+  // Game time goes on while the fetches take their real time, so only the least gap between them is sure.
+  constexpr double kFrame = 0.01;
+  std::vector<double> failedAt;
+  for (int fetch = 1; fetch <= 5; ++fetch) {
+    ASSERT_TRUE(StepUntil([&] { return failures() == fetch; }, kFrame));
+    failedAt.push_back(kiln::Time::Now());
+  }
+  for (size_t i = 1; i < failedAt.size(); ++i) {
+    EXPECT_GE(failedAt[i] - failedAt[i - 1], 5 << (i - 1)) << "the pause before fetch " << i + 1;
+  }
+  EXPECT_EQ(server.Requests().size(), 5u);
+  TakeErrors();
+}
+
+TEST_F(BackgroundRunTest, AnArchiveWithoutRoomToExtractStaysAndExtractsOnceThereIsRoom) {
+  folder.Write("fix/paint/paint/big", std::string(300'000, 'b'));
+  ZipHelper::CreateZip(folder / "fix", folder / "fix.zip");
+  archive = kiln::ReadFile(folder / "fix.zip");
+  ASSERT_LT(archive.size(), 50'000u);
+  ServeArchive(archive);
+  // Files of this process may grow no further than this, as on a disk that has room for the archive only.
+  rlimit unlimited{};
+  getrlimit(RLIMIT_FSIZE, &unlimited);
+  const auto ignored = std::signal(SIGXFSZ, SIG_IGN);
+  rlimit full = unlimited;
+  full.rlim_cur = 100'000;
+  setrlimit(RLIMIT_FSIZE, &full);
+  BackgroundResManager::AddTask(server.Url("/hotfix/1/fix.zip"), "");
+  BackgroundRun::Run();
+  const bool isFailed = StepUntil([&] { return Task()->isErrorExist; });
+  setrlimit(RLIMIT_FSIZE, &unlimited);
+  std::signal(SIGXFSZ, ignored);
+  ASSERT_TRUE(isFailed);
+  EXPECT_EQ(Task()->state(), TaskState::ToBeUncompressed);
+  EXPECT_EQ(kiln::TryReadFile(Background() / "fix.zip"), archive);
+  EXPECT_THAT(Tree(Background() / "unzipped"), IsEmpty());
+
+  Advance(6);
+  ASSERT_TRUE(StepUntil([&] { return Task()->state() == TaskState::ToBeCopied; }));
+  EXPECT_EQ(kiln::ReadFile(Background() / "unzipped/fix.zip/paint/paint/big"), std::string(300'000, 'b'));
+  EXPECT_EQ(server.Requests().size(), 1u);
+  TakeErrors();
+}
+
+TEST_F(BackgroundRunTest, ARefusedArchiveIsNotFetchedAgainUntilTheSummaryNamesAnother) {
+  const std::pair<const char*, std::function<void(kiln::ZipWriter&)>> refusals[] = {
+      {"a name that leaves the folder", [](kiln::ZipWriter& zip) { zip.Add("../../outside.txt", "x"); }},
+      {"an absolute name", [](kiln::ZipWriter& zip) { zip.Add("/tmp/outside.txt", "x"); }},
+  };
+  for (const auto& [what, add] : refusals) {
+    SCOPED_TRACE(what);
+    Restart();
+    std::filesystem::remove_all(folder / "persistent");
+    kiln::ZipWriter bad(folder / "bad.zip", kiln::ZipWriter::Method::kDeflate);
+    bad.Add("mainapp/lua/fixed.lua.txt", "print('fixed')");
+    add(bad);
+    bad.Finish();
+    server.On("/hotfix/2/bad.zip", {.body = kiln::ReadFile(folder / "bad.zip")});
+    const size_t before = server.Requests("/hotfix/2/bad.zip").size();
+    BackgroundResManager::AddTask(server.Url("/hotfix/2/bad.zip"), "");
+    BackgroundRun::Run();
+    ASSERT_TRUE(StepUntil([&] { return Task()->state() == TaskState::Refused; }));
+    Advance(400);
+    EXPECT_FALSE(BackgroundRun::HasTaskToRun());
+    EXPECT_FALSE(std::filesystem::exists(Background() / "bad.zip"));
+    EXPECT_FALSE(std::filesystem::exists(folder / "persistent/AssetBundle/mainapp"));
+    EXPECT_FALSE(std::filesystem::exists(folder / "outside.txt"));
+
+    // A later start and the same summary: still refused, and not fetched.
+    Restart();
+    BackgroundResManager::AddTask(server.Url("/hotfix/2/bad.zip"), "");
+    BackgroundRun::Run();
+    Advance(10);
+    EXPECT_EQ(Task()->state(), TaskState::Refused);
+    EXPECT_EQ(server.Requests("/hotfix/2/bad.zip").size(), before + 1);
+    TakeErrors();
+  }
+
+  // Another archive in its folder takes its place.
+  server.On("/hotfix/2/fix.zip", {.body = archive});
+  BackgroundResManager::AddTask(server.Url("/hotfix/2/fix.zip"), "");
+  BackgroundRun::Run();
+  ASSERT_TRUE(StepUntil([&] { return Task()->state() == TaskState::ToBeCopied; }));
+  EXPECT_EQ(BackgroundResManager::Instance()->tasks.Count(), 1);
+  EXPECT_EQ(Task()->fileName, "fix.zip");
 }
 
 TEST_F(BackgroundRunTest, AnEmptyListWritesNothing) {

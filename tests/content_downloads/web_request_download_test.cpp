@@ -4,7 +4,9 @@
 
 #include <csignal>
 
+#include "content/downloads/content_url.h"
 #include "downloads_test.h"
+#include "kiln/net/transfer.h"
 #include "kiln/net/url.h"
 
 namespace {
@@ -49,6 +51,14 @@ class WebRequestDownloadTest : public test::DownloadsTest {
                      if (seen) ++seen->errors;
                    }),
                    0);
+  }
+
+  /// Serves `content` as `name` and fetches it, which asks only for the rest from `offset`.
+  void ExpectResumed(const std::string& name, const std::string& content, size_t offset) {
+    Serve(name, content);
+    EXPECT_EQ(Fetch(name)->errorCode, Code::None);
+    EXPECT_EQ(kiln::ReadFile(File(name)), content);
+    EXPECT_EQ(server.Requests("/files/" + name).back().Header("range"), fmt::format("bytes={}-", offset));
   }
 
   std::string Root() const { return (folder / "files").string(); }
@@ -199,10 +209,7 @@ TEST_F(WebRequestDownloadTest, AFailureBeforeTheAnswerLeavesTheKeptPartForTheNex
   EXPECT_EQ(refused->errorCode, Code::DownloadError);
   EXPECT_EQ(kiln::TryReadFile(File("a.bin.download")), kept) << "a refused connection";
 
-  Serve("a.bin", content);
-  EXPECT_EQ(Fetch("a.bin")->errorCode, Code::None);
-  EXPECT_EQ(kiln::ReadFile(File("a.bin")), content);
-  EXPECT_EQ(server.Requests("/files/a.bin").back().Header("range"), "bytes=1000-");
+  ExpectResumed("a.bin", content, 1000);
   TakeErrors();
 }
 
@@ -234,6 +241,51 @@ TEST_F(WebRequestDownloadTest, ABodyWithoutALengthIsWhole) {
   EXPECT_EQ(download->errorCode, Code::None);
   EXPECT_EQ(kiln::ReadFile(File("a.bin")), "all of it");
   EXPECT_EQ(download->length(), 9);
+}
+
+TEST_F(WebRequestDownloadTest, ATrickleTimesOutResumablyAndGivesTheNextDownloadItsTurn) {
+  struct Floor {
+    Floor() { kiln::SetRateFloor({.bytesPerSecond = 1024, .seconds = 1}); }
+    ~Floor() { kiln::SetRateFloor({}); }
+  } floor;
+  const std::string content = Bytes(20'000);
+  server.On("/files/slow.bin",
+            {.body = content, .headers = {{"Last-Modified", kiln::FormatHttpDate(kModified)}}, .bytesPerSecond = 200});
+  Serve("next.bin", "next");
+  auto slow = std::make_shared<WebRequestDownload>(server.Url("/files/"));
+  Start(*slow, "slow.bin", nullptr);
+  ASSERT_TRUE(StepUntil([&] { return server.Requests("/files/slow.bin").size() == 1; }));
+  const auto next = Fetch("next.bin");
+  EXPECT_TRUE(slow->isDone());
+  EXPECT_EQ(slow->errorCode, Code::TimeOut);
+  EXPECT_EQ(next->errorCode, Code::None);
+  const std::string partial = kiln::ReadFile(File("slow.bin.download"));
+  ASSERT_GT(partial.size(), 32u);
+  EXPECT_EQ(partial, content.substr(0, partial.size() - 32) + TrailerOf(kModified));
+}
+
+TEST_F(WebRequestDownloadTest, WhileTheBodyArrivesThePartEndsInTheServersTimeSoThatAKillLeavesItResumable) {
+  const std::string content = Bytes(50'000);
+  server.Once("/files/a.bin",
+              {.body = content, .headers = {{"Last-Modified", kiln::FormatHttpDate(kModified)}}, .stallAfter = 20'000});
+  auto download = std::make_shared<WebRequestDownload>(server.Url("/files/"));
+  Seen seen;
+  Start(*download, "a.bin", &seen);
+  ASSERT_TRUE(StepUntil([&] { return seen.bytes == 20'000; }));
+  // What a kill now would leave.
+  EXPECT_EQ(kiln::ReadFile(File("a.bin.download")), content.substr(0, 20'000) + TrailerOf(kModified));
+  std::filesystem::copy_file(File("a.bin.download"), File("b.bin.download"));
+  server.Release();
+  ASSERT_TRUE(StepUntil([&] { return download->isDone(); }));
+  EXPECT_EQ(download->errorCode, Code::None);
+  EXPECT_EQ(kiln::ReadFile(File("a.bin")), content) << "no trailer in the finished file";
+
+  ExpectResumed("b.bin", content, 20'000);
+
+  folder.Write("files/c.bin.download", content.substr(0, 1000) + TrailerOf(kModified));
+  server.On("/files/c.bin", {.body = "", .headers = {{"Last-Modified", kiln::FormatHttpDate(kModified + 1)}}});
+  EXPECT_EQ(Fetch("c.bin")->errorCode, Code::None);
+  EXPECT_EQ(kiln::ReadFile(File("c.bin")), "") << "an empty file keeps nothing of the old part";
 }
 
 TEST_F(WebRequestDownloadTest, StartingAgainAbortsTheRunningTransferWhichStaysResumable) {
@@ -300,6 +352,26 @@ TEST_F(WebRequestDownloadTest, CodeComesOnlyFromATrustedAddressInARelease) {
   EXPECT_EQ(Fetch("moved.lua", nullptr, true)->errorCode, Code::DownloadError);
   EXPECT_FALSE(std::filesystem::exists(File("moved.lua")));
   TakeErrors();
+
+  // Plain HTTP only from an address that cannot lead anywhere else.
+  const std::pair<const char*, bool> addresses[] = {
+      {"https://fixes.example/a.zip", true},
+      {"http://127.0.0.1:8080/a.zip", true},
+      {"http://127.9.8.7/a.zip", true},
+      {"http://LOCALHOST/a.zip", true},
+      {"http://[::1]:80/a.zip", true},
+      {"http://user@127.0.0.1/a.zip", true},
+      {"http://127.0.0.1.example.com/", false},
+      {"http://127.example.com/", false},
+      {"http://127.1/a.zip", false},
+      {"http://localhost.example.com/", false},
+      {"http://128.0.0.1/a.zip", false},
+      {"http://[::2]/a.zip", false},
+      {"http://127.0.0.1@example.com/", false},
+      {"ftp://127.0.0.1/a.zip", false},
+  };
+  for (const auto& [address, isTrusted] : addresses)
+    EXPECT_EQ(ContentUrl::IsTrusted(address, false), isTrusted) << address;
 }
 
 TEST_F(WebRequestDownloadTest, AScriptGetsItsProgressOnTheMainThreadInOrder) {

@@ -91,6 +91,22 @@ TEST_F(NetTest, EachMisbehaviourHasItsOutcome) {
   }
 }
 
+TEST_F(NetTest, ATransferBelowTheRateFloorForAWholeWindowTimesOut) {
+  struct Floor {
+    Floor() { SetRateFloor({.bytesPerSecond = 500, .seconds = 1}); }
+    ~Floor() { SetRateFloor({}); }
+  } floor;
+  server.On("/trickle", {.body = std::string(4000, 'x'), .bytesPerSecond = 100});
+  server.On("/steady", {.body = std::string(6000, 'x'), .bytesPerSecond = 3000});
+  server.On("/silent", {.isHeld = true});
+  const TransferResult trickled = Transfer({server.Url("/trickle")}, {});
+  EXPECT_EQ(trickled.outcome, kTimedOut) << trickled.error;
+  EXPECT_EQ(Transfer({server.Url("/silent")}, {}).outcome, kTimedOut) << "the wait for the answer counts";
+  EXPECT_EQ(Transfer({server.Url("/steady")}, {}).outcome, kComplete);
+  EXPECT_TRUE(WebRequest::SendAndWait({server.Url("/trickle")})->IsNetworkError());
+  server.Release();
+}
+
 TEST_F(NetTest, RedirectsObeyTheLimitAndThePolicyAndCarryNoCredentialsAway) {
   HttpServer other;
   server.On("/a", RedirectTo("/b", 307));

@@ -66,6 +66,21 @@ void Extract(const BackgroundDownloadTask& task) {
   }
 }
 
+enum class Extraction { kDone, kNoRoom, kRefused, kDamaged };
+
+Extraction TryExtract(const BackgroundDownloadTask& task) {
+  try {
+    Extract(task);
+    return Extraction::kDone;
+  } catch (const ZipHelper::RefusedEntry& refused) {
+    LogError("the hot fix {} is refused, and is not fetched again: {}", task.fileName, refused.what());
+    return Extraction::kRefused;
+  } catch (const std::exception& failure) {
+    LogError("the hot fix {} cannot be extracted: {}", task.fileName, failure.what());
+    return IsForWantOfSpace(failure) ? Extraction::kNoRoom : Extraction::kDamaged;
+  }
+}
+
 }  // namespace
 
 void BackgroundRun::Run() {
@@ -96,7 +111,8 @@ Routine BackgroundRun::RunYield() {
 bool BackgroundRun::HasTaskToRun() {
   const Ref<BackgroundResManager> manager = BackgroundResManager::Instance();
   return manager && std::ranges::any_of(manager->tasks.tasks, [](const BGDTasks::Task& task) {
-           return task->state() != TaskState::ToBeCopied && task->state() != TaskState::Finished;
+           return task->state() != TaskState::ToBeCopied && task->state() != TaskState::Finished &&
+                  task->state() != TaskState::Refused;
          });
 }
 
@@ -122,28 +138,30 @@ Routine BackgroundRun::Download(std::shared_ptr<BackgroundDownloadTask> task) {
     co_return;
   }
   task->downloadedTime = Extensions::GetPemraDateString(Calendar::LocalNow());
+  // The pause keeps growing until the archive has extracted: one that arrives whole again and again and never
+  // extracts must not be fetched again at the first pace.
   task->setState(TaskState::ToBeUncompressed);
-  Succeeded(*task);
 }
 
 Routine BackgroundRun::Uncompress(std::shared_ptr<BackgroundDownloadTask> task) {
-  bool isExtracted = false;
-  try {
-    Extract(*task);
-    isExtracted = true;
-  } catch (const std::exception& failure) {
-    LogError("the hot fix {} cannot be extracted: {}", task->fileName, failure.what());
-  }
-  if (isExtracted) {
+  const Extraction extraction = TryExtract(*task);
+  if (extraction == Extraction::kDone) {
     task->setState(TaskState::ToBeCopied);
     Succeeded(*task);
     co_await NextFrame();
     co_return;
   }
   task->isErrorExist = true;
-  // An archive that does not extract is fetched again, whether or not it is the one that was downloaded.
-  if (CheckFileStateRight(*task)) {
-    std::error_code ignored;
+  std::error_code ignored;
+  if (extraction == Extraction::kRefused) {
+    fs::remove(task->FileFullName(), ignored);
+    task->setState(TaskState::Refused);
+    co_await NextFrame();
+    co_return;
+  }
+  // A damaged archive is fetched again, whether or not it is the one that was downloaded; one that only wants room
+  // stays, to be extracted once there is some.
+  if (extraction == Extraction::kDamaged && CheckFileStateRight(*task)) {
     fs::remove(task->FileFullName(), ignored);
     task->setState(TaskState::ToBeDownloaded);
   }

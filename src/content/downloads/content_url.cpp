@@ -1,5 +1,7 @@
 #include "content/downloads/content_url.h"
 
+#include <arpa/inet.h>
+
 #include "core/settings/setting_reader.h"
 #include "kiln/system/application.h"
 #include "kiln/system/text.h"
@@ -22,7 +24,15 @@ std::string HostOf(std::string_view url) {
   return ToLower(rest.substr(0, rest.find(':')));
 }
 
-bool IsLoopback(const std::string& host) { return host == "localhost" || host == "::1" || host.starts_with("127."); }
+/// Only what cannot resolve elsewhere: a name such as "127.0.0.1.example.com" may lead to any server.
+bool IsLoopback(const std::string& host) {
+  constexpr uint8_t kLoopbackNetwork = 127;
+  in_addr v4{};
+  in6_addr v6{};
+  if (inet_pton(AF_INET, host.c_str(), &v4) == 1) return reinterpret_cast<const uint8_t*>(&v4)[0] == kLoopbackNetwork;
+  if (inet_pton(AF_INET6, host.c_str(), &v6) == 1) return IN6_IS_ADDR_LOOPBACK(&v6);
+  return host == "localhost";
+}
 
 }  // namespace
 

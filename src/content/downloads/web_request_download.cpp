@@ -94,15 +94,25 @@ class PartialFile {
     isCutPending_ = true;
   }
 
+  /// From now on each write leaves the server's time of the file after the bytes, where the next bytes go, so that a
+  /// kill at any moment leaves the file resumable.
+  void KeepTrailer(int64_t utcSeconds, int utcOffset) { trailer_ = TrailerOf(utcSeconds, utcOffset); }
+
   /// The first write cuts the file to the kept bytes, so that until a byte of body arrives the file stays as an earlier
   /// transfer left it, trailer and all, and a kill before then leaves it resumable.
   void Write(std::string_view piece) {
-    Require(file_ != nullptr, "write to");
-    if (isCutPending_) {
-      Require(ftruncate(fileno(file_), kept_) == 0 && fseeko(file_, kept_, SEEK_SET) == 0, "cut");
-      isCutPending_ = false;
-    }
-    Require(std::fwrite(piece.data(), 1, piece.size(), file_) == piece.size() && std::fflush(file_) == 0, "write to");
+    if (trailer_.empty()) return WriteAtEnd(piece);
+    // One write for both, so that a torn one leaves no digits at the end but by chance; and then a stale time would
+    // only have the server send the whole file, since the rest is asked for If-Range.
+    pending_.assign(piece).append(trailer_);
+    WriteAtEnd(pending_);
+    Require(fseeko(file_, -kTrailerSize, SEEK_CUR) == 0, "seek in");
+  }
+
+  /// Leaves only the body, before the file takes its own name; of an empty body, nothing that was kept.
+  void DropTrailer() {
+    CutToKept();
+    if (!trailer_.empty()) Require(ftruncate(fileno(file_), ftello(file_)) == 0, "cut");
   }
 
   /// Whether the file holds nothing, and so keeps nothing worth its place.
@@ -112,10 +122,7 @@ class PartialFile {
   }
 
   /// The server's time as 32 digits of ticks of local time, where the next byte of body would have gone.
-  void AppendTrailer(int64_t utcSeconds, int utcOffset) {
-    const int64_t ticks = (utcSeconds + utcOffset + kEpochSeconds) * kTicksPerSecond;
-    Write(fmt::format("{:0>32}", ticks));
-  }
+  void AppendTrailer(int64_t utcSeconds, int utcOffset) { WriteAtEnd(TrailerOf(utcSeconds, utcOffset)); }
 
   void Close() {
     if (file_) std::fclose(file_);
@@ -178,6 +185,23 @@ class PartialFile {
     return seconds;
   }
 
+  static std::string TrailerOf(int64_t utcSeconds, int utcOffset) {
+    const int64_t ticks = (utcSeconds + utcOffset + kEpochSeconds) * kTicksPerSecond;
+    return fmt::format("{:0>32}", ticks);
+  }
+
+  void CutToKept() {
+    Require(file_ != nullptr, "write to");
+    if (!isCutPending_) return;
+    Require(ftruncate(fileno(file_), kept_) == 0 && fseeko(file_, kept_, SEEK_SET) == 0, "cut");
+    isCutPending_ = false;
+  }
+
+  void WriteAtEnd(std::string_view bytes) {
+    CutToKept();
+    Require(std::fwrite(bytes.data(), 1, bytes.size(), file_) == bytes.size() && std::fflush(file_) == 0, "write to");
+  }
+
   static std::optional<int64_t> ParseInteger(std::string_view digits) {
     int64_t value = 0;
     for (const char digit : digits) value = value * 10 + (digit - '0');
@@ -192,6 +216,8 @@ class PartialFile {
   std::FILE* file_ = nullptr;
   int64_t kept_ = 0;
   bool isCutPending_ = false;
+  std::string trailer_;
+  std::string pending_;
 };
 
 /// The process's transfers to each server, of which at most the limit are open at once; the others wait their turn
@@ -388,6 +414,7 @@ class Fetch {
     }
     isAttached_ = true;
     if (const auto modified = response.Header("last-modified")) lastModified_ = ParseHttpDate(*modified);
+    if (lastModified_) file.KeepTrailer(*lastModified_, job_.utcOffset);
     return true;
   }
 
@@ -437,7 +464,9 @@ class Fetch {
       case kCancelled:
         return {job_.isCancelled && !job_.isAborted ? Code::Cancel : Code::Abort, afterAnswer};
       case kTimedOut:
-        return {isAttached_ ? Code::DownloadError : Code::TimeOut, afterAnswer};
+        // No answer in time, a body that stalled, or one slower than the process's rate floor.
+        LogError("WebRequestDownload - \"{}\" download failed!\nMessage:{}", job_.localName, result.error);
+        return {Code::TimeOut, afterAnswer};
       case kCutShort:
         LogError("WebRequestDownload - \"{}\" download failed!\nMessage:{}", job_.localName, result.error);
         return {Code::UnmatchedLength, afterAnswer};
@@ -485,6 +514,7 @@ class Fetch {
         file.AppendTrailer(*lastModified_, job_.utcOffset);
         file.Close();
       } else if (leave == Leave::kPromoted) {
+        file.DropTrailer();
         file.Close();
         PromoteFile(file.Path(), *job_.target);
       } else if (leave == Leave::kUntouched && !file.IsEmpty()) {

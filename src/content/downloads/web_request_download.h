@@ -10,9 +10,9 @@
 namespace plumwick {
 
 /// Fetches one file, url + name, into root/name, and survives a dropped connection, a kill and a full disk. The bytes
-/// arrive in root/name.download; a failure after the server answered with the file's time appends that time to it as
-/// a 32-digit trailer, and the next start asks whether the file changed since then and, if not, fetches only the
-/// rest. A partial file without a trailer starts over. A failure that says nothing against the kept bytes (no
+/// arrive in root/name.download, each piece followed by the server's time of the file as a 32-digit trailer (when the
+/// server gave one), and the next start asks whether the file changed since then and, if not, fetches only the rest.
+/// A partial file without a trailer starts over. A failure that says nothing against the kept bytes (no
 /// connection, no answer in time, a cancel or an abort before the answer, a refusal such as 404, 403 or 500) leaves the
 /// partial file as it was, trailer and all, and so does a kill before the first byte of body.
 /// The file appears under its own name only when it is whole and of the length that the server announced.
@@ -27,7 +27,8 @@ class WebRequestDownload : public std::enable_shared_from_this<WebRequestDownloa
     Cancel = 1,
     NoResponse = 2,  ///< The request could not be sent, or the status was not one that a download expects.
     DownloadError = 3,
-    TimeOut = 4,  ///< No answer within TIMEOUT_TIME.
+    TimeOut =
+        4,  ///< No answer or no piece of body within TIMEOUT_TIME, or slower than the rate floor (kiln::RateFloor).
     Abort = 5,
     NotFound = 6,
     Forbidden = 7,

@@ -44,6 +44,7 @@ Routine RunStep(std::shared_ptr<BackgroundDownloadTask> task) {
       co_await BackgroundDownloadTask::ExecuteCommand(task);
       break;
     case TaskState::Finished:
+    case TaskState::Refused:
       break;
   }
 }
@@ -152,7 +153,7 @@ void BackgroundDownloadTask::Describe(Class<BackgroundDownloadTask>& c) {
       .Property("UnzipFolder", &BackgroundDownloadTask::UnzipFolder);
 }
 
-KILN_OPEN_ENUM(TaskState, ToBeDownloaded, ToBeUncompressed, ToBeCopied, ToBeExecuted, Finished);
+KILN_OPEN_ENUM(TaskState, ToBeDownloaded, ToBeUncompressed, ToBeCopied, ToBeExecuted, Finished, Refused);
 KILN_CLASS(BackgroundDownloadTask);
 
 }  // namespace plumwick

@@ -6,7 +6,16 @@
 
 namespace plumwick {
 
-enum class TaskState { ToBeDownloaded = 0, ToBeUncompressed = 1, ToBeCopied = 2, ToBeExecuted = 3, Finished = 4 };
+/// Refused: the archive holds an entry that the app will not write, so fetching it again would not help. The task stays
+/// so until the summary names another archive in its folder, which takes its place.
+enum class TaskState {
+  ToBeDownloaded = 0,
+  ToBeUncompressed = 1,
+  ToBeCopied = 2,
+  ToBeExecuted = 3,
+  Finished = 4,
+  Refused = 5
+};
 
 /// One hot fix: an archive of pack files on the resource server, and Lua text to run once they are in place. It walks
 /// its states across runs of the app; the list that holds it is saved after each whole walk.

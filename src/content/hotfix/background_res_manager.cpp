@@ -1,21 +1,41 @@
 #include "content/hotfix/background_res_manager.h"
 
 #include "content/downloads/background_run.h"
-
+#include "content/downloads/web_request_download.h"
 #include "content/packs/record_json.h"
 #include "kiln/system/application.h"
 
 namespace plumwick {
 
 using namespace kiln;
+namespace fs = std::filesystem;
 
 std::string BackgroundResManager::BG_RES_ROOT() {
   return Application::PersistentDataPath() + "/AssetBundle/background/";
 }
 std::string BackgroundResManager::TASK_INFO_FILE() { return BG_RES_ROOT() + "task_info.json"; }
 
+namespace {
+
+/// Once a task's files are in place, or it was refused, nothing of its archive is needed. A kill may have come after
+/// the list said so and before the archive went.
+void RemoveWhatIsDoneWith(const BGDTasks& tasks) {
+  for (const BGDTasks::Task& task : tasks.tasks) {
+    const TaskState state = task->state();
+    if (state != TaskState::ToBeExecuted && state != TaskState::Finished && state != TaskState::Refused) continue;
+    std::error_code ignored;
+    fs::remove(task->FileFullName(), ignored);
+    fs::remove(task->FileFullName() + WebRequestDownload::TEMP_EXTENSION_NAME, ignored);
+    fs::remove_all(task->UnzipFolder(), ignored);
+  }
+}
+
+}  // namespace
+
 void BackgroundResManager::Init() {
-  if (!std::filesystem::exists(TASK_INFO_FILE())) return;
+  // Nothing has begun to save the list yet: a draft of it is what a kill left.
+  RemoveDraftOf(TASK_INFO_FILE());
+  if (!fs::exists(TASK_INFO_FILE())) return;
   BGDTasks read;
   // A file that cannot be read leaves the list empty; the next save replaces it.
   if (!RecordJsonReader<BGDTasks>::ReadFromFile(read, TASK_INFO_FILE())) {
@@ -24,6 +44,7 @@ void BackgroundResManager::Init() {
   }
   std::erase(read.tasks, nullptr);
   tasks = std::move(read);
+  RemoveWhatIsDoneWith(tasks);
 }
 
 void BackgroundResManager::AddTask(const std::string& url, const std::string& luaCmd) {
@@ -31,8 +52,11 @@ void BackgroundResManager::AddTask(const std::string& url, const std::string& lu
   auto task = std::make_shared<BackgroundDownloadTask>(url);
   task->luaCmd = luaCmd;
   BGDTasks& list = Instance()->tasks;
-  if (std::ranges::any_of(list.tasks, [&](const BGDTasks::Task& listed) { return listed->url == task->url; })) return;
-  list.Add(std::move(task));
+  const auto same =
+      std::ranges::find_if(list.tasks, [&](const BGDTasks::Task& listed) { return listed->url == task->url; });
+  if (same == list.tasks.end()) return list.Add(std::move(task));
+  // Only another archive may take the place of one that was refused.
+  if ((*same)->state() == TaskState::Refused && (*same)->fileName != task->fileName) *same = std::move(task);
 }
 
 void BackgroundResManager::SetLuaExecutor(LuaExecutor callback) { Instance()->luaExecutor = std::move(callback); }

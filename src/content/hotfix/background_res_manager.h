@@ -15,7 +15,8 @@ class BackgroundResManager : public ComponentSingleton<BackgroundResManager> {
   static std::string BG_RES_ROOT();
   static std::string TASK_INFO_FILE();
 
-  /// Ignores an address that names no archive, and one whose folder any task, finished or not, already has.
+  /// Ignores an address that names no archive, and one whose folder any task, finished or not, already has, unless
+  /// that task's archive was refused and this is another.
   static void AddTask(const std::string& url, const std::string& luaCmd);
 
   static void SetLuaExecutor(LuaExecutor callback);

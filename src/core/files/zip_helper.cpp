@@ -51,8 +51,11 @@ void ZipHelper::UnzipFile(const kiln::Path& zipFile, const kiln::Path& destinati
   const kiln::ZipReader archive(zipFile);
   for (size_t i = 0; i < archive.Names().size(); ++i) {
     const std::string& name = archive.Names()[i];
-    if (archive.IsLink(i)) throw kiln::Error("{} holds the link {}, which is not extracted", zipFile.string(), name);
-    const fs::path target = kiln::JoinInside(root, prefix + name);
+    if (archive.IsLink(i)) throw RefusedEntry("{} holds the link {}, which is not extracted", zipFile.string(), name);
+    const std::optional<fs::path> joined = kiln::TryJoinInside(root, prefix + name);
+    if (!joined)
+      throw RefusedEntry("{} holds the entry \"{}\", which would leave {}", zipFile.string(), name, root.string());
+    const fs::path& target = *joined;
     if (name.ends_with('/')) {
       fs::create_directories(target);
       continue;

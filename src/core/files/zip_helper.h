@@ -11,8 +11,14 @@ void CreateZip(const kiln::Path& sourceFolder, const kiln::Path& zipFile);
 /// Adds the files below `folder`, each named by its path from there.
 void CreateZipFiles(const kiln::Path& folder, kiln::ZipWriter& writer);
 
-/// Extracts every entry, replacing files that are there. It fails at an entry that is damaged, is a link or would leave
-/// the folder; those before it stay. Any thread may call it.
+/// What no disk and no second try would extract: a link, or a name that would leave the folder.
+class RefusedEntry : public kiln::Error {
+ public:
+  using Error::Error;
+};
+
+/// Extracts every entry, replacing files that are there. It fails at an entry that is damaged, or is refused
+/// (RefusedEntry); those before it stay. Any thread may call it.
 void UnzipFile(const kiln::Path& zipFile, const kiln::Path& destinationFolder);
 
 }  // namespace plumwick::ZipHelper

@@ -72,6 +72,8 @@ void SettingAsset::Describe(Class<SettingAsset>& c) {
       .Field("DeveloperPageIos", &SettingAsset::DeveloperPageIos, kSetting)
       .Field("DeveloperPageIosEducational", &SettingAsset::DeveloperPageIosEducational, kSetting)
       .Field("AllowPlainHttpContent", &SettingAsset::AllowPlainHttpContent, kSetting)
+      .Field("TransferRateFloor", &SettingAsset::TransferRateFloor, kSetting)
+      .Field("TransferRateWindow", &SettingAsset::TransferRateWindow, kSetting)
       .Field("ConsoleTapSequence", &SettingAsset::ConsoleTapSequence, kSetting)
       .Field("ConsolePort", &SettingAsset::ConsolePort, kSetting)
       .Field("ConsoleUploadMegabytes", &SettingAsset::ConsoleUploadMegabytes, kSetting)

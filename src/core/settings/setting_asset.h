@@ -75,6 +75,11 @@ class SettingAsset : public kiln::Asset {
   /// Whether packs and hot fixes, which hold code, may come over a connection that proves nothing about the server.
   bool AllowPlainHttpContent = false;
 
+  /// The slowest that any transfer to a server may go for long: fewer bytes a second than the floor over the whole
+  /// window, in seconds, and it fails as timed out. Taken at start-up; either at 0 turns it off.
+  int TransferRateFloor = 1024;
+  int TransferRateWindow = 30;
+
   /// The taps that switch the debug console on, and the port it listens on: 0 takes any free one, which the log names.
   std::vector<CommandPosEnum> ConsoleTapSequence;
   int ConsolePort = 55055;

@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <memory>
+#include <mutex>
 #include <utility>
 
 #include "kiln/net/url.h"
@@ -97,6 +98,10 @@ class Exchange {
       Set(CURLOPT_POSTFIELDS, request.body->data());
     }
     if (request.rangeStart) Set(CURLOPT_RANGE, fmt::format("{}-", *request.rangeStart).c_str());
+    if (const RateFloor floor = GetRateFloor(); floor.bytesPerSecond > 0 && floor.seconds > 0) {
+      Set(CURLOPT_LOW_SPEED_LIMIT, static_cast<long>(floor.bytesPerSecond));
+      Set(CURLOPT_LOW_SPEED_TIME, static_cast<long>(floor.seconds));
+    }
     if (!request.extraCaFile.empty()) Set(CURLOPT_CAINFO, request.extraCaFile.c_str());  // the system's folder stays
     SetHeaders(request.headers);
     curl_multi_add_handle(multi_.get(), easy_.get());
@@ -250,7 +255,29 @@ void FetchFromFile(Errand& errand, const Path& file) {
   }
 }
 
+struct SharedRateFloor {
+  std::mutex mutex;
+  RateFloor floor;
+};
+
+SharedRateFloor& TheRateFloor() {
+  static SharedRateFloor shared;
+  return shared;
+}
+
 }  // namespace
+
+void SetRateFloor(RateFloor floor) {
+  SharedRateFloor& shared = TheRateFloor();
+  const std::lock_guard lock(shared.mutex);
+  shared.floor = floor;
+}
+
+RateFloor GetRateFloor() {
+  SharedRateFloor& shared = TheRateFloor();
+  const std::lock_guard lock(shared.mutex);
+  return shared.floor;
+}
 
 std::optional<std::string> HttpResponse::Header(std::string_view name) const {
   const auto found = headers.find(ToLower(name));

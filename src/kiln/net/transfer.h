@@ -77,6 +77,17 @@ struct TransferReceiver {
   std::function<bool(std::string_view piece)> onBody;
 };
 
+/// The slowest that a server may go for long: a transfer that moves fewer than `bytesPerSecond` on end for `seconds`,
+/// waiting for the reply included, fails as timed out and lets go of its connection. Either at 0 turns it off.
+struct RateFloor {
+  int64_t bytesPerSecond = 1024;
+  int64_t seconds = 30;
+};
+
+/// For every transfer to a server that starts from now on. Any thread.
+void SetRateFloor(RateFloor floor);
+RateFloor GetRateFloor();
+
 /// Makes the request on the calling thread, which may be any. A stop request ends it promptly.
 TransferResult Transfer(const HttpRequest& request, const TransferReceiver& receiver, std::stop_token stop = {});
 

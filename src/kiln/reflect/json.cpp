@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <nlohmann/json.hpp>
+#include <unordered_map>
 
 #include "kiln/system/error.h"
 
@@ -85,19 +86,107 @@ double AsPrinted(float number) {
   return widened;
 }
 
+/// Builds the tree from the library's events, as its own parser does, in time linear in the text, and refuses anything
+/// inside more than kDeepestNesting open arrays and objects. A repeated key keeps its place and takes the later value.
+class TreeBuilder {
+ public:
+  explicit TreeBuilder(Json& root) : root_(root) {}
+
+  bool null() { return Place(nullptr); }
+  bool boolean(bool value) { return Place(value); }
+  bool number_integer(Json::number_integer_t value) { return Place(value); }
+  bool number_unsigned(Json::number_unsigned_t value) { return Place(value); }
+  bool number_float(Json::number_float_t value, const Json::string_t&) { return Place(value); }
+  bool string(Json::string_t& value) { return Place(std::move(value)); }
+  bool binary(Json::binary_t& value) { return Place(std::move(value)); }
+  bool start_object(size_t) { return Open(Json::value_t::object); }
+  bool start_array(size_t) { return Open(Json::value_t::array); }
+  bool end_object() { return Close(); }
+  bool end_array() { return Close(); }
+
+  bool key(Json::string_t& name) {
+    LimitNesting();
+    Container& object = open_.back();
+    // As a plain list: the map's own lookups search it.
+    Json::object_t::Container& members = object.json->get_ref<Json::object_t&>();
+    // A small object is searched; a large one is indexed, so that many keys cost no more than few.
+    if (members.size() < kIndexedFrom) {
+      const auto found = std::ranges::find(members, name, &Json::object_t::value_type::first);
+      slot_ = found != members.end() ? &found->second : nullptr;
+    } else {
+      if (object.index.empty()) {
+        for (size_t i = 0; i < members.size(); ++i) object.index.emplace(members[i].first, i);
+      }
+      const auto [found, isNew] = object.index.try_emplace(name, members.size());
+      slot_ = isNew ? nullptr : &members[found->second].second;
+    }
+    if (!slot_) slot_ = &members.emplace_back(std::move(name), nullptr).second;
+    return true;
+  }
+
+  template <class Exception>
+  bool parse_error(size_t, const std::string&, const Exception& failure) {
+    throw failure;
+  }
+
+ private:
+  static constexpr size_t kIndexedFrom = 32;
+
+  struct Container {
+    Json* json;
+    std::unordered_map<std::string, size_t> index;  ///< Of an object's keys, once it has many.
+  };
+
+  void LimitNesting() const {
+    if (std::ssize(open_) > kDeepestNesting) throw Error("JSON nested more than {} deep", kDeepestNesting);
+  }
+
+  template <class Value>
+  Json* Put(Value&& value) {
+    LimitNesting();
+    if (open_.empty()) {
+      root_ = Json(std::forward<Value>(value));
+      return &root_;
+    }
+    Json& container = *open_.back().json;
+    if (container.is_array()) return &container.get_ref<Json::array_t&>().emplace_back(std::forward<Value>(value));
+    *slot_ = Json(std::forward<Value>(value));
+    return slot_;
+  }
+
+  template <class Value>
+  bool Place(Value&& value) {
+    Put(std::forward<Value>(value));
+    return true;
+  }
+
+  bool Open(Json::value_t kind) {
+    open_.push_back({Put(kind), {}});
+    return true;
+  }
+
+  bool Close() {
+    open_.pop_back();
+    return true;
+  }
+
+  Json& root_;
+  std::vector<Container> open_;
+  Json* slot_ = nullptr;
+};
+
 }  // namespace
 
 Json ParseJson(std::string_view text) {
-  const auto limitNesting = [](int depth, Json::parse_event_t, Json&) {
-    if (depth > kDeepestNesting) throw Error("JSON nested more than {} deep", kDeepestNesting);
-    return true;
-  };
+  Json root;
+  TreeBuilder builder(root);
   try {
-    return Json::parse(text, limitNesting);
+    Json::sax_parse(text, &builder);
   } catch (const Json::exception& failure) {
     const std::string_view message = failure.what();
     throw Error(std::string(message.substr(message.find(' ') + 1)));  // less the library's own error code
   }
+  return root;
 }
 
 void JsonReader::Read(const Json& json, const Type& type, void* target) const {

@@ -56,7 +56,8 @@ class Descriptor {
 
  private:
   [[noreturn]] void Fail(const char* verb) const {
-    throw Error("cannot {} {}: {}", verb, path_.string(), std::generic_category().message(errno));
+    const std::error_code reason(errno, std::generic_category());
+    throw FileError(fmt::format("cannot {} {}: {}", verb, path_.string(), reason.message()), reason);
   }
 
   Path path_;
@@ -87,11 +88,13 @@ class WritersTurn {
   const Path& file_;
 };
 
+Path DraftOf(const Path& file) { return Path(file) += ".draft~"; }
+
 /// The draft's name is fixed, so that the next attempt clears away what a kill left. Hence one writer to a file.
 void WriteBesideThenPromote(const Path& file, const std::function<void(const Descriptor&)>& fill) {
   if (!file.has_filename()) throw Error("cannot write \"{}\": it names no file", file.string());
   const WritersTurn turn(file);
-  const Path draft = Path(file) += ".draft~";
+  const Path draft = DraftOf(file);
   try {
     fs::create_directories(FolderOf(file));
     fill(Descriptor(draft, O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW));
@@ -113,6 +116,14 @@ bool ResolvesInside(const Path& root, const Path& path) {
 }
 
 }  // namespace
+
+bool IsForWantOfSpace(const std::exception& failure) {
+  std::error_code reason;
+  if (const auto* file = dynamic_cast<const FileError*>(&failure)) reason = file->reason;
+  if (const auto* system = dynamic_cast<const std::system_error*>(&failure)) reason = system->code();
+  return reason == std::errc::no_space_on_device || reason == std::errc::file_too_large ||
+         reason == std::error_condition(EDQUOT, std::generic_category());
+}
 
 std::optional<Path> TryJoinInside(const Path& root, std::string_view name) {
   if (name.find('\0') != std::string_view::npos) return std::nullopt;
@@ -151,6 +162,11 @@ void ReplaceFileWithCopy(const Path& file, const Path& source) {
   original.RegularSize();
   WriteBesideThenPromote(
       file, [&](const Descriptor& draft) { original.ReadAll([&](std::string_view bytes) { draft.Write(bytes); }); });
+}
+
+void RemoveDraftOf(const Path& file) {
+  std::error_code ignored;
+  fs::remove(DraftOf(file), ignored);
 }
 
 void PromoteFile(const Path& staged, const Path& file) {
