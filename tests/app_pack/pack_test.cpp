@@ -123,6 +123,16 @@ TEST_F(PackTest, WhatItCannotReadOrMakeIsNamedWithTheReason) {
   EXPECT_EQ(said, fmt::format("plumwick-pack: cannot make the folder {}: Permission denied\n",
                               (folder / "locked/pack").string()));
 
+  // Past a folder that it may not enter, and into an old pack that it may not read.
+  fs::create_directories(folder / "shut");
+  fs::permissions(folder / "shut", fs::perms::none);
+  EXPECT_EQ(Pack("--name paint --version 1 --out shut/pack", user), 2);
+  EXPECT_EQ(said, fmt::format("plumwick-pack: cannot reach {}: Permission denied\n", (folder / "shut/pack").string()));
+  EXPECT_EQ(Pack("--name paint --version 1 --out shut", user), 2);
+  EXPECT_EQ(said,
+            fmt::format("plumwick-pack: cannot read the folder {}: Permission denied\n", (folder / "shut").string()));
+  fs::permissions(folder / "shut", fs::perms::owner_all);
+
   const Path misnamed = Write("Game/paint/Art/Caf\xE9.txt", "latin-1");
   EXPECT_EQ(Pack("--name paint --version 1 --out out", user), 2);
   EXPECT_EQ(said, "plumwick-pack: ./Assets/Game/paint/Art/Caf\uFFFD.txt: the name is not UTF-8\n");
@@ -181,6 +191,39 @@ TEST_F(PackTest, AFaultFailsTheBuildNamesItsFileAndWritesNothing) {
     EXPECT_THAT(said, HasSubstr("holds what is no pack"));
   }
   EXPECT_TRUE(fs::exists(folder / "Assets/Game/paint/Art/Brush.ogg"));
+}
+
+// What --out names must be a pack's folder, or the place for a new one, which is never among the assets that the next
+// pack would take in; nothing is written when it is not.
+TEST_F(PackTest, AnOutThatCannotHoldAPackIsRefusedBeforeAnythingIsWritten) {
+  const Path file = folder.Write("notes.txt", "mine");
+  const std::pair<std::string, std::string> refused[] = {
+      {"''", "plumwick-pack: --out names no folder\n"},
+      {"notes.txt", fmt::format("plumwick-pack: {} is a file, not a pack's folder\n", file.string())},
+      {"Assets/Packs/paint", fmt::format("plumwick-pack: {} is among the project's assets, so the next pack would hold "
+                                         "this one: give a folder outside {}\n",
+                                         (folder / "Assets/Packs/paint").string(), (folder / "Assets").string())},
+  };
+  for (const auto& [out, message] : refused) {
+    EXPECT_EQ(Pack("--name paint --version 1 --out " + out), 2) << out;
+    EXPECT_EQ(said, message);
+  }
+  EXPECT_EQ(ReadFile(file), "mine");
+  EXPECT_FALSE(fs::exists(folder / "Assets/Packs"));
+  EXPECT_THAT(Listing(folder.Root()), Each(Not(StartsWith(".")))) << "no draft is left";
+}
+
+// A pack written through a link is the pack at its end, also where that is yet to be made; the link stays a link.
+TEST_F(PackTest, APackWrittenThroughALinkReplacesTheOneThatItLeadsTo) {
+  ASSERT_EQ(Pack("--name paint --version 1 --out packs/paint"), 0) << said;
+  fs::create_directory_symlink("packs/paint", folder / "current");
+  fs::create_directory_symlink("packs/jelly", folder / "coming");
+  ASSERT_EQ(Pack("--name paint --version 2 --out current"), 0) << said;
+  ASSERT_EQ(Pack("--name paint --version 3 --out coming/"), 0) << said;
+  EXPECT_TRUE(fs::is_symlink(folder / "current") && fs::is_symlink(folder / "coming"));
+  EXPECT_EQ(ParseJson(ReadFile(folder / "packs/paint/ResourcesManifest.cfg"))["Version"], 2);
+  EXPECT_EQ(ParseJson(ReadFile(folder / "packs/jelly/ResourcesManifest.cfg"))["Version"], 3);
+  EXPECT_THAT(Listing(folder / "packs"), ElementsAre("jelly", "paint"));
 }
 
 }  // namespace

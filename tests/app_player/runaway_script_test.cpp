@@ -10,8 +10,9 @@
 #include "support/player_output.h"
 #include "support/temp_folder.h"
 
-// A script that never returns, in either Lua host, in a routine, the global Update or a click, is stopped by a signal:
-// its error names the file and the line, and the player quits as after any signal. A second signal ends it at once.
+// A script that never returns, in either Lua host, in a routine, the global Update, a click or a coroutine that it
+// resumes itself, is stopped by a signal: its error names the file and the line, and the player quits as after any
+// signal. A second signal ends it at once.
 
 namespace {
 
@@ -30,11 +31,17 @@ function Update(deltaTime, unscaledDeltaTime)
     print(hang .. " loops")
     while true do end
   end
+  if hang == host .. " wrap" and Time.frameCount > 20 then
+    print(hang .. " loops")
+    coroutine.wrap(function()
+      while true do end
+    end)()
+  end
 end
 function LateUpdate() end
 function FixedUpdate(fixedDeltaTime) end
 )";
-constexpr int kUpdateLoopLine = 8;
+constexpr int kUpdateLoopLine = 8, kWrapCallLine = 12, kWrapLoopLine = 13;
 
 constexpr char kGameMain[] = R"(GameMain = {}
 
@@ -142,6 +149,7 @@ TEST_F(RunawayScript, ASignalStopsItWhereItLoopsAndThePlayerQuitsAsAfterAnySigna
     int signal;
     const char* file;
     int line;
+    int tracebackLine = line;  // where the traceback begins: the script's call into a coroutine that it resumes itself
   };
   const Case cases[] = {
       {"main routine", SIGTERM, "GameMain.lua.txt", kRoutineLoopLine},
@@ -150,6 +158,8 @@ TEST_F(RunawayScript, ASignalStopsItWhereItLoopsAndThePlayerQuitsAsAfterAnySigna
       {"game routine", SIGINT, "GameMain.lua.txt", kRoutineLoopLine},
       {"game update", SIGTERM, "CommonMain.lua.txt", kUpdateLoopLine},
       {"game click", SIGINT, "GameMain.lua.txt", kClickLoopLine},
+      {"main wrap", SIGTERM, "CommonMain.lua.txt", kWrapLoopLine, kWrapCallLine},
+      {"game wrap", SIGINT, "CommonMain.lua.txt", kWrapLoopLine, kWrapCallLine},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.hang);
@@ -167,7 +177,7 @@ TEST_F(RunawayScript, ASignalStopsItWhereItLoopsAndThePlayerQuitsAsAfterAnySigna
     // The traceback follows the message and names the same line.
     const size_t at = out.find(place);
     EXPECT_THAT(out.substr(at == std::string::npos ? 0 : at + place.size()),
-                HasSubstr(fmt::format("stack traceback:\n\t{}:{}:", c.file, c.line)))
+                ContainsRegex(fmt::format("stack traceback:\n(\t\\[C\\]: in \\?\n)?\t{}:{}:", c.file, c.tracebackLine)))
         << out;
     const test::PlayerOutput run{.out = out};
     EXPECT_THAT(run.Printed(), Contains("main quits"));

@@ -196,6 +196,25 @@ TEST_F(Scripts, RunRoutinesOfTheirOwnAndOfTheHost) {
   EXPECT_THAT(TakeErrors(), ElementsAre(HasSubstr("chunk:9: the end")));
 }
 
+// The coroutines that a script resumes itself pass values and errors as Lua's own do.
+TEST_F(Scripts, CoroutinesOfAScriptsOwnKeepTheirWays) {
+  EXPECT_EQ(Eval(R"(
+    local co = coroutine.create(function(a, b) local c = coroutine.yield(a + b) return c * 2, "done" end)
+    local _, sum = coroutine.resume(co, 1, 2)
+    local _, doubled, word = coroutine.resume(co, 5)
+    local again, dead = coroutine.resume(co)
+    local next = coroutine.wrap(function(x) while true do x = coroutine.yield(x + 1) end end)
+    local failed, why = coroutine.resume(coroutine.create(function() error("inner") end))
+    return table.concat({sum, doubled, word, tostring(again), dead, next(1), next(10), tostring(failed), why}, " "))"),
+            "3 10 done false cannot resume dead coroutine 2 11 false chunk:7: inner");
+  EXPECT_THAT(ErrorOf("local f = coroutine.wrap(function() error('inner') end)\nf()"),
+              HasSubstr("chunk:2: chunk:1: inner"));
+  EXPECT_THAT(ErrorOf("local f = coroutine.wrap(function() end) f() f()"),
+              HasSubstr("chunk:1: cannot resume dead coroutine"));
+  EXPECT_THAT(ErrorOf("coroutine.resume(1)"), HasSubstr("bad argument #1 to 'resume'"));
+  EXPECT_THAT(ErrorOf("coroutine.wrap(1)"), HasSubstr("bad argument #1 to 'wrap'"));
+}
+
 TEST_F(Scripts, AnEnvironmentMayCloseInsideItsOwnCall) {
   auto environment = std::make_unique<LuaEnvironment>();
   Service<Shared>().hook = [&] { environment.reset(); };

@@ -66,6 +66,49 @@ bool IsWithin(const Path& path, const Path& folder) {
   return !relative.empty() && *relative.begin() != "..";
 }
 
+/// The folder that `out` names, absolute, and past the links that it is, as a pack written there is the pack at the
+/// end of them. A trailing slash names the folder too.
+Path PackFolderOf(const Path& out) {
+  Path pack = fs::absolute(out).lexically_normal();
+  if (!pack.has_filename()) pack = pack.parent_path();
+  std::error_code unreadable;  // what cannot be read is named by the check that follows
+  for (int links = 0; fs::is_symlink(fs::symlink_status(pack, unreadable)); ++links) {
+    if (links == 40) throw Error("{}: too many links, one to the next", out.string());
+    const Path target = fs::read_symlink(pack, unreadable);
+    if (unreadable) break;
+    pack = (pack.parent_path() / target).lexically_normal();
+    if (!pack.has_filename()) pack = pack.parent_path();
+  }
+  return pack;
+}
+
+/// The folder is replaced whole, so it must hold a pack or nothing, and never the project or its assets. Throws
+/// when it is not such a folder, or when that cannot be told.
+void CheckReplaceable(const Path& pack, const Path& project) {
+  std::error_code failure;
+  const fs::file_status status = fs::status(pack, failure);
+  if (status.type() == fs::file_type::not_found) {
+    // nothing to lose
+  } else if (failure) {
+    throw Error("cannot reach {}: {}", pack.string(), failure.message());
+  } else if (!fs::is_directory(status)) {
+    throw Error("{} is a file, not a pack's folder", pack.string());
+  } else {
+    const bool isEmpty = fs::is_empty(pack, failure);
+    const bool holdsPack = !failure && fs::exists(pack / kResourcesManifest, failure);
+    if (failure) throw Error("cannot read the folder {}: {}", pack.string(), failure.message());
+    if ((!isEmpty && !holdsPack) || IsWithin(project, pack)) {
+      throw Error(
+          "{} holds what is no pack, and would be replaced whole: give a new or empty folder, or an earlier pack's",
+          pack.string());
+    }
+  }
+  if (IsWithin(pack, project / "Assets")) {
+    throw Error("{} is among the project's assets, so the next pack would hold this one: give a folder outside {}",
+                pack.string(), (project / "Assets").string());
+  }
+}
+
 /// Makes `folder` and those above it, and says which one could not be made, and why.
 void MakeFolder(const Path& folder) {
   std::error_code failure;
@@ -84,13 +127,16 @@ void PutInPlace(const Path& whole, const Path& out) {
     fs::rename(whole, out);
     return;
   }
-  if (!fs::is_directory(out)) throw Error("{} is a file, not a pack's folder", out.string());
   if (renameat2(AT_FDCWD, whole.c_str(), AT_FDCWD, out.c_str(), RENAME_EXCHANGE) != 0) {
     // A file system that cannot exchange two folders: the old pack steps aside first.
     const Path aside = Path(whole) += ".old";
     fs::remove_all(aside, failure);
     fs::rename(out, aside);
-    fs::rename(whole, out);
+    fs::rename(whole, out, failure);
+    if (failure) {
+      fs::rename(aside, out);
+      throw Error("cannot put {} in place of the old pack: {}", whole.string(), failure.message());
+    }
     fs::remove_all(aside, failure);
     return;
   }
@@ -161,18 +207,10 @@ class PackWriter {
 }  // namespace
 
 void WritePack(Project& project, const PackOptions& options) {
+  if (options.out.empty()) throw Error("--out names no folder");
   project.Check();
-  const Path out = fs::absolute(options.out).lexically_normal();
-  const Path pack = out.has_filename() ? out : out.parent_path();  // written with a trailing slash
-  // The folder is replaced whole, so it must hold a pack or nothing, and never the project itself.
-  std::error_code unreadable;
-  const bool holdsOther =
-      fs::is_directory(pack) && !fs::is_empty(pack, unreadable) && !fs::exists(pack / kResourcesManifest);
-  if (holdsOther || IsWithin(fs::absolute(project.Root()).lexically_normal(), pack)) {
-    throw Error(
-        "{} holds what is no pack, and would be replaced whole: give a new or empty folder, or an earlier pack's",
-        pack.string());
-  }
+  const Path pack = PackFolderOf(options.out);
+  CheckReplaceable(pack, fs::absolute(project.Root()).lexically_normal());
   MakeFolder(pack.parent_path());
   // Beside the old pack, on the same file system, so that the new one moves in without a copy.
   const Path draft = pack.parent_path() / fmt::format(".{}.writing", pack.filename().string());

@@ -3,6 +3,7 @@
 #include <lualib.h>
 
 #include "kiln/script/bindings.h"
+#include "kiln/script/script_watch.h"
 #include "kiln/system/log.h"
 #include "kiln/system/service.h"
 #include "kiln/system/text.h"
@@ -68,6 +69,7 @@ LuaEnvironment::LuaEnvironment() : state_(std::make_shared<lua::State>()) {
   made.push_back(state_);
   state_->Protect([](lua_State* L) {
     luaL_openlibs(L);
+    ScriptWatch::WatchCoroutines(L);
     lua_register(L, "print", lua::Guard<Print>);
     LoadText(L, kTextOnly, "kiln");
     lua_pushcfunction(L, lua::Guard<Search>);

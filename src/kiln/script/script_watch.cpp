@@ -106,7 +106,57 @@ class FrameWatch {
   std::thread thread_;  // last, so that it starts once the rest is made
 };
 
+/// Calls the library's own function, the first upvalue, with the arguments given, while `coroutine` runs, and gives
+/// Lua's status. The call is protected, since an error thrown through it would leave `coroutine` marked as running.
+int CallWhileRunning(lua_State* L, lua_State* coroutine) {
+  lua_pushvalue(L, lua_upvalueindex(1));
+  lua_insert(L, 1);
+  const lua::RunningThread marked(coroutine);
+  return lua_pcall(L, lua_gettop(L) - 1, LUA_MULTRET, 0);
+}
+
+int WatchedResume(lua_State* L) {
+  luaL_checktype(L, 1, LUA_TTHREAD);
+  if (CallWhileRunning(L, lua_tothread(L, 1)) != LUA_OK) return lua_error(L);
+  return lua_gettop(L);
+}
+
+/// The library's function for a wrapped coroutine adds the place of its caller to an error's text; as that caller is
+/// now this function, the place of the script's call is added here instead.
+int WatchedWrapped(lua_State* L) {
+  const int status = CallWhileRunning(L, lua_tothread(L, lua_upvalueindex(2)));
+  if (status == LUA_OK) return lua_gettop(L);
+  if (status != LUA_ERRMEM && lua_type(L, -1) == LUA_TSTRING) {
+    luaL_where(L, 1);
+    lua_insert(L, -2);
+    lua_concat(L, 2);
+  }
+  return lua_error(L);
+}
+
+/// The library's wrap makes a function whose first upvalue is the coroutine; the watched one calls that function.
+int WatchedWrap(lua_State* L) {
+  luaL_checktype(L, 1, LUA_TFUNCTION);
+  lua_settop(L, 1);
+  lua_pushvalue(L, lua_upvalueindex(1));
+  lua_insert(L, 1);
+  lua_call(L, 1, 1);
+  lua_getupvalue(L, -1, 1);
+  lua_pushcclosure(L, &WatchedWrapped, 2);
+  return 1;
+}
+
 }  // namespace
+
+void ScriptWatch::WatchCoroutines(lua_State* L) {
+  lua_getglobal(L, "coroutine");
+  for (const auto& [name, watched] : {std::pair{"resume", &WatchedResume}, std::pair{"wrap", &WatchedWrap}}) {
+    lua_getfield(L, -1, name);
+    lua_pushcclosure(L, watched, 1);
+    lua_setfield(L, -2, name);
+  }
+  lua_pop(L, 1);
+}
 
 void ScriptWatch::StopRunningScript() {
   if (!running.load()) return;

@@ -21,6 +21,11 @@ void WatchFrames();
 /// Tells the watch that a frame begins.
 void BeginFrame();
 
+/// Gives `L`'s coroutine.resume and coroutine.wrap a coroutine that a stop or a report reaches while it runs, as they
+/// reach a routine; otherwise a loop in a coroutine that a script resumes itself could not be stopped. Called once the
+/// standard libraries are open.
+void WatchCoroutines(lua_State* L);
+
 }  // namespace kiln::ScriptWatch
 
 namespace kiln::lua {
