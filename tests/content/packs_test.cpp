@@ -1,5 +1,6 @@
 #include "content/bundles/asset_bundle_manager.h"
 #include "content/bundles/asset_bundle_sub_game_manager.h"
+#include "content/hotfix/background_res_manager.h"
 #include "content/packs/common.h"
 #include "core/settings/setting_reader.h"
 #include "kiln/system/preferences.h"
@@ -150,6 +151,37 @@ TEST_F(Packs, ADamagedInstalledBundleIsCopiedAgainFromTheShippedPackWhenThatHold
   EXPECT_EQ(main->ErrorCode, emErrorCode::PreprocessError);
   EXPECT_THAT(main->ErrorText(), HasSubstr("mainapp/texts"));
   EXPECT_FALSE(fs::exists(texts)) << "set aside, for a download to bring";
+  TakeErrors();
+}
+
+TEST_F(Packs, ABundleThatAHotFixPutInPlaceWithoutItsManifestIsKeptUntilItIsDamaged) {
+  LaunchMainApp();
+  Write("MainApp/Texts/hello.txt", "hello, fixed at last");
+  test::BuildPack(folder / "project", "mainapp", 1, folder / "fixed");
+  folder.Write("persistent/AssetBundle/background/fix.zip", "archive");
+  folder.Write("persistent/AssetBundle/background/unzipped/fix.zip/mainapp/mainapp/texts",
+               ReadFile(folder / "fixed/mainapp/texts"));
+  folder.Write("persistent/AssetBundle/background/task_info.json",
+               R"({"tasks": [{"url": "https://fixes.test/", "fileName": "fix.zip", "luaCmd": "", "_state": 2}]})");
+  BackgroundResManager::SetLuaExecutor([](const std::string&, const std::string&) {});
+  const RoutineHandle completion =
+      BackgroundResManager::Instance()->StartRoutine(BackgroundResManager::CheckTaskFinished());
+  ASSERT_TRUE(StepUntil([&] { return completion->IsDone(); }));
+
+  const Path texts = folder / "persistent/AssetBundle/mainapp/mainapp/texts";
+  for (int start = 0; start < 2; ++start) {
+    Restart();
+    const Ref<AssetBundleManager> main = LaunchMainApp();
+    ASSERT_TRUE(main->IsReady);
+    EXPECT_EQ(main->LoadAsset<TextAsset>("Assets/MainApp/Texts/Hello.txt")->text, "hello, fixed at last") << start;
+  }
+
+  // Damage to the fixed bundle is damage all the same: the shipped one comes back.
+  ReplaceFile(texts, ReadFile(texts).substr(0, 100));
+  Restart();
+  const Ref<AssetBundleManager> main = LaunchMainApp();
+  ASSERT_TRUE(main->IsReady);
+  EXPECT_EQ(main->LoadAsset<TextAsset>("Assets/MainApp/Texts/Hello.txt")->text, "hello");
   TakeErrors();
 }
 

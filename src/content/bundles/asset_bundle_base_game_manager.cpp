@@ -98,6 +98,7 @@ bool AssetBundleBaseGameManager::CheckBundles() {
   if (!Settings().IsNeedHotFix) return true;
   const std::string pack = ToLower(GamePackName);
   std::vector<std::string> lost;
+  const BundleChecks checks(pack);
   for (const auto& [key, record] : ResourcesManifest->RawData.AssetBundles) {
     if (!ToLower(record.AssetBundleName).starts_with(pack)) continue;
     const std::optional<Path> file = TryJoinInside(Common::Join(Common::PATH(), pack), record.AssetBundleName);
@@ -105,7 +106,7 @@ bool AssetBundleBaseGameManager::CheckBundles() {
     std::error_code ignored;
     // A missing bundle that the shipped pack holds comes from there when it is first loaded.
     if (!fs::exists(*file, ignored) && (Settings().IsRealtimeHotFix || IsShipped(record.AssetBundleName))) continue;
-    if (!BundleChecks::HasItsSize(*file, record) && !Restore(record.AssetBundleName, pack)) {
+    if (!checks.HasItsSize(*file, record) && !Restore(record.AssetBundleName, pack)) {
       lost.push_back(record.AssetBundleName);
     }
   }
@@ -440,7 +441,7 @@ std::shared_ptr<AssetBundle> AssetBundleBaseGameManager::LoadAssetBundle(const s
   try {
     const std::string file = Common::GetFileFullName(bundle, pack);
     const auto* record = ResourcesManifest ? ResourcesManifest->Find(bundle) : nullptr;
-    if (fs::is_regular_file(file) && (!record || BundleChecks::HasItsSize(file, *record))) {
+    if (fs::is_regular_file(file) && (!record || BundleChecks(pack).HasItsSize(file, *record))) {
       loaded = AssetBundle::LoadFromFile(file);
     }
     // A bundle that the initial copy left out, that was lost, or that is damaged comes from the shipped pack on

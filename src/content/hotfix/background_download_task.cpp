@@ -1,6 +1,7 @@
 #include "content/hotfix/background_download_task.h"
 
 #include "content/hotfix/background_res_manager.h"
+#include "content/packs/bundle_checks.h"
 #include "content/packs/common.h"
 #include "core/files/directories.h"
 #include "core/text/date_stamps.h"
@@ -15,6 +16,15 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr char kUnzipFolder[] = "unzipped";
+
+/// The files below `folder`, by their paths from there.
+std::vector<std::string> FilesBelow(const std::string& folder) {
+  std::vector<std::string> files;
+  for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+    if (entry.is_regular_file()) files.push_back(entry.path().lexically_relative(folder).generic_string());
+  }
+  return files;
+}
 
 Routine Fail(std::shared_ptr<BackgroundDownloadTask> task, std::string_view step) {
   LogError("the hot fix {} cannot be {}: nothing does that in this run", task->fileName, step);
@@ -99,7 +109,9 @@ Routine BackgroundDownloadTask::CopyToDest(std::shared_ptr<BackgroundDownloadTas
     std::error_code ignored;
     if (fs::is_directory(unzipped)) {
       try {
+        const std::vector<std::string> placed = FilesBelow(unzipped);
         Extensions::MoveDirectory(unzipped, Common::PATH());
+        BundleChecks::RememberHotFix(placed);
         task->deployedTime = Extensions::GetPemraDateString(Calendar::LocalNow());
         // The archive goes only once the list says that its files are in place.
         task->setState(TaskState::ToBeExecuted);

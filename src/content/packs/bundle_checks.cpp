@@ -35,6 +35,7 @@ bool BundleChecks::IsRight(const Path& file, const ResourcesManifestRawData::Ass
     LogWarning("the bundle {} is missing", file.string());
     return false;
   }
+  if (IsAsHotFixed(record, *state)) return true;
   if (state->Size != record.Size) {
     LogWarning("the bundle {} has {} bytes, not the {} of its manifest", file.string(), state->Size, record.Size);
     return false;
@@ -59,15 +60,41 @@ void BundleChecks::Remember(const Path& file, const ResourcesManifestRawData::As
   }
 }
 
+void BundleChecks::RememberHotFix(const std::vector<std::string>& placed) {
+  std::map<std::string, BundleChecks> packs;
+  for (const std::string& name : placed) {
+    const Path path(name);
+    if (std::distance(path.begin(), path.end()) < 2) continue;  // a file beside the packs, of none of them
+    const std::string pack = path.begin()->string();
+    const Path file = Path(Common::PATH()) / path;
+    std::optional<BundleCheckRecord::File> state = StateOf(file);
+    if (!state) continue;
+    state->Crc = Crc32OfFile(file);
+    state->HotFix = true;
+    packs.try_emplace(pack, pack).first->second.record_.Files[path.lexically_relative(pack).generic_string()] = *state;
+  }
+  for (const auto& [pack, checks] : packs) checks.Save();
+}
+
+bool BundleChecks::IsAsHotFixed(const ResourcesManifestRawData::AssetBundle& record,
+                                const BundleCheckRecord::File& state) const {
+  const auto known = record_.Files.find(record.AssetBundleName);
+  return known != record_.Files.end() && known->second.HotFix && known->second.Size == state.Size &&
+         known->second.Time == state.Time;
+}
+
 void BundleChecks::Save() const { RecordJsonWriter<BundleCheckRecord>::WriteToFile(record_, file_.string()); }
 
-bool BundleChecks::HasItsSize(const Path& file, const ResourcesManifestRawData::AssetBundle& record) {
+bool BundleChecks::HasItsSize(const Path& file, const ResourcesManifestRawData::AssetBundle& record) const {
   const std::optional<BundleCheckRecord::File> state = StateOf(file);
-  return state && state->Size == record.Size;
+  return state && (state->Size == record.Size || IsAsHotFixed(record, *state));
 }
 
 void BundleCheckRecord::File::Describe(Class<File>& c) {
-  c.Field("Size", &File::Size, kSaved).Field("Time", &File::Time, kSaved).Field("Crc", &File::Crc, kSaved);
+  c.Field("Size", &File::Size, kSaved)
+      .Field("Time", &File::Time, kSaved)
+      .Field("Crc", &File::Crc, kSaved)
+      .Field("HotFix", &File::HotFix, kSaved);
 }
 
 void BundleCheckRecord::Describe(Class<BundleCheckRecord>& c) { c.Field("Files", &BundleCheckRecord::Files, kSaved); }
