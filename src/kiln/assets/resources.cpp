@@ -25,6 +25,7 @@ void Describe(Namespace& c) {
                                 fmt::format("{}{}", Resources::kPrefix, name));
               })
       .Names({"name", "wanted"})
+      .GivesTheClassAsked()
       .Static("ReleaseUnused", &Resources::ReleaseUnused);
 }
 
