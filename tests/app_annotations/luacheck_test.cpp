@@ -176,16 +176,17 @@ TEST_F(Luachecked, CatchesTheMisspellingsOfTheGuide) {
 
   const struct {
     std::string from, to;
+    std::string shown;  ///< As the guide's log shows it.
     std::string warning;
   } misspellings[] = {
-      {"LoadSceneAsync", "LoadSceneAsinc", "(W143) accessing undefined field 'LoadSceneAsinc' of global "
-                                           "'SceneResourcesManager'"},
-      {"GameCommonManager.Instance", "GameCommonManger.Instance", "(W113) accessing undefined variable "
-                                                                  "'GameCommonManger'"},
+      {"LoadSceneAsync", "LoadSceneAsinc", "(field 'LoadSceneAsinc')",
+       "(W143) accessing undefined field 'LoadSceneAsinc' of global 'SceneResourcesManager'"},
+      {"Input.PointerWentUp", "Imput.PointerWentUp", "(global 'Imput')",
+       "(W113) accessing undefined variable 'Imput'"},
   };
   for (const auto& misspelt : misspellings) {
     SCOPED_TRACE(misspelt.to);
-    ASSERT_TRUE(kiln::Contains(guide, misspelt.to)) << "the guide no longer shows this mistake";
+    ASSERT_TRUE(kiln::Contains(guide, misspelt.shown)) << "the guide no longer shows this mistake";
     std::vector<fs::path> changed;
     for (const fs::path& script : scripts) {
       const std::string text = kiln::ReadFile(script);
@@ -196,6 +197,25 @@ TEST_F(Luachecked, CatchesTheMisspellingsOfTheGuide) {
     ASSERT_EQ(changed.size(), 1u);
     EXPECT_THAT(Luacheck(globals, changed), HasSubstr(misspelt.warning));
   }
+}
+
+// A behaviour's injections are undefined globals to luacheck until a declarations file of the project declares them,
+// as the guide's does for the values that its scene gives the heart.
+TEST_F(Luachecked, TheGuidesDeclarationsDeclareItsInjections) {
+  const std::string guide = kiln::ReadFile(std::string(DOCS) + "/authoring.md");
+  static const std::regex kDeclarations("`hello/declarations.lua`:\n\n```lua\n([^`]*)```");
+  static const std::regex kUsingValues(R"(and at the top of `Heart:Start\(\)`:\n\n```lua\n([^`]*)```)");
+  std::smatch declarations, usingValues;
+  ASSERT_TRUE(std::regex_search(guide, declarations, kDeclarations));
+  ASSERT_TRUE(std::regex_search(guide, usingValues, kUsingValues));
+  const std::vector<fs::path> script = {folder.Write("Heart.lua", usingValues[1].str())};
+
+  DeclaredGlobals globals;
+  globals.Read(plumwick::LuaAnnotations());
+  EXPECT_THAT(Luacheck(globals, script), HasSubstr("(W113) accessing undefined variable 'beat'"));
+  globals.Read(declarations[1].str());
+  const std::string report = Luacheck(globals, script);
+  EXPECT_THAT(kiln::Trim(report), IsEmpty()) << report;
 }
 
 }  // namespace
