@@ -4,6 +4,7 @@
 #include <regex>
 #include <set>
 
+#include "kiln/system/files.h"
 #include "kiln/system/text.h"
 
 namespace {
@@ -179,7 +180,8 @@ TEST_F(LuaAnnotationsTest, GenericLookupsGiveTheClassAsked) {
   for (const auto& made : calls) {
     SCOPED_TRACE(made.function);
     EXPECT_EQ(Eval("local object, camera, child, heart = scene.object, scene.camera, scene.child, scene.heart\n"
-                   "local found = " + made.call + "\nreturn found ~= nil and getmetatable(found)"),
+                   "local found = " +
+                   made.call + "\nreturn found ~= nil and getmetatable(found)"),
               made.asked);
   }
   // Without packs, the packs' managers say so as they are first asked.
@@ -265,7 +267,8 @@ TEST_F(LuaAnnotationsTest, WhatIsNotMarkedNilIsNeverNil) {
   for (const auto& [member, answer] : answers) {
     SCOPED_TRACE(member);
     EXPECT_EQ(Eval("local object, camera, rect, sprite, tween = scene.object, scene.camera, scene.rect, scene.sprite,"
-                   " scene.tween\nreturn " + answer + " ~= nil"),
+                   " scene.tween\nreturn " +
+                   answer + " ~= nil"),
               "true");
   }
   for (const std::string& manager : managers) {
@@ -284,8 +287,8 @@ TEST_F(LuaAnnotationsTest, TheMathTypesOperatorsGiveWhatTheAnnotationsSay) {
   EXPECT_THAT(annotations, HasSubstr("---@operator unm: Vector3\n"));
   static const std::regex kClass(R"(^---@class (\w+))");
   static const std::regex kOperator(R"(^---@operator (\w+)(?:\((\w+)\))?: (\w+)$)");
-  const std::map<std::string, std::string> symbols = {{"add", "+"}, {"sub", "-"}, {"mul", "*"}, {"div", "/"},
-                                                     {"mod", "%"}, {"pow", "^"}, {"idiv", "//"}, {"concat", ".."}};
+  const std::map<std::string, std::string> symbols = {{"add", "+"}, {"sub", "-"}, {"mul", "*"},   {"div", "/"},
+                                                      {"mod", "%"}, {"pow", "^"}, {"idiv", "//"}, {"concat", ".."}};
   std::string owner;
   int operators = 0;
   for (const std::string& line : Split(annotations, "\n")) {
@@ -296,17 +299,18 @@ TEST_F(LuaAnnotationsTest, TheMathTypesOperatorsGiveWhatTheAnnotationsSay) {
     SCOPED_TRACE(line);
     // A value of each type, made as a script makes one.
     const auto valueOf = [](const std::string& type) {
-      static const std::map<std::string, std::string> kMade = {
-          {"number", "2"}, {"Color", "Color(1, 0.5, 0, 1)"}, {"Matrix4", "Matrix4.identity"}, {"Quaternion", "Quaternion(0, 0, 0, 1)"}};
+      static const std::map<std::string, std::string> kMade = {{"number", "2"},
+                                                               {"Color", "Color(1, 0.5, 0, 1)"},
+                                                               {"Matrix4", "Matrix4.identity"},
+                                                               {"Quaternion", "Quaternion(0, 0, 0, 1)"}};
       return kMade.contains(type) ? kMade.at(type) : type + "()";
     };
     const std::string expression = match[1] == "unm" ? "-" + valueOf(owner)
-                                   : match[1] == "len" ? "#" + valueOf(owner)
-                                                       : valueOf(owner) + " " + symbols.at(match[1]) + " " +
-                                                             valueOf(match[2]);
+                                   : match[1] == "len"
+                                       ? "#" + valueOf(owner)
+                                       : valueOf(owner) + " " + symbols.at(match[1]) + " " + valueOf(match[2]);
     const std::string result = match[3];
-    EXPECT_EQ(Eval("local r = " + expression + "\nreturn type(r) == 'number' and 'number' or getmetatable(r)"),
-              result);
+    EXPECT_EQ(Eval("local r = " + expression + "\nreturn type(r) == 'number' and 'number' or getmetatable(r)"), result);
   }
   EXPECT_GT(operators, 15);
 }
@@ -321,6 +325,25 @@ TEST_F(LuaAnnotationsTest, SayWhatTheMostUsedClassesAreFor) {
     ASSERT_NE(type, nullptr) << name;
     EXPECT_FALSE(type->summary.empty()) << name;
   }
+}
+
+// So does every class that the authoring guide's code names, where an author meets it first.
+TEST_F(LuaAnnotationsTest, SayWhatTheClassesOfTheAuthoringGuideAreFor) {
+  const std::string guide = ReadFile(std::string(DOCS) + "/authoring.md");
+  static const std::regex kCode("```[a-z]*\n([^`]*)```|`([^`\n]+)`");
+  static const std::regex kName(R"(\b[A-Z]\w+\b)");
+  std::set<std::string> named, undescribed;
+  for (auto code = std::sregex_iterator(guide.begin(), guide.end(), kCode); code != std::sregex_iterator(); ++code) {
+    const std::string text = (*code)[1].matched ? (*code)[1].str() : (*code)[2].str();
+    for (auto name = std::sregex_iterator(text.begin(), text.end(), kName); name != std::sregex_iterator(); ++name) {
+      const ClassInfo* type = FindClass(name->str());
+      if (!type || !type->isExported || type->category == ClassInfo::Category::kEnum) continue;
+      named.insert(type->name);
+      if (type->summary.empty()) undescribed.insert(type->name);
+    }
+  }
+  EXPECT_GT(named.size(), 20u);
+  EXPECT_THAT(undescribed, IsEmpty());
 }
 
 }  // namespace

@@ -60,7 +60,8 @@ class DeclaredGlobals {
   /// A luacheck configuration in which the declared tables are read-only globals, whose fields may be set (the static
   /// fields) but not misspelt, and a field that holds an object may be followed further.
   std::string Config() const {
-    std::string config = "std = 'lua54'\nunused_args = false\nself = false\nmax_line_length = false\nread_globals = {\n";
+    std::string config =
+        "std = 'lua54'\nunused_args = false\nself = false\nmax_line_length = false\nread_globals = {\n";
     for (const auto& [path, fields] : tables_) {
       if (path.find('.') == std::string::npos && !writable_.contains(path)) {
         config += fmt::format("  {} = {{fields = {{{}}}}},\n", path, FieldsOf(path));
@@ -97,8 +98,8 @@ std::string Luacheck(const DeclaredGlobals& globals, const std::vector<fs::path>
   const test::TempFolder folder;
   const fs::path config = folder.Write("luacheckrc.lua", globals.Config());
   const fs::path report = folder / "report.txt";
-  std::vector<std::string> words = {"luacheck", "--no-color", "--formatter", "plain", "--codes", "--config",
-                                    config.string()};
+  std::vector<std::string> words = {"luacheck", "--no-color", "--formatter",  "plain",
+                                    "--codes",  "--config",   config.string()};
   for (const fs::path& file : files) words.push_back(file.string());
   const pid_t child = test::StartChild(words, [&] {
     const int out = open(report.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
@@ -181,8 +182,7 @@ TEST_F(Luachecked, CatchesTheMisspellingsOfTheGuide) {
   } misspellings[] = {
       {"LoadSceneAsync", "LoadSceneAsinc", "(field 'LoadSceneAsinc')",
        "(W143) accessing undefined field 'LoadSceneAsinc' of global 'SceneResourcesManager'"},
-      {"Input.PointerWentUp", "Imput.PointerWentUp", "(global 'Imput')",
-       "(W113) accessing undefined variable 'Imput'"},
+      {"Input.PointerWentUp", "Imput.PointerWentUp", "(global 'Imput')", "(W113) accessing undefined variable 'Imput'"},
   };
   for (const auto& misspelt : misspellings) {
     SCOPED_TRACE(misspelt.to);

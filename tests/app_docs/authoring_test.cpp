@@ -189,7 +189,8 @@ TEST(AuthoringGuide, ItsNextStepsWorkAsWritten) {
   GuideExample example([](GuideExample& guide) {
     ASSERT_THAT(guide.guide, HasSubstr("resources/popup.ogg hello/Assets/Game/hello/Sounds/pop.ogg\n"));
     fs::copy_file(kiln::ShareFolder() + "/resources/popup.ogg",
-                  guide.folder.Write("hello/Assets/Game/hello/Sounds/pop.ogg", ""), fs::copy_options::overwrite_existing);
+                  guide.folder.Write("hello/Assets/Game/hello/Sounds/pop.ogg", ""),
+                  fs::copy_options::overwrite_existing);
     const std::string scene = "hello/Assets/Game/hello/Scenes/Hello.scene";
     const std::string behaviour =
         R"({ "type": "LuaBehaviour", "luaScript": { "asset": "Assets/Game/hello/LuaScripts/Heart.lua.txt" } })";
@@ -314,8 +315,9 @@ TEST(AuthoringGuide, ABehavioursFailingStartIsOneExceptionLineWithItsTraceback) 
   GuideExample example([&](GuideExample& guide) {
     ASSERT_THAT(guide.guide, AllOf(HasSubstr("`Exception:`"), HasSubstr(complaint)));
     const std::string heart = "hello/Assets/Game/hello/LuaScripts/Heart.lua.txt";
-    guide.folder.Write(heart, kiln::ReplaceAll(kiln::ReadFile(guide.folder / heart), "print(\"hello: the heart is up\")",
-                                               "ShowNotifyManager.Show(nil, nil, nil, function() end)"));
+    guide.folder.Write(heart,
+                       kiln::ReplaceAll(kiln::ReadFile(guide.folder / heart), "print(\"hello: the heart is up\")",
+                                        "ShowNotifyManager.Show(nil, nil, nil, function() end)"));
   });
   const std::string played = example.Play([&](const std::string& log) { return kiln::Contains(log, complaint); });
   EXPECT_THAT(played, HasSubstr(complaint));

@@ -52,8 +52,9 @@ TEST_F(LuaHosts, AFailingFrameFunctionIsLoggedEachTimeAndStaysBound) {
   LuaManagerMain::Instance();
   TakeErrors();
   Step(2);
-  EXPECT_THAT(TakeErrors(), ElementsAre(StartsWith("luaLateUpdate err : Assets/MainApp/LuaScripts/CommonMain.lua.txt:1: late"),
-                                        StartsWith("luaLateUpdate err : Assets/MainApp/LuaScripts/CommonMain.lua.txt:1: late")));
+  EXPECT_THAT(TakeErrors(),
+              ElementsAre(StartsWith("luaLateUpdate err : Assets/MainApp/LuaScripts/CommonMain.lua.txt:1: late"),
+                          StartsWith("luaLateUpdate err : Assets/MainApp/LuaScripts/CommonMain.lua.txt:1: late")));
 }
 
 TEST_F(LuaHosts, EachHostLooksForAModuleInItsOwnOrder) {
@@ -72,8 +73,9 @@ TEST_F(LuaHosts, EachHostLooksForAModuleInItsOwnOrder) {
   LuaManager::Instance()->SafeDoString("require('ui.missing')");
   EXPECT_THAT(Printed(), ElementsAre("main started", "the built-in menu", "castle started 1", "the castle menu",
                                      "the main app menu by its plain path"));
-  EXPECT_THAT(TakeErrors(), ElementsAre("Load lua script error with all paths:Assets/Game/castle/LuaScripts/ui/"
-                                        "missing.lua.txt, Assets/Resources/LuaScripts/ui/missing.lua, ui/missing.lua.txt"));
+  EXPECT_THAT(TakeErrors(),
+              ElementsAre("Load lua script error with all paths:Assets/Game/castle/LuaScripts/ui/"
+                          "missing.lua.txt, Assets/Resources/LuaScripts/ui/missing.lua, ui/missing.lua.txt"));
 
   // A script gets the text, and then the chunk's name that the search chose: the asset path of the script it found.
   EXPECT_EQ(Eval("return LuaManager.CustomLoader('ui.menu')"),
@@ -91,9 +93,11 @@ TEST_F(LuaHosts, EveryFailingCallOfTheHostIsLoggedWithItsTracebackAndTheHostGoes
     const char* expected;
   } cases[] = {
       {"CommonMain", "function Update() end\nlocal t = nil; t.x = 1",
-       "Loading CommonMain failed: Assets/MainApp/LuaScripts/CommonMain.lua.txt:2: attempt to index a nil value (local 't')"},
+       "Loading CommonMain failed: Assets/MainApp/LuaScripts/CommonMain.lua.txt:2: attempt to index a nil value (local "
+       "'t')"},
       {"GameMain", "GameMain = {}\nfunction GameMain.Start() GameMain.Strat() end",
-       "GameMain.Start() failed: Assets/MainApp/LuaScripts/GameMain.lua.txt:2: attempt to call a nil value (field 'Strat')"},
+       "GameMain.Start() failed: Assets/MainApp/LuaScripts/GameMain.lua.txt:2: attempt to call a nil value (field "
+       "'Strat')"},
       {"GameMain",
        "GameMain = {}\nfunction GameMain.Start() print('started') end\n"
        "function GameMain.OnLevelWasLoaded(name) error('no ' .. name) end",
@@ -101,8 +105,10 @@ TEST_F(LuaHosts, EveryFailingCallOfTheHostIsLoggedWithItsTracebackAndTheHostGoes
       {"GameMain",
        "GameMain = {}\nfunction GameMain.Start() end\nfunction GameMain.OnLevelWasLoaded() end\n"
        "function GameMain.OnApplicationQuit() local t = nil; return t.x end",
-       "GameMain.OnApplicationQuit() failed: Assets/MainApp/LuaScripts/GameMain.lua.txt:4: attempt to index a nil value"},
-      {"GameMain", "error('at load')", "Loading GameMain failed: Assets/MainApp/LuaScripts/GameMain.lua.txt:1: at load"},
+       "GameMain.OnApplicationQuit() failed: Assets/MainApp/LuaScripts/GameMain.lua.txt:4: attempt to index a nil "
+       "value"},
+      {"GameMain", "error('at load')",
+       "Loading GameMain failed: Assets/MainApp/LuaScripts/GameMain.lua.txt:1: at load"},
   };
   for (const auto& failing : cases) {
     SCOPED_TRACE(failing.expected);

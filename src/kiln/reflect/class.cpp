@@ -191,8 +191,9 @@ void ClassBuilder::SetNeverNil() {
 }
 
 void ClassBuilder::SetGivesTheClassAsked() {
-  const bool asksForAClass =
-      latest_ && std::ranges::any_of(latest_->parameters, [](const Parameter& p) { return p.type->kind == Kind::kClass; });
+  const bool asksForAClass = latest_ && std::ranges::any_of(latest_->parameters, [](const Parameter& p) {
+                               return p.type->kind == Kind::kClass;
+                             });
   if (!asksForAClass) throw Error("a function of {} that takes no class is said to give the class asked", info_.name);
   latest_->givesTheClassAsked = true;
 }

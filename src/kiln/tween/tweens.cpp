@@ -137,6 +137,7 @@ TweenHandle ShakeScale(Transform& target, float strength, float seconds, int vib
 }
 
 static void Describe(Namespace& n) {
+  n.Summary("Makes tweens: Tweens.Move(transform, position, seconds) and the like, each giving its Tween");
   n.Static("To", &To)
       .Names({"target", "path", "end", "seconds"})
       .NeverNil()

@@ -324,8 +324,9 @@ void PlayingEffectInfo::Describe(kiln::Class<PlayingEffectInfo>& c) {
 
 void ZNSound2D::Describe(kiln::Class<ZNSound2D>& c) {
   using Name = const std::string&;
-  c.Summary("The app's music and sound effects: a clip, or a name below audioClipPathPrefix, which a game points at "
-            "its own sounds (\"Assets/Game/hello/Sounds/\", then PlayEffect(\"pop.ogg\"))")
+  c.Summary(
+       "The app's music and sound effects: a clip, or a name below audioClipPathPrefix, which a game points at "
+       "its own sounds (\"Assets/Game/hello/Sounds/\", then PlayEffect(\"pop.ogg\"))")
       .Constant("EFFECT_SOURCE_POOL_SIZE", EFFECT_SOURCE_POOL_SIZE)
       .Constant("EFFECT_MIN_PLAY_TIME", EFFECT_MIN_PLAY_TIME)
       .StaticField("audioClipPathPrefix", &audioClipPathPrefix)

@@ -529,6 +529,9 @@ void BrightfoldHelper::OnTickBySecond() {
 }
 
 void BrightfoldHelper::Describe(kiln::Class<BrightfoldHelper>& c) {
+  c.Summary(
+      "The publisher's event tracker: the main app calls Init(appId, appKey) first, then anything may Track(name, "
+      "values)");
   c.Constant("BF_EVENT_DAMN_IT", BF_EVENT_DAMN_IT)
       .Constant("BF_EVENT_INSTALL", BF_EVENT_INSTALL)
       .Constant("BF_EVENT_DEVICEINFO", BF_EVENT_DEVICEINFO)
