@@ -203,7 +203,7 @@ std::set<std::string> NeverNilMembers() {
 }
 
 // What the annotations give without `?` is never nil where the bindings answer it: a component's object and
-// transform, a copy, a manager's Instance, a tween that a helper makes and each step that configures it.
+// transform, a copy, a manager's Instance, a tween that Tweens makes and each step that configures it.
 TEST_F(LuaAnnotationsTest, WhatIsNotMarkedNilIsNeverNil) {
   const std::string annotations = plumwick::LuaAnnotations();
   EXPECT_THAT(annotations, HasSubstr("---@field transform Transform\n"));

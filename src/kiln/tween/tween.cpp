@@ -139,8 +139,7 @@ float Tween::ProgressAt(double rounds, bool isLast) const {
 }
 
 void Tween::Describe(Class<Tween>& c) {
-  c.Summary(
-      "A running tween, as a Tweens helper makes it; each step (Eased, After, OnComplete) gives it back to chain");
+  c.Summary("A running tween, as Tweens makes it; each step (Eased, After, OnComplete) gives it back to chain");
   c.Base<Operation>()
       .Constant("Forever", kForever)
       .Method("Eased", &Tween::Eased)
