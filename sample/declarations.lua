@@ -26,3 +26,8 @@ solidBrush = nil
 ---Leaves the game for the main app: loads its main scene and destroys the game's root object. The main app's
 ---GameCommonLuaScripts/GlobalCommonRequire defines it, in the game's own environment.
 function Common.BackToMainApp() end
+
+---Lays a game's screen out again, with `layOut`, after every change of the screen's size; run it as a routine of the
+---game's behaviour. The main app's GameCommonLuaScripts/GlobalCommonRequire defines it.
+---@param layOut fun()
+function Common.FollowTheScreen(layOut) end
