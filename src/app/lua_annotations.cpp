@@ -36,6 +36,32 @@ function ScriptEvent:Remove(handler) end
 ---In the script of a LuaBehaviour or a LuaBehaviourMain: the component that runs it.
 ---@type LuaBehaviourBase
 this = nil
+
+---A host's frame functions, which its CommonMain module defines: the host binds them as they are once that module has
+---run. Update(deltaTime, unscaledDeltaTime) runs each frame, LateUpdate() after the updates, FixedUpdate(fixedDeltaTime)
+---at each fixed step. An error in one is logged each time it is called ("luaUpdate err : ...").
+---@type fun(deltaTime: number, unscaledDeltaTime: number)?
+Update = nil
+
+---@type fun()?
+LateUpdate = nil
+
+---@type fun(fixedDeltaTime: number)?
+FixedUpdate = nil
+
+---The entry table that a host's GameMain module defines. The host calls Start() once the module has run,
+---OnLevelWasLoaded(sceneName) after each scene load, and OnApplicationQuit() as the app ends.
+---@class GameMain
+---@field Start? fun()
+---@field OnLevelWasLoaded? fun(sceneName: string)
+---@field OnApplicationQuit? fun()
+GameMain = nil
+
+-- A behaviour's injections are globals of its script, and what a project's own modules add to the host's tables is
+-- its own: declare both in a file of the project that begins with ---@meta, which the language server reads with the
+-- rest:
+--   ---@type Injection
+--   beat = nil
 )";
 
 bool IsIdentifier(std::string_view name) {
@@ -127,6 +153,21 @@ std::string Nilable(const Type& type) {
   return MayBeNil(type) ? Grouped(annotation) + "?" : annotation;
 }
 
+/// The name that a generic function's class parameter and result take.
+constexpr char kAskedClass[] = "T";
+
+/// The result of a function that gives the class asked: one of them, or a list of them, as the language server
+/// writes it.
+std::string AskedClassResult(const Function& function) {
+  if (function.result->kind == Kind::kList) return std::string(kAskedClass) + "[]";
+  return function.isNeverNil ? kAskedClass : std::string(kAskedClass) + "?";
+}
+
+std::string ResultOf(const Function& function) {
+  if (function.givesTheClassAsked) return AskedClassResult(function);
+  return function.isNeverNil ? Annotation(*function.result) : Nilable(*function.result);
+}
+
 /// The parameters that a script passes, and the values that it gets back.
 struct Signature {
   struct Input {
@@ -137,6 +178,7 @@ struct Signature {
   std::vector<Input> inputs;
   std::vector<std::pair<std::string, std::string>> results;  ///< Type; a name and a description where there are.
   bool takesTheRest = false;  ///< The last input, a list of any values, may be given as the values themselves.
+  bool isGeneric = false;     ///< Its class parameter is `T`, and its result is a T.
 };
 
 /// What a reference parameter's description says of how it is handed over.
@@ -154,7 +196,8 @@ std::string ParameterName(const Function& function, size_t i) {
 
 Signature SignatureOf(const Function& function) {
   Signature signature;
-  if (function.result) signature.results.emplace_back(Nilable(*function.result), "");
+  signature.isGeneric = function.givesTheClassAsked;
+  if (function.result) signature.results.emplace_back(ResultOf(function), "");
   for (size_t i = 0; i < function.parameters.size(); ++i) {
     const Parameter& parameter = function.parameters[i];
     const std::string name = ParameterName(function, i);
@@ -166,7 +209,9 @@ Signature SignatureOf(const Function& function) {
     const bool hasDefault = i < function.defaults.size() && function.defaults[i].has_value();
     // A script may pass a routine that a helper made, or a function that waits with coroutine.yield.
     const bool isRoutine = parameter.type->kind == Kind::kRoutine;
+    const bool isAskedClass = signature.isGeneric && parameter.type->kind == Kind::kClass;
     const std::string type = isRoutine              ? "Routine|fun()"
+                             : isAskedClass         ? kAskedClass
                              : parameter.isRequired ? Annotation(*parameter.type)
                                                     : Nilable(*parameter.type);
     const char* note = parameter.isChangedInPlace ? kInPlaceNote : parameter.isOutput ? kInOutNote : "";
@@ -222,18 +267,22 @@ void WriteEnum(const ClassInfo& type, std::string& out) {
 }
 
 void WriteFunction(const ClassInfo& type, const Member& member, std::string& out) {
-  if (!IsIdentifier(member.name)) return;  // Operators ("__add") and names a script could only index.
+  if (!IsIdentifier(member.name)) return;  // Names a script could only index.
   const std::string self = member.isStatic ? "" : type.name;
-  const Signature first = SignatureOf(member.overloads.front());
+  // The annotations' overloads cannot be generic, so a generic one is the function's own signature.
+  const auto generic = std::ranges::find_if(member.overloads, &Function::givesTheClassAsked);
+  const Function& lead = generic != member.overloads.end() ? *generic : member.overloads.front();
+  const Signature first = SignatureOf(lead);
   out += "\n";
-  for (size_t i = 1; i < member.overloads.size(); ++i) {
-    out += "---@overload " + OverloadType(SignatureOf(member.overloads[i]), self) + "\n";
+  for (const Function& overload : member.overloads) {
+    if (&overload != &lead) out += "---@overload " + OverloadType(SignatureOf(overload), self) + "\n";
   }
   if (first.takesTheRest) {
     Signature spread = first;
     spread.inputs.back() = {"...", "any", ""};
     out += "---@overload " + OverloadType(spread, self) + "\n";
   }
+  if (first.isGeneric) out += fmt::format("---@generic {}\n", kAskedClass);
   std::vector<std::string> names;
   for (const Signature::Input& input : first.inputs) {
     out += fmt::format("---@param {} {}{}{}\n", input.name, input.type, input.description.empty() ? "" : " ",
@@ -248,6 +297,36 @@ void WriteFunction(const ClassInfo& type, const Member& member, std::string& out
 }
 
 bool IsExported(const Member& member) { return (member.flags & kScript) != 0; }
+
+/// A field or a property is nil only where it may be: not where scripts may not set it so, nor where its getter
+/// never gives nil.
+std::string FieldType(const Member& member) {
+  if (!member.type) return "any";
+  const bool isNeverNil = (member.flags & kNotNil) != 0 || member.getter.isNeverNil;
+  return isNeverNil ? Annotation(*member.type) : Nilable(*member.type);
+}
+
+/// The metamethods that the language server knows as operators, by the name that it gives each.
+constexpr std::pair<std::string_view, std::string_view> kOperators[] = {
+    {"__add", "add"}, {"__sub", "sub"},   {"__mul", "mul"}, {"__div", "div"},       {"__mod", "mod"},
+    {"__pow", "pow"}, {"__idiv", "idiv"}, {"__unm", "unm"}, {"__concat", "concat"}, {"__len", "len"}};
+
+/// An operator of the class's own values: each overload whose first operand is one, as
+/// `---@operator add(Vector3): Vector3`. An overload with another type first is an operator of that type, which the
+/// language server cannot be told of here.
+void WriteOperators(const ClassInfo& type, std::string& out) {
+  for (const auto& [metamethod, name] : kOperators) {
+    const Member* member = type.Find(metamethod);
+    if (!member || member->owner != &type || !IsExported(*member)) continue;
+    for (const Function& overload : member->overloads) {
+      if (overload.parameters.empty() || !overload.result) continue;
+      if (Annotation(*overload.parameters[0].type) != type.name) continue;
+      const std::string operand =
+          overload.parameters.size() > 1 ? "(" + Annotation(*overload.parameters[1].type) + ")" : "";
+      out += fmt::format("---@operator {}{}: {}\n", name, operand, Annotation(*overload.result));
+    }
+  }
+}
 
 /// What a static field or property says of itself, so that an author reads it from the class.
 constexpr char kStaticNote[] = " Static: read it from the class's table.";
@@ -271,9 +350,10 @@ void WriteClass(const ClassInfo& type, std::string& out) {
       }
     }
     if (member.form == Member::Form::kMethod) continue;
-    out += fmt::format("---@field {} {}{}{}\n", FieldName(member.name), member.type ? Nilable(*member.type) : "any",
+    out += fmt::format("---@field {} {}{}{}\n", FieldName(member.name), FieldType(member),
                        member.type ? HandlersOf(*member.type) : "", member.isStatic ? kStaticNote : "");
   }
+  WriteOperators(type, out);
   for (const Function& make : type.constructor.overloads) {
     Signature signature = SignatureOf(make);
     signature.results = {{type.name, ""}};

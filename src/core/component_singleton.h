@@ -62,7 +62,8 @@ class ComponentSingleton : public Base {
  protected:
   /// Exports `Instance`, and what SingletonBase offers.
   static kiln::Class<T>& DescribeSingleton(kiln::Class<T>& c) {
-    return c.template Base<Base>().StaticProperty("Instance", &Instance);
+    // Nil only once the app is quitting and the instance is gone.
+    return c.template Base<Base>().StaticProperty("Instance", &Instance).NeverNil();
   }
 
  private:

@@ -2,7 +2,9 @@
 #include "support/engine_test.h"
 
 #include <regex>
+#include <set>
 
+#include "kiln/system/files.h"
 #include "kiln/system/text.h"
 
 namespace {
@@ -115,6 +117,204 @@ TEST_F(LuaAnnotationsTest, NameEveryParameterOfEveryExportedFunction) {
   EXPECT_THAT(unnamed, IsEmpty());
 }
 
+/// The functions that the annotations make generic, as "Class.name" or "Class:name".
+std::set<std::string> GenericFunctions(const std::string& annotations) {
+  std::set<std::string> generic;
+  bool isGeneric = false;
+  for (const std::string& line : Split(annotations, "\n")) {
+    if (line.starts_with("---@generic ")) isGeneric = true;
+    if (!line.starts_with("function ")) continue;
+    if (isGeneric) generic.insert(line.substr(9, line.find('(') - 9));
+    isGeneric = false;
+  }
+  return generic;
+}
+
+constexpr std::string_view kScene = R"(
+  local object = SceneObject("Box")
+  local camera = object:AddComponent(Camera)
+  local child = SceneObject("Child", object.transform)
+  child:AddComponent(SpriteRenderer)
+  local heart = "Assets/Resources/Art/Icons/heart.png"
+  UiTools.SetUI(nil)
+)";
+
+// A lookup by class is declared `---@generic T`, `---@param type T`, `---@return T?`, so that a language server knows
+// obj:GetComponent(Camera) for a Camera; the bindings give just that, an instance of the class asked, for each such
+// function. Nil stays where it is a real answer: a component that is not there.
+TEST_F(LuaAnnotationsTest, GenericLookupsGiveTheClassAsked) {
+  const std::string annotations = plumwick::LuaAnnotations();
+  EXPECT_THAT(annotations, HasSubstr("---@generic T\n---@param type T\n---@return T?\n"
+                                     "function SceneObject:GetComponent(type) end\n"));
+  EXPECT_THAT(annotations, HasSubstr("---@generic T\n---@param type T\n---@return T\n"
+                                     "function SceneObject:AddComponent(type) end\n"));
+  EXPECT_THAT(annotations, HasSubstr("---@generic T\n---@param type T\n---@return T[]\n"
+                                     "function SceneObject:GetComponents(type) end\n"));
+  const struct {
+    std::string function, call, asked;
+  } calls[] = {
+      {"SceneObject:AddComponent", "SceneObject('Other'):AddComponent(Camera)", "Camera"},
+      {"SceneObject:GetComponent", "object:GetComponent(Camera)", "Camera"},
+      {"Component:GetComponent", "camera:GetComponent(Camera)", "Camera"},
+      {"SceneObject:GetComponents", "object:GetComponents(Camera)[1]", "Camera"},
+      {"SceneObject:GetComponentInChildren", "object:GetComponentInChildren(SpriteRenderer)", "SpriteRenderer"},
+      {"SceneObject:GetComponentsInChildren", "object:GetComponentsInChildren(SpriteRenderer)[1]", "SpriteRenderer"},
+      {"SceneObject:GetComponentInParent", "child:GetComponentInParent(Camera)", "Camera"},
+      {"SceneObject.FindOfType", "SceneObject.FindOfType(Camera)", "Camera"},
+      {"SceneObject.FindAllOfType", "SceneObject.FindAllOfType(Camera)[1]", "Camera"},
+      {"ResourcesManager.Load", "ResourcesManager.Load(Texture, heart)", "Texture"},
+      {"ResourcesManager.LoadByRelativePath", "ResourcesManager.LoadByRelativePath(Texture, heart)", "Texture"},
+      {"ResourcesManager.LoadMainAppResource", "ResourcesManager.LoadMainAppResource(Texture, heart)", "Texture"},
+      {"ResourcesManager.LoadContainerResource", "ResourcesManager.LoadContainerResource(Texture, heart)", "Texture"},
+      {"ResourcesManager.LoadResources", "ResourcesManager.LoadResources(Texture, heart)", "Texture"},
+      {"Resources.Load", "Resources.Load('Art/Icons/heart', Texture)", "Texture"},
+      {"UiTools.GetUIRootSrc", "UiTools.GetUIRootSrc(Canvas)", "Canvas"},
+  };
+  // A pack's manager answers from its pack, and these tests load none: its answer is the same call's as
+  // ResourcesManager.Load's, which goes through it.
+  std::set<std::string> proven = {"AssetBundleBaseGameManager:LoadAsset"};
+  for (const auto& made : calls) proven.insert(made.function);
+  EXPECT_EQ(GenericFunctions(annotations), proven) << "a generic function without a call here, or the reverse";
+
+  Eval(std::string(kScene) + "scene = {object = object, camera = camera, child = child, heart = heart}");
+  for (const auto& made : calls) {
+    SCOPED_TRACE(made.function);
+    EXPECT_EQ(Eval("local object, camera, child, heart = scene.object, scene.camera, scene.child, scene.heart\n"
+                   "local found = " +
+                   made.call + "\nreturn found ~= nil and getmetatable(found)"),
+              made.asked);
+  }
+  // Without packs, the packs' managers say so as they are first asked.
+  TakeErrors();
+  EXPECT_EQ(Eval("return scene.object:GetComponent(SpriteRenderer), SceneObject.Find('Nowhere')"), "nil,nil");
+}
+
+/// The members that the descriptions say never give nil, as "Class.name".
+std::set<std::string> NeverNilMembers() {
+  std::set<std::string> members;
+  for (const ClassInfo* type : AllClasses()) {
+    for (const Member& member : type->members) {
+      const bool isNeverNil = (member.flags & kNotNil) || member.getter.isNeverNil ||
+                              std::ranges::any_of(member.overloads, &Function::isNeverNil);
+      if (isNeverNil && (member.flags & kScript)) members.insert(type->name + "." + member.name);
+    }
+  }
+  return members;
+}
+
+// What the annotations give without `?` is never nil where the bindings answer it: a component's object and
+// transform, a copy, a manager's Instance, a tween that Tweens makes and each step that configures it.
+TEST_F(LuaAnnotationsTest, WhatIsNotMarkedNilIsNeverNil) {
+  const std::string annotations = plumwick::LuaAnnotations();
+  EXPECT_THAT(annotations, HasSubstr("---@field transform Transform\n"));
+  EXPECT_THAT(annotations, HasSubstr("---@return Tween\nfunction Tween:Eased(ease) end\n"));
+  EXPECT_THAT(annotations, HasSubstr("---@field Instance GameManager Static:"));
+  EXPECT_THAT(annotations, HasSubstr("---@field Instance BrightfoldHelper? Static:")) << "nil until Init";
+
+  const std::map<std::string, std::string> answers = {
+      {"Component.sceneObject", "camera.sceneObject"},
+      {"Component.transform", "camera.transform"},
+      {"SceneObject.transform", "object.transform"},
+      {"SceneObject.AddComponent", "object:AddComponent(SpriteRenderer)"},
+      {"SceneObject.Instantiate", "SceneObject.Instantiate(object, nil)"},
+      {"ResourcesManager.LoadPattern", "ResourcesManager.LoadPattern"},
+      {"SceneResourcesManager.LoadPattern", "SceneResourcesManager.LoadPattern"},
+      {"ZNUtils.s_watermarkInfo", "ZNUtils.s_watermarkInfo"},
+      {"Tweens.To", "Tweens.To(object.transform, 'localPosition', Vector3(1, 0, 0), 1)"},
+      {"Tweens.By", "Tweens.By(object.transform, 'localPosition', Vector3(1, 0, 0), 1)"},
+      {"Tweens.Number", "Tweens.Number(object, 0, 1, 1, function() end)"},
+      {"Tweens.Move", "Tweens.Move(object.transform, Vector3(1, 0, 0), 1)"},
+      {"Tweens.MoveLocal", "Tweens.MoveLocal(object.transform, Vector3(1, 0, 0), 1)"},
+      {"Tweens.MoveBy", "Tweens.MoveBy(object.transform, Vector3(1, 0, 0), 1)"},
+      {"Tweens.Scale", "Tweens.Scale(object.transform, 2, 1)"},
+      {"Tweens.Rotate", "Tweens.Rotate(object.transform, Vector3(0, 0, 90), 1)"},
+      {"Tweens.RotateLocal", "Tweens.RotateLocal(object.transform, Vector3(0, 0, 90), 1)"},
+      {"Tweens.Spin", "Tweens.Spin(object.transform, Vector3(0, 0, 90), 1)"},
+      {"Tweens.Slide", "Tweens.Slide(rect, Vector2(1, 0), 1)"},
+      {"Tweens.SlideY", "Tweens.SlideY(rect, 1, 1)"},
+      {"Tweens.Resize", "Tweens.Resize(rect, Vector2(10, 10), 1)"},
+      {"Tweens.Fade", "Tweens.Fade(sprite, 0, 1)"},
+      {"Tweens.Tint", "Tweens.Tint(sprite, Color(1, 0, 0, 1), 1)"},
+      {"Tweens.ShakePosition", "Tweens.ShakePosition(object.transform, Vector3(1, 1, 0), 1)"},
+      {"Tweens.ShakeScale", "Tweens.ShakeScale(object.transform, 1, 1)"},
+      {"Tween.Eased", "tween:Eased(Ease.SineOut)"},
+      {"Tween.EasedBy", "tween:EasedBy(Curve())"},
+      {"Tween.After", "tween:After(0.5)"},
+      {"Tween.Repeat", "tween:Repeat(2)"},
+      {"Tween.Yoyo", "tween:Yoyo()"},
+      {"Tween.Named", "tween:Named('beat')"},
+      {"Tween.OwnedBy", "tween:OwnedBy(object)"},
+      {"Tween.OnUpdate", "tween:OnUpdate(function() end)"},
+      {"Tween.OnComplete", "tween:OnComplete(function() end)"},
+  };
+  std::set<std::string> proven;
+  for (const auto& [member, answer] : answers) proven.insert(member);
+  std::set<std::string> marked = NeverNilMembers();
+  // Every manager's Instance: each is made by its first use.
+  std::vector<std::string> managers;
+  std::erase_if(marked, [&](const std::string& member) {
+    if (!member.ends_with(".Instance")) return false;
+    managers.push_back(member.substr(0, member.find('.')));
+    return true;
+  });
+  EXPECT_EQ(marked, proven) << "a member said never to give nil without an answer here, or the reverse";
+  EXPECT_GT(managers.size(), 10u);
+
+  Eval(std::string(kScene) +
+       "scene = {object = object, camera = camera, rect = SceneObject('Rect'):AddComponent(UiRect),\n"
+       "  sprite = child:GetComponent(SpriteRenderer)}\n"
+       "scene.tween = Tweens.Move(object.transform, Vector3(1, 0, 0), 1)");
+  for (const auto& [member, answer] : answers) {
+    SCOPED_TRACE(member);
+    EXPECT_EQ(Eval("local object, camera, rect, sprite, tween = scene.object, scene.camera, scene.rect, scene.sprite,"
+                   " scene.tween\nreturn " +
+                   answer + " ~= nil"),
+              "true");
+  }
+  for (const std::string& manager : managers) {
+    EXPECT_EQ(Eval("return " + manager + ".Instance ~= nil"), "true") << manager;
+  }
+  // Made here without packs or scripts, the managers say what they lack.
+  TakeErrors();
+}
+
+// Each `---@operator` of a math type is what its operator really gives, for an operand of the type it names.
+TEST_F(LuaAnnotationsTest, TheMathTypesOperatorsGiveWhatTheAnnotationsSay) {
+  const std::string annotations = plumwick::LuaAnnotations();
+  EXPECT_THAT(annotations, HasSubstr("---@class Vector3\n"));
+  EXPECT_THAT(annotations, HasSubstr("---@operator add(Vector3): Vector3\n"));
+  EXPECT_THAT(annotations, HasSubstr("---@operator mul(number): Vector3\n"));
+  EXPECT_THAT(annotations, HasSubstr("---@operator unm: Vector3\n"));
+  static const std::regex kClass(R"(^---@class (\w+))");
+  static const std::regex kOperator(R"(^---@operator (\w+)(?:\((\w+)\))?: (\w+)$)");
+  const std::map<std::string, std::string> symbols = {{"add", "+"}, {"sub", "-"}, {"mul", "*"},   {"div", "/"},
+                                                      {"mod", "%"}, {"pow", "^"}, {"idiv", "//"}, {"concat", ".."}};
+  std::string owner;
+  int operators = 0;
+  for (const std::string& line : Split(annotations, "\n")) {
+    std::smatch match;
+    if (std::regex_search(line, match, kClass)) owner = match[1];
+    if (!std::regex_search(line, match, kOperator)) continue;
+    ++operators;
+    SCOPED_TRACE(line);
+    // A value of each type, made as a script makes one.
+    const auto valueOf = [](const std::string& type) {
+      static const std::map<std::string, std::string> kMade = {{"number", "2"},
+                                                               {"Color", "Color(1, 0.5, 0, 1)"},
+                                                               {"Matrix4", "Matrix4.identity"},
+                                                               {"Quaternion", "Quaternion(0, 0, 0, 1)"}};
+      return kMade.contains(type) ? kMade.at(type) : type + "()";
+    };
+    const std::string expression = match[1] == "unm" ? "-" + valueOf(owner)
+                                   : match[1] == "len"
+                                       ? "#" + valueOf(owner)
+                                       : valueOf(owner) + " " + symbols.at(match[1]) + " " + valueOf(match[2]);
+    const std::string result = match[3];
+    EXPECT_EQ(Eval("local r = " + expression + "\nreturn type(r) == 'number' and 'number' or getmetatable(r)"), result);
+  }
+  EXPECT_GT(operators, 15);
+}
+
 // The classes that a sub-game uses most each say what they are for.
 TEST_F(LuaAnnotationsTest, SayWhatTheMostUsedClassesAreFor) {
   for (const char* name :
@@ -125,6 +325,25 @@ TEST_F(LuaAnnotationsTest, SayWhatTheMostUsedClassesAreFor) {
     ASSERT_NE(type, nullptr) << name;
     EXPECT_FALSE(type->summary.empty()) << name;
   }
+}
+
+// So does every class that the authoring guide's code names, where an author meets it first.
+TEST_F(LuaAnnotationsTest, SayWhatTheClassesOfTheAuthoringGuideAreFor) {
+  const std::string guide = ReadFile(std::string(DOCS) + "/authoring.md");
+  static const std::regex kCode("```[a-z]*\n([^`]*)```|`([^`\n]+)`");
+  static const std::regex kName(R"(\b[A-Z]\w+\b)");
+  std::set<std::string> named, undescribed;
+  for (auto code = std::sregex_iterator(guide.begin(), guide.end(), kCode); code != std::sregex_iterator(); ++code) {
+    const std::string text = (*code)[1].matched ? (*code)[1].str() : (*code)[2].str();
+    for (auto name = std::sregex_iterator(text.begin(), text.end(), kName); name != std::sregex_iterator(); ++name) {
+      const ClassInfo* type = FindClass(name->str());
+      if (!type || !type->isExported || type->category == ClassInfo::Category::kEnum) continue;
+      named.insert(type->name);
+      if (type->summary.empty()) undescribed.insert(type->name);
+    }
+  }
+  EXPECT_GT(named.size(), 20u);
+  EXPECT_THAT(undescribed, IsEmpty());
 }
 
 }  // namespace

@@ -152,14 +152,14 @@ TEST_F(RunawayScript, ASignalStopsItWhereItLoopsAndThePlayerQuitsAsAfterAnySigna
     int tracebackLine = line;  // where the traceback begins: the script's call into a coroutine that it resumes itself
   };
   const Case cases[] = {
-      {"main routine", SIGTERM, "GameMain.lua.txt", kRoutineLoopLine},
-      {"main update", SIGINT, "CommonMain.lua.txt", kUpdateLoopLine},
-      {"main click", SIGTERM, "GameMain.lua.txt", kClickLoopLine},
-      {"game routine", SIGINT, "GameMain.lua.txt", kRoutineLoopLine},
-      {"game update", SIGTERM, "CommonMain.lua.txt", kUpdateLoopLine},
-      {"game click", SIGINT, "GameMain.lua.txt", kClickLoopLine},
-      {"main wrap", SIGTERM, "CommonMain.lua.txt", kWrapLoopLine, kWrapCallLine},
-      {"game wrap", SIGINT, "CommonMain.lua.txt", kWrapLoopLine, kWrapCallLine},
+      {"main routine", SIGTERM, "Assets/MainApp/LuaScripts/GameMain.lua.txt", kRoutineLoopLine},
+      {"main update", SIGINT, "Assets/MainApp/LuaScripts/CommonMain.lua.txt", kUpdateLoopLine},
+      {"main click", SIGTERM, "Assets/MainApp/LuaScripts/GameMain.lua.txt", kClickLoopLine},
+      {"game routine", SIGINT, "Assets/Game/crate/LuaScripts/GameMain.lua.txt", kRoutineLoopLine},
+      {"game update", SIGTERM, "Assets/Game/crate/LuaScripts/CommonMain.lua.txt", kUpdateLoopLine},
+      {"game click", SIGINT, "Assets/Game/crate/LuaScripts/GameMain.lua.txt", kClickLoopLine},
+      {"main wrap", SIGTERM, "Assets/MainApp/LuaScripts/CommonMain.lua.txt", kWrapLoopLine, kWrapCallLine},
+      {"game wrap", SIGINT, "Assets/Game/crate/LuaScripts/CommonMain.lua.txt", kWrapLoopLine, kWrapCallLine},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.hang);

@@ -85,8 +85,12 @@ TEST_F(Games, AGameStartsOnlyOnceItsPackIsSettledAndTheDownloadRuleNamesItsFolde
   EXPECT_TRUE(AssetBundleSubGameManager::Instance()->IsFailed());
   EXPECT_THAT(Printed(), IsEmpty()) << "a game without a pack runs none of the main app's entry modules";
   EXPECT_THAT(TakeErrors(), IsSupersetOf({"nowhere  assetbundle manager Launch Fail!",
-                                          "Load lua script error with all paths:CommonMain.lua.txt",
-                                          "Load lua script error with all paths:GameMain.lua.txt"}));
+                                          "Load lua script error with all paths:Assets/Game/nowhere/LuaScripts/"
+                                          "CommonMain.lua.txt, Assets/Resources/LuaScripts/CommonMain.lua, "
+                                          "CommonMain.lua.txt",
+                                          "Load lua script error with all paths:Assets/Game/nowhere/LuaScripts/"
+                                          "GameMain.lua.txt, Assets/Resources/LuaScripts/GameMain.lua, "
+                                          "GameMain.lua.txt"}));
 
   EXPECT_EQ(GameManager::CalcAssetBundleDownloadURLBySubGame("https://packs.test", "castle"),
             "https://packs.test/game/castle/0/AssetBundle/");

@@ -52,8 +52,9 @@ TEST_F(LuaHosts, AFailingFrameFunctionIsLoggedEachTimeAndStaysBound) {
   LuaManagerMain::Instance();
   TakeErrors();
   Step(2);
-  EXPECT_THAT(TakeErrors(), ElementsAre(StartsWith("luaLateUpdate err : CommonMain.lua.txt:1: late"),
-                                        StartsWith("luaLateUpdate err : CommonMain.lua.txt:1: late")));
+  EXPECT_THAT(TakeErrors(),
+              ElementsAre(StartsWith("luaLateUpdate err : Assets/MainApp/LuaScripts/CommonMain.lua.txt:1: late"),
+                          StartsWith("luaLateUpdate err : Assets/MainApp/LuaScripts/CommonMain.lua.txt:1: late")));
 }
 
 TEST_F(LuaHosts, EachHostLooksForAModuleInItsOwnOrder) {
@@ -72,11 +73,15 @@ TEST_F(LuaHosts, EachHostLooksForAModuleInItsOwnOrder) {
   LuaManager::Instance()->SafeDoString("require('ui.missing')");
   EXPECT_THAT(Printed(), ElementsAre("main started", "the built-in menu", "castle started 1", "the castle menu",
                                      "the main app menu by its plain path"));
-  EXPECT_THAT(TakeErrors(), ElementsAre("Load lua script error with all paths:ui/missing.lua.txt"));
+  EXPECT_THAT(TakeErrors(),
+              ElementsAre("Load lua script error with all paths:Assets/Game/castle/LuaScripts/ui/"
+                          "missing.lua.txt, Assets/Resources/LuaScripts/ui/missing.lua, ui/missing.lua.txt"));
 
-  // A script gets the text, and then the chunk's name that the search chose.
-  EXPECT_EQ(Eval("return LuaManager.CustomLoader('ui.menu')"), "return 'the castle menu',ui/menu.lua.txt");
-  EXPECT_EQ(Eval("return LuaManagerMain.CustomLoader('ui.menu')"), "return 'the built-in menu',ui/menu");
+  // A script gets the text, and then the chunk's name that the search chose: the asset path of the script it found.
+  EXPECT_EQ(Eval("return LuaManager.CustomLoader('ui.menu')"),
+            "return 'the castle menu',Assets/Game/castle/LuaScripts/ui/menu.lua.txt");
+  EXPECT_EQ(Eval("return LuaManagerMain.CustomLoader('ui.menu')"),
+            "return 'the built-in menu',Assets/Resources/LuaScripts/ui/menu.lua");
 }
 
 // The host's own calls into a game's scripts: each failure is one error line that names the call, the script's asset
@@ -88,18 +93,22 @@ TEST_F(LuaHosts, EveryFailingCallOfTheHostIsLoggedWithItsTracebackAndTheHostGoes
     const char* expected;
   } cases[] = {
       {"CommonMain", "function Update() end\nlocal t = nil; t.x = 1",
-       "Loading CommonMain failed: CommonMain.lua.txt:2: attempt to index a nil value (local 't')"},
+       "Loading CommonMain failed: Assets/MainApp/LuaScripts/CommonMain.lua.txt:2: attempt to index a nil value (local "
+       "'t')"},
       {"GameMain", "GameMain = {}\nfunction GameMain.Start() GameMain.Strat() end",
-       "GameMain.Start() failed: GameMain.lua.txt:2: attempt to call a nil value (field 'Strat')"},
+       "GameMain.Start() failed: Assets/MainApp/LuaScripts/GameMain.lua.txt:2: attempt to call a nil value (field "
+       "'Strat')"},
       {"GameMain",
        "GameMain = {}\nfunction GameMain.Start() print('started') end\n"
        "function GameMain.OnLevelWasLoaded(name) error('no ' .. name) end",
-       "GameMain.OnLevelWasLoaded(\"Keep\") failed: GameMain.lua.txt:3: no Keep"},
+       "GameMain.OnLevelWasLoaded(\"Keep\") failed: Assets/MainApp/LuaScripts/GameMain.lua.txt:3: no Keep"},
       {"GameMain",
        "GameMain = {}\nfunction GameMain.Start() end\nfunction GameMain.OnLevelWasLoaded() end\n"
        "function GameMain.OnApplicationQuit() local t = nil; return t.x end",
-       "GameMain.OnApplicationQuit() failed: GameMain.lua.txt:4: attempt to index a nil value"},
-      {"GameMain", "error('at load')", "Loading GameMain failed: GameMain.lua.txt:1: at load"},
+       "GameMain.OnApplicationQuit() failed: Assets/MainApp/LuaScripts/GameMain.lua.txt:4: attempt to index a nil "
+       "value"},
+      {"GameMain", "error('at load')",
+       "Loading GameMain failed: Assets/MainApp/LuaScripts/GameMain.lua.txt:1: at load"},
   };
   for (const auto& failing : cases) {
     SCOPED_TRACE(failing.expected);
@@ -126,9 +135,11 @@ TEST_F(LuaHosts, ABehaviourWithoutItsClassIsReportedByItsScriptsPath) {
   SceneObject::Create("Hero")->AddComponent<LuaBehaviourMain>()->SetScript("LuaScripts/Hero.lua.txt");
   EXPECT_THAT(TakeErrors(),
               ElementsAre(StartsWith("Assets/MainApp/LuaScripts/Hero.lua.txt on \"Hero\" returns no class table")));
-  Eval("return Resources.Load('Art/Missing'), ResourcesManager.Load('Assets/Game/castle/Art/hart.png')");
-  EXPECT_THAT(Logged(), IsSupersetOf({"Resources.Load found nothing at Assets/Resources/Art/Missing",
-                                      "ResourcesManager.Load found nothing at Assets/Game/castle/Art/hart.png"}));
+  // A load that finds nothing names the script and the line that asked, and the path that it tried.
+  Eval("return Resources.Load('Art/Missing'),\n  ResourcesManager.Load('Assets/Game/castle/Art/hart.png')");
+  EXPECT_THAT(Logged(),
+              IsSupersetOf({"chunk:1: Resources.Load found nothing at Assets/Resources/Art/Missing",
+                            "chunk:2: ResourcesManager.Load found nothing at Assets/Game/castle/Art/hart.png"}));
 }
 
 TEST_F(LuaHosts, AScriptedComponentRunsItsClassInATableOfItsOwn) {

@@ -37,8 +37,16 @@ int64_t NowSeconds() { return std::llround(kiln::Calendar::UtcSeconds()); }
 class Tracker : public TrackerTest {};
 
 TEST_F(Tracker, EventsArriveByteForByteAndSigned) {
+  // Before Init, an event is dropped with a warning in the app's language that names the script and says who calls
+  // Init.
+  DesktopSide::Get().replies[1402] = "english";
   EXPECT_EQ(Eval("BrightfoldHelper.Track('levelStart', {1}) return BrightfoldHelper.IsBrightfoldEnabled()"), "true");
+  EXPECT_THAT(Logged(), Contains(ContainsRegex(":1: BrightfoldHelper is not ready: the main app's scripts must call "
+                                               "BrightfoldHelper.Init\\(appId, appKey\\)")));
+  DesktopSide::Get().replies[1402] = "chinese";
+  Eval("BrightfoldHelper.Track('levelStart', {1})");
   EXPECT_THAT(Logged(), Contains(HasSubstr("未正确初始化[BrightfoldHelper]")));
+  DesktopSide::Get().replies[1402] = "english";
 
   Eval("BrightfoldHelper.Init('kids', 'secret')");
   ASSERT_THAT(Actions(2), UnorderedElementsAre("install", "deviceinfo")) << "the first run tells of the device";
@@ -55,7 +63,7 @@ TEST_F(Tracker, EventsArriveByteForByteAndSigned) {
     BrightfoldHelper.Track('mission', {1, 2, 3, 4, 5, 6, 7, 8, 9})
     BrightfoldHelper.TrackADS(2, 5, BrightfoldHelper.ADS_FAILED.Timeout))lua");
   ASSERT_EQ(Bodies(5).size(), 5) << "nine parameters are too many";
-  EXPECT_THAT(Logged(), Contains(HasSubstr("Brightfold 统计参数不能超过8个!")));
+  EXPECT_THAT(Logged(), Contains(HasSubstr("BrightfoldHelper.Track takes no more than 8 parameters.")));
   EXPECT_EQ(
       BodyOf("levelStart"),
       Envelope(fmt::format(R"("action":"levelStart","level":7,"time":"{}","v1":"3","v2":"say \"hi\"\\ok","v3":"2.5",)"

@@ -501,6 +501,7 @@ void AssetBundleBaseGameManager::Describe(Class<AssetBundleBaseGameManager>& c) 
       .Method("LoadAsset", [](AssetBundleBaseGameManager& self, const ClassInfo* type,
                               const std::string& asset) { return self.LoadAsset(type, asset); })
       .Names({"type", "asset"})
+      .GivesTheClassAsked()
       .Method("LoadAsset",
               [](AssetBundleBaseGameManager& self, const std::string& asset) { return self.LoadAsset(nullptr, asset); })
       .Names({"asset"})

@@ -514,6 +514,7 @@ std::string GameDownloader::CacheFolder() const {
 }
 
 void GameDownloader::Describe(Class<GameDownloader>& c) {
+  c.Summary("One game's download, which GameDownloaderManager runs and hands to its events");
   // The caller's group becomes the game's folder addresses.
   c.Method("StartDownload", &GameDownloader::StartDownload)
       .References({ReferenceKind::kChangedInPlace})

@@ -114,6 +114,7 @@ void GameDownloaderManager::OnTeardown() {
 }
 
 void GameDownloaderManager::Describe(Class<GameDownloaderManager>& c) {
+  c.Summary("Downloads and installs a game's pack: StartDownload(server, game), then OnDone or OnError");
   using Self = GameDownloaderManager;
   using List = const std::vector<std::string>&;
   using Name = const std::string&;

@@ -170,6 +170,7 @@ void Describe(Namespace& c) {
               })
       .Names({"type", "asset", "isMainApp"})
       .Defaults(false)
+      .GivesTheClassAsked()
       .Static("Load",
               [](const std::string& asset) {
                 return Reported(Load(AnyAsset(), asset, false), "ResourcesManager.Load", asset);
@@ -181,6 +182,7 @@ void Describe(Namespace& c) {
                                 Get().SUBGAME_RESOURCES_DIRECTORY + asset);
               })
       .Names({"type", "asset"})
+      .GivesTheClassAsked()
       .Static("LoadByRelativePath",
               [](const std::string& asset) {
                 return Reported(LoadByRelativePath(AnyAsset(), asset), "ResourcesManager.LoadByRelativePath",
@@ -193,6 +195,7 @@ void Describe(Namespace& c) {
                                 Get().MAINGAME_RESOURCES_DIRECTORY + asset);
               })
       .Names({"type", "asset"})
+      .GivesTheClassAsked()
       .Static("LoadMainAppResource",
               [](const std::string& asset) {
                 return Reported(LoadMainAppResource(AnyAsset(), asset), "ResourcesManager.LoadMainAppResource",
@@ -205,6 +208,7 @@ void Describe(Namespace& c) {
                                 CONTAINER_RESOURCES_DIRECTORY + asset);
               })
       .Names({"type", "asset"})
+      .GivesTheClassAsked()
       .Static("LoadContainerResource",
               [](const std::string& asset) {
                 return Reported(LoadContainerResource(AnyAsset(), asset), "ResourcesManager.LoadContainerResource",
@@ -216,6 +220,7 @@ void Describe(Namespace& c) {
                 return Reported(LoadResources(type, asset), "ResourcesManager.LoadResources", asset);
               })
       .Names({"type", "asset"})
+      .GivesTheClassAsked()
       .Static("LoadResources",
               [](const std::string& asset) {
                 return Reported(LoadResources(AnyAsset(), asset), "ResourcesManager.LoadResources", asset);

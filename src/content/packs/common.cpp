@@ -92,6 +92,7 @@ std::string Common::CalcAssetBundleDownloadURL(const std::string& url) {
 namespace {
 
 void Describe(Namespace& c) {
+  c.Summary("The packs' file names and folders; a main app's common modules may add their own functions for its games");
   c.Constant("MAIN_MANIFEST_FILE_NAME", Common::MAIN_MANIFEST_FILE_NAME)
       .Constant("RESOURCES_MANIFEST_FILE_NAME", Common::RESOURCES_MANIFEST_FILE_NAME)
       .Constant("RESOURCES_PACKAGE_FILE_NAME", Common::RESOURCES_PACKAGE_FILE_NAME)

@@ -175,6 +175,7 @@ void ResourcesManifestData::Describe(Class<ResourcesManifestData>& c) {
 }
 
 void ResourcesManifest::Describe(Class<ResourcesManifest>& c) {
+  c.Summary("A pack's ResourcesManifest.cfg: each bundle's size and CRC, against which a download is checked");
   c.Field("Data", &ResourcesManifest::Data)
       .Field("RawData", &ResourcesManifest::RawData)
       .Static("Load", &ResourcesManifest::Load)

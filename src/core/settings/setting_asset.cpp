@@ -28,6 +28,7 @@ void keyValuePair::Describe(Class<keyValuePair>& c) {
 }
 
 void SettingAsset::Describe(Class<SettingAsset>& c) {
+  c.Summary("The settings asset: the app's switches and server addresses, which --settings overrides by field name");
   c.Method("GetCopyRightString", &SettingAsset::GetCopyRightString)
       .Method("GetBaseUrl", &SettingAsset::GetBaseUrl)
       .Field("Language", &SettingAsset::Language, kSetting)

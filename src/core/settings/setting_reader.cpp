@@ -10,7 +10,10 @@ SettingAsset& Settings() {
   return *settings;
 }
 
-void SettingReader::Describe(Class<SettingReader>& c) { c.StaticProperty("ScriptableObject", &ScriptableObject); }
+void SettingReader::Describe(Class<SettingReader>& c) {
+  c.Summary("The app's settings: SettingReader.ScriptableObject, with the fields of the settings asset");
+  c.StaticProperty("ScriptableObject", &ScriptableObject);
+}
 
 KILN_CLASS(SettingReader);
 

@@ -194,6 +194,7 @@ void AppResInfo::Describe(Class<AppResInfo>& c) {
 }
 
 void SummaryModel::Describe(Class<SummaryModel>& c) {
+  c.Summary("The app summary from the server: the games, their versions and the hot fixes; Load(appName) is a routine");
   c.Constructor<>()
       .Field("banner", &SummaryModel::banner, kSaved | kScript)
       .Field("gamelist", &SummaryModel::gamelist, kSaved | kScript)

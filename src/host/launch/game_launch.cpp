@@ -72,7 +72,9 @@ Routine GameLaunch::StartUp() {
   GetLaunchHooks().onStartedUp.Raise();
 }
 
-void GameLaunch::Describe(Class<GameLaunch>&) {}
+void GameLaunch::Describe(Class<GameLaunch>& c) {
+  c.Summary("The app's start: it readies the packs and makes the main app's launch template Prefabs/GameLaunch.prefab");
+}
 
 KILN_CLASS(GameLaunch);
 

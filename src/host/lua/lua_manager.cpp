@@ -15,11 +15,12 @@ std::optional<std::string> LuaManager::CustomLoader(std::string& path) {
   path = p + ".lua.txt";
   // A game without a pack of its own finds no entry modules, rather than the main app's by the usual fallback.
   const auto fromGame = ScriptFiles::IsEntryModule(p) ? &ScriptFiles::FromGameOnly : &ScriptFiles::FromGame;
-  if (auto script = fromGame(GamePathFolderOf(TypeState().CurrentGameFolder) + path)) return script;
-  if (auto script = ScriptFiles::BuiltIn(p)) return script;
-  if (auto script = fromGame(path)) return script;
-  LogError("Load lua script error with all paths:{}", path);
-  return std::nullopt;
+  const ScriptFiles::Candidate candidates[] = {
+      {GamePathFolderOf(TypeState().CurrentGameFolder) + path, fromGame},
+      {ScriptFiles::BuiltInPath(p), &ScriptFiles::BuiltIn},
+      {path, fromGame},
+  };
+  return ScriptFiles::FirstFound(candidates, path);
 }
 
 void LuaManager::Init() {

@@ -18,13 +18,13 @@ std::string& LuaManagerMain::containerPathFolder() { return Service<MainHostFold
 
 std::optional<std::string> LuaManagerMain::CustomLoader(std::string& path) {
   const std::string p = ScriptFiles::PathOf(path);
-  path = p;
-  if (auto script = ScriptFiles::BuiltIn(p)) return script;
   path = p + ".lua.txt";
-  if (auto script = ScriptFiles::FromMainApp(containerPathFolder() + path)) return script;
-  if (auto script = ScriptFiles::FromMainApp(path)) return script;
-  LogError("Load lua script error with all paths:{}", path);
-  return std::nullopt;
+  const ScriptFiles::Candidate candidates[] = {
+      {ScriptFiles::BuiltInPath(p), &ScriptFiles::BuiltIn},
+      {containerPathFolder() + path, &ScriptFiles::FromMainApp},
+      {path, &ScriptFiles::FromMainApp},
+  };
+  return ScriptFiles::FirstFound(candidates, path);
 }
 
 void LuaManagerMain::Describe(Class<LuaManagerMain>& c) {

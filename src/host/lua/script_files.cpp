@@ -34,8 +34,25 @@ std::optional<std::string> ScriptFiles::FromMainApp(const std::string& asset) {
   return TextOf(ResourcesManager::Load<TextAsset>(asset, true));
 }
 
-std::optional<std::string> ScriptFiles::BuiltIn(const std::string& path) {
-  return TextOf(ResourcesManager::LoadResources<TextAsset>(LuaBaseManager::frameworkPathFolder + path + ".lua"));
+std::optional<std::string> ScriptFiles::BuiltIn(const std::string& asset) {
+  return TextOf(ResourcesManager::LoadResources<TextAsset>(asset));
+}
+
+std::string ScriptFiles::BuiltInPath(const std::string& path) {
+  return std::string(ResourcesManager::RESOURCES_LOCAL_DIRECTORY) + LuaBaseManager::frameworkPathFolder + path + ".lua";
+}
+
+std::optional<std::string> ScriptFiles::FirstFound(std::span<const Candidate> candidates, std::string& path) {
+  std::vector<std::string> tried;
+  for (const Candidate& candidate : candidates) {
+    if (auto script = candidate.load(candidate.asset)) {
+      path = candidate.asset;
+      return script;
+    }
+    tried.push_back(candidate.asset);
+  }
+  LogError("Load lua script error with all paths:{}", Join(tried, ", "));
+  return std::nullopt;
 }
 
 }  // namespace plumwick

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <span>
 #include <string>
 
 /// How the hosts find a module's text.
@@ -19,7 +20,21 @@ std::optional<std::string> FromGameOnly(const std::string& asset);
 bool IsEntryModule(const std::string& path);
 std::optional<std::string> FromMainApp(const std::string& asset);
 
-/// The built-in script "LuaScripts/<path>.lua".
-std::optional<std::string> BuiltIn(const std::string& path);
+/// The built-in script at `asset`, a path below "Assets/Resources/".
+std::optional<std::string> BuiltIn(const std::string& asset);
+
+/// The asset path of the built-in script of a module's path: "Assets/Resources/LuaScripts/<path>.lua".
+std::string BuiltInPath(const std::string& path);
+
+/// One place where a host looks for a module.
+struct Candidate {
+  std::string asset;
+  std::optional<std::string> (*load)(const std::string& asset);
+};
+
+/// The text of the first candidate that exists, with its asset path put in `path`, so that the chunk, and every
+/// message about it, names the script that was run. When none exists, `path` is left as it is and one error lists
+/// every path that was tried.
+std::optional<std::string> FirstFound(std::span<const Candidate> candidates, std::string& path);
 
 }  // namespace plumwick::ScriptFiles

@@ -154,6 +154,9 @@ std::shared_ptr<TextAsset> LuaBehaviourMain::LoadLuaScript(const std::string& na
 }
 
 void LuaBehaviourBase::Describe(Class<LuaBehaviourBase>& c) {
+  c.Summary(
+      "A behaviour written in Lua: its script returns a class, whose instance gets the object's calls; this is the "
+      "component");
   c.Field("luaScript", &LuaBehaviourBase::luaScript, kSaved | kScript)
       .Field("sceneInjections", &LuaBehaviourBase::sceneInjections, kSaved | kScript)
       .Field("injections", &LuaBehaviourBase::injections, kSaved | kScript)
@@ -168,9 +171,13 @@ void LuaBehaviourBase::Describe(Class<LuaBehaviourBase>& c) {
       .Method("ApplicationWillEnterForeground", &LuaBehaviourBase::ApplicationWillEnterForeground, kScript | kMessage);
 }
 
-void LuaBehaviour::Describe(Class<LuaBehaviour>& c) { c.Base<LuaBehaviourBase>().Export(); }
+void LuaBehaviour::Describe(Class<LuaBehaviour>& c) {
+  c.Summary("A behaviour written in Lua that runs in the current game's host, as a game's scene gives it to an object");
+  c.Base<LuaBehaviourBase>().Export();
+}
 
 void LuaBehaviourMain::Describe(Class<LuaBehaviourMain>& c) {
+  c.Summary("A behaviour written in Lua that runs in the main app's host; the first one starts that host");
   c.Base<LuaBehaviourBase>()
       .Method("Native_Callback", &LuaBehaviourMain::Native_Callback, kScript | kMessage)
       .Names({"text"});

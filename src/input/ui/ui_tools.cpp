@@ -128,6 +128,7 @@ void UiTools::Describe(kiln::Class<UiTools>& c) {
       .Names({"object", "sprite", "depth"})
       .Static("GetUIRootSrc", static_cast<Find>(&UiTools::GetUIRootSrc))
       .Names({"type"})
+      .GivesTheClassAsked()
       .Static("FindInParents", static_cast<FindAbove>(&UiTools::FindInParents))
       .Names({"type", "object"})
       .Static("Broadcast", &UiTools::Broadcast)

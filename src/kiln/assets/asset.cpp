@@ -4,6 +4,7 @@
 
 #include "kiln/assets/asset_source.h"
 #include "kiln/reflect/json.h"
+#include "kiln/script/lua_environment.h"
 #include "kiln/system/log.h"
 #include "kiln/system/text.h"
 
@@ -61,7 +62,7 @@ std::shared_ptr<Asset> detail::Import(AssetFile& file) {
 }
 
 Value Reported(Value found, std::string_view call, std::string_view path) {
-  if (!found.HasValue()) LogWarning("{} found nothing at {}", call, path);
+  if (!found.HasValue()) LogWarning("{}{} found nothing at {}", LuaEnvironment::CallerLocation(), call, path);
   return found;
 }
 

@@ -39,8 +39,8 @@ class Asset : public std::enable_shared_from_this<Asset> {
   std::string path;
 };
 
-/// What a script's load answers: `found`, or nothing with a warning that names the call and the path it tried, so that
-/// a misspelt path shows in the log.
+/// What a script's load answers: `found`, or nothing with a warning that names the calling script and line, the call
+/// and the path it tried, so that a misspelt path shows in the log.
 Value Reported(Value found, std::string_view call, std::string_view path);
 
 /// How a loaded `T` is held: by Ref for the objects and components of a template, else by shared pointer.

@@ -172,6 +172,7 @@ void BundleRequest::Fetch(std::weak_ptr<BundleRequest> request, std::string loca
 void AssetRequest::Serve() { result_ = std::exchange(bundle_, nullptr)->LoadAsset(name_, wanted_); }
 
 void AssetBundle::Describe(Class<AssetBundle>& c) {
+  c.Summary("A pack's bundle: one zip of assets, which the bundle managers open and load from");
   constexpr const ClassInfo* kAnyClass = nullptr;
   c.Static("LoadFromFile", [](const std::string& file, uint32_t crc) { return LoadFromFile(file, crc); })
       .Names({"file", "crc"})

@@ -13,6 +13,7 @@ struct BuiltIn {
 };
 
 void Describe(Namespace& c) {
+  c.Summary("The host's built-in resources: Load(name, type) by the path below Assets/Resources/, without its ending");
   c.Static("Load",
            [](std::string_view name) {
              return Reported(Resources::Load(name, nullptr), "Resources.Load",
@@ -25,6 +26,7 @@ void Describe(Namespace& c) {
                                 fmt::format("{}{}", Resources::kPrefix, name));
               })
       .Names({"name", "wanted"})
+      .GivesTheClassAsked()
       .Static("ReleaseUnused", &Resources::ReleaseUnused);
 }
 

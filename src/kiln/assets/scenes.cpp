@@ -130,6 +130,7 @@ void SceneLoad::Describe(Class<SceneLoad>& c) {
 }
 
 static void DescribeScenes(Namespace& c) {
+  c.Summary("Loads scenes by name; a script uses SceneResourcesManager.LoadSceneAsync, which asks the packs");
   c.Static("CanLoad", &Scenes::CanLoad)
       .Names({"name"})
       .Static("LoadAsync", &Scenes::LoadAsync)

@@ -49,6 +49,8 @@ void DescribeVector(Class<V>& c) {
 }
 
 void DescribeVector2(Class<Vector2>& c) {
+  c.Summary(
+      "A point or a direction on the plane or the screen, x right, y up; it adds, subtracts and scales with + - * /");
   DescribeVector(c);
   c.Constructor([](float x, float y) { return Vector2(x, y); })
       .Names({"x", "y"})
@@ -61,6 +63,7 @@ void DescribeVector2(Class<Vector2>& c) {
 }
 
 void DescribeVector3(Class<Vector3>& c) {
+  c.Summary("A point or a direction in space, x right, y up, z away; it adds, subtracts and scales with + - * /");
   DescribeVector(c);
   c.Field("z", &Vector3::z, kSaved | kScript)
       .Constructor([](float x, float y, float z) { return Vector3(x, y, z); })
@@ -143,6 +146,7 @@ Color ParseColor(const std::string& text) {
 }
 
 void DescribeColor(Class<Color>& c) {
+  c.Summary("A colour of red, green, blue and alpha from 0 to 1: Color(1, 0.5, 0, 1)");
   c.Field("r", &Color::r, kSaved | kScript)
       .Field("g", &Color::g, kSaved | kScript)
       .Field("b", &Color::b, kSaved | kScript)

@@ -234,24 +234,31 @@ void SceneObject::Describe(Class<SceneObject>& c) {
       .Property("active", &SceneObject::IsActiveSelf, &SceneObject::SetActive, kSaved | kScript)
       .Property("activeInHierarchy", &SceneObject::IsActiveInHierarchy)
       .Property("transform", &SceneObject::GetTransform)
+      .NeverNil()
       .Property("scene", &SceneObject::GetScene)
       .Method("SetActive", &SceneObject::SetActive)
       .Names({"active"})
       .Method("KeepAcrossScenes", &SceneObject::KeepAcrossScenes)
       .Method("AddComponent", [](Self self, Wanted type) { return self.AddComponent(*type); })
       .Names({"type"})
+      .GivesTheClassAsked()
+      .NeverNil()
       .Method("GetComponent", [](Self self, Wanted type) { return self.GetComponent(*type); })
       .Names({"type"})
+      .GivesTheClassAsked()
       .Method("GetComponents", [](Self self, Wanted type) { return AllOfClass(self.components_, *type); })
       .Names({"type"})
+      .GivesTheClassAsked()
       .Method("GetComponentInChildren",
               [](Self self, Wanted type, bool inactive) { return FirstOfClass(self.ComponentsBelow(inactive), *type); })
       .Names({"type", "inactive"})
       .Defaults(false)
+      .GivesTheClassAsked()
       .Method("GetComponentsInChildren",
               [](Self self, Wanted type, bool inactive) { return AllOfClass(self.ComponentsBelow(inactive), *type); })
       .Names({"type", "inactive"})
       .Defaults(false)
+      .GivesTheClassAsked()
       .Method("GetComponentInParent",
               [](Self self, Wanted type) {
                 Ref<Component> found;
@@ -260,6 +267,7 @@ void SceneObject::Describe(Class<SceneObject>& c) {
                 return found;
               })
       .Names({"type"})
+      .GivesTheClassAsked()
       .Method("SendMessage", &SceneObject::SendMessage)
       .Names({"method", "argument", "requireReceiver"})
       .Defaults(nullptr, true)
@@ -270,12 +278,15 @@ void SceneObject::Describe(Class<SceneObject>& c) {
       .Names({"path"})
       .Static("FindOfType", [](Wanted type) { return FirstOfClass(ActiveComponents(), *type); })
       .Names({"type"})
+      .GivesTheClassAsked()
       .Static("FindAllOfType", [](Wanted type) { return AllOfClass(ActiveComponents(), *type); })
       .Names({"type"})
+      .GivesTheClassAsked()
       .Static("LayerFromName", &LayerFromName)
       .Names({"name"})
       .Static("Instantiate", [](Self original, Ref<Transform> parent) { return Instantiate(original, parent); })
-      .Names({"original", "parent"});
+      .Names({"original", "parent"})
+      .NeverNil();
 }
 
 KILN_CLASS(SceneObject);

@@ -137,6 +137,7 @@ void ClassBuilder::AddProperty(std::string_view name, unsigned flags, bool isSta
   member.type = getter.result;
   member.getter = std::move(getter);
   member.setter = std::move(setter);
+  latest_ = &member.getter;
 }
 
 void ClassBuilder::AddMethod(std::string_view name, unsigned flags, bool isStatic, Function function) {
@@ -179,6 +180,22 @@ void ClassBuilder::SetNames(std::initializer_list<std::string_view> names) {
                 names.size());
   }
   latest_->parameterNames.assign(names.begin(), names.end());
+}
+
+void ClassBuilder::SetNeverNil() {
+  const Type* result = latest_ ? latest_->result : nullptr;
+  if (!result || (result->kind != Kind::kRef && result->kind != Kind::kShared)) {
+    throw Error("a function of {} that gives no handle or shared pointer is said never to give nil", info_.name);
+  }
+  latest_->isNeverNil = true;
+}
+
+void ClassBuilder::SetGivesTheClassAsked() {
+  const bool asksForAClass = latest_ && std::ranges::any_of(latest_->parameters, [](const Parameter& p) {
+                               return p.type->kind == Kind::kClass;
+                             });
+  if (!asksForAClass) throw Error("a function of {} that takes no class is said to give the class asked", info_.name);
+  latest_->givesTheClassAsked = true;
 }
 
 void ClassBuilder::SetDefaults(std::initializer_list<Value> values) {

@@ -24,6 +24,8 @@ class ClassBuilder {
   void SetDefaults(std::initializer_list<Value> values);
   void SetReferences(std::initializer_list<ReferenceKind> kinds);
   void SetNames(std::initializer_list<std::string_view> names);
+  void SetNeverNil();
+  void SetGivesTheClassAsked();
 
   ClassInfo& info_;
 
@@ -67,6 +69,19 @@ class Class : private detail::ClassBuilder {
   /// The names of the parameters of the function just listed, outputs included, for the Lua annotations.
   Class& Names(std::initializer_list<std::string_view> names) {
     SetNames(names);
+    return *this;
+  }
+
+  /// The function or property just listed never gives nil, so the Lua annotations do not say that it may.
+  Class& NeverNil() {
+    SetNeverNil();
+    return *this;
+  }
+
+  /// The function just listed answers an instance of the class that its class parameter names, so the Lua annotations
+  /// make it generic: GetComponent(Camera) is a Camera.
+  Class& GivesTheClassAsked() {
+    SetGivesTheClassAsked();
     return *this;
   }
 

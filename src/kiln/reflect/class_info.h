@@ -78,6 +78,9 @@ struct Function {
   bool hasOutputs = false;                     ///< Whether a parameter is an output, so callers need not look.
   NumericThunk numericThunk = nullptr;
   std::vector<std::string> parameterNames;  ///< Empty, or one for each parameter, outputs too.
+  bool isNeverNil = false;                  ///< Its result, a handle or a shared pointer, is never nil.
+  /// It answers an instance of the class that its class parameter names (or nil, or a list of them).
+  bool givesTheClassAsked = false;
 };
 
 struct Member {

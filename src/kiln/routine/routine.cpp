@@ -95,6 +95,7 @@ void Operation::Describe(Class<Operation>& c) { c.Property("isDone", &Operation:
 void RunningRoutine::Describe(Class<RunningRoutine>& c) { c.Base<Operation>().Method("Stop", &RunningRoutine::Stop); }
 
 void Wait::Describe(Class<Wait>& c) {
+  c.Summary("What a routine waits for: coroutine.yield(Wait.Until(fn)), Wait.Seconds(s) and others");
   c.Static("NextFrame", &NextFrame)
       .Static("Seconds", &Seconds)
       .Names({"seconds"})

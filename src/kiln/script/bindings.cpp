@@ -14,6 +14,20 @@ constexpr std::string_view kIsAlive = "isAlive";
 
 constexpr int kNoMatch = -1;
 
+/// The thread of the innermost script whose call into C++ is running, for CallerLocation.
+lua_State* caller = nullptr;
+
+/// Notes the calling script for as long as its call runs, nested calls included.
+class CallingScript {
+ public:
+  explicit CallingScript(lua_State* L) : outer_(std::exchange(caller, L)) {}
+  CallingScript(const CallingScript&) = delete;
+  ~CallingScript() { caller = outer_; }
+
+ private:
+  lua_State* outer_;
+};
+
 template <class T>
 const T& Upvalue(lua_State* L, int number) {
   return *static_cast<const T*>(lua_touserdata(L, lua_upvalueindex(number)));
@@ -215,6 +229,7 @@ int CallFrom(lua_State* L, const Member& method, void* self, int first) {
 }
 
 int CallMethod(lua_State* L) {
+  const CallingScript calling(L);
   const Member& method = Upvalue<Member>(L, 1);
   return method.isStatic ? CallFrom(L, method, nullptr, 1) : CallFrom(L, method, SelfFor(L, 1, method), 2);
 }
@@ -434,3 +449,15 @@ void OpenBindings(lua_State* L) {
 }
 
 }  // namespace kiln::lua
+
+namespace kiln {
+
+std::string LuaEnvironment::CallerLocation() {
+  if (!lua::caller) return {};
+  luaL_where(lua::caller, 1);
+  std::string where(lua::ToStringView(lua::caller, -1));
+  lua_pop(lua::caller, 1);
+  return where;
+}
+
+}  // namespace kiln

@@ -50,6 +50,11 @@ class LuaEnvironment {
   /// `text` as a Lua string literal, so that it can never be code.
   static std::string Quote(std::string_view text);
 
+  /// Where the script is whose call into C++ is running, as Lua puts it before an error: "path:line: ". Empty when no
+  /// script's call is running, as in a routine that C++ resumes. A warning that a script's mistake causes starts
+  /// with it, so that it names the script and the line.
+  static std::string CallerLocation();
+
  private:
   std::shared_ptr<lua::State> state_;
 };

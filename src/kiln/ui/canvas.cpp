@@ -474,6 +474,7 @@ void Canvas::Raycast(const Vector2& screenPoint, std::vector<PointerHit>& hits) 
 }
 
 void Canvas::Describe(Class<Canvas>& c) {
+  c.Summary("The root of a UI: its children are drawn over the scene (mode Overlay) or by a camera; panels need one");
   c.Base<Raycaster>()
       .Field("mode", &Canvas::mode, kSaved | kScript)
       .Field("camera", &Canvas::camera, kSaved | kScript)

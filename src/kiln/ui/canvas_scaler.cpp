@@ -36,6 +36,7 @@ void CanvasScaler::OnEnable() {
 }
 
 void CanvasScaler::Describe(Class<CanvasScaler>& c) {
+  c.Summary("Scales its canvas with the screen, from a reference resolution");
   c.Field("mode", &CanvasScaler::mode, kSaved | kScript)
       .Field("scaleFactor", &CanvasScaler::scaleFactor, kSaved | kScript)
       .Field("referenceResolution", &CanvasScaler::referenceResolution, kSaved | kScript)

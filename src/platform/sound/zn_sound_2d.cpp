@@ -3,6 +3,7 @@
 #include "bridge/bridge.h"
 #include "content/loading/resources_manager.h"
 #include "kiln/audio/sound.h"
+#include "kiln/script/lua_environment.h"
 #include "kiln/system/preferences.h"
 
 namespace plumwick {
@@ -51,7 +52,8 @@ ZNSound2D::ClipPointer LoadClip(const std::string& name) {
 
 /// What a script is told of a sound that is not there: the path tried, which the prefix makes of the name.
 void WarnNotFound(const std::string& name) {
-  kiln::LogWarning("ZNSound2D: not found audio clip {} at {}{}", name, State().audioClipPathPrefix, name);
+  kiln::LogWarning("{}ZNSound2D: not found audio clip {} at {}{}", kiln::LuaEnvironment::CallerLocation(), name,
+                   State().audioClipPathPrefix, name);
 }
 
 float Now() { return static_cast<float>(kiln::Time::Real()); }
@@ -322,7 +324,9 @@ void PlayingEffectInfo::Describe(kiln::Class<PlayingEffectInfo>& c) {
 
 void ZNSound2D::Describe(kiln::Class<ZNSound2D>& c) {
   using Name = const std::string&;
-  c.Summary("The app's music and sound effects, by name below audioClipPathPrefix: ZNSound2D.PlayEffect(\"pop\")")
+  c.Summary(
+       "The app's music and sound effects: a clip, or a name below audioClipPathPrefix, which a game points at "
+       "its own sounds (\"Assets/Game/hello/Sounds/\", then PlayEffect(\"pop.ogg\"))")
       .Constant("EFFECT_SOURCE_POOL_SIZE", EFFECT_SOURCE_POOL_SIZE)
       .Constant("EFFECT_MIN_PLAY_TIME", EFFECT_MIN_PLAY_TIME)
       .StaticField("audioClipPathPrefix", &audioClipPathPrefix)

@@ -3,9 +3,11 @@
 #include "bridge/device_facts.h"
 #include "core/crypto/crypt_utils.h"
 #include "core/settings/setting_reader.h"
+#include "core/text/i18n.h"
 #include "core/text/numbers.h"
 #include "kiln/graphics/graphics_driver.h"
 #include "kiln/net/web_request.h"
+#include "kiln/script/lua_environment.h"
 #include "kiln/system/application.h"
 #include "kiln/system/device.h"
 #include "kiln/system/preferences.h"
@@ -265,10 +267,12 @@ void BrightfoldHelper::OnCreate() {
 }
 
 void BrightfoldHelper::Track(const std::string& name, const std::vector<kiln::Value>& params) {
-  if (!GetState().Instance) {
-    return kiln::LogWarning("未正确初始化[BrightfoldHelper],请在游戏启动调用BrightfoldHelper.Init!此次操作将不做统计!");
-  }
-  if (params.size() > kMostParams) return kiln::LogWarning("Brightfold 统计参数不能超过8个!此次操作将不做统计!");
+  // In the app's language, and naming the script that tracked, as the author who reads it wrote neither.
+  const auto warn = [](const char* key) {
+    kiln::LogWarning("{}{}", kiln::LuaEnvironment::CallerLocation(), I18N::Get(key));
+  };
+  if (!GetState().Instance) return warn("TRACKER_NOT_READY");
+  if (params.size() > kMostParams) return warn("TRACKER_TOO_MANY_PARAMS");
   TrackBFEvent(name, params);
 }
 
@@ -525,6 +529,9 @@ void BrightfoldHelper::OnTickBySecond() {
 }
 
 void BrightfoldHelper::Describe(kiln::Class<BrightfoldHelper>& c) {
+  c.Summary(
+      "The publisher's event tracker: the main app calls Init(appId, appKey) first, then anything may Track(name, "
+      "values)");
   c.Constant("BF_EVENT_DAMN_IT", BF_EVENT_DAMN_IT)
       .Constant("BF_EVENT_INSTALL", BF_EVENT_INSTALL)
       .Constant("BF_EVENT_DEVICEINFO", BF_EVENT_DEVICEINFO)

@@ -38,6 +38,7 @@ void SpriteRenderer::Submit(DrawQueue& queue, const DrawOrder& order) {
 }
 
 void SpriteRenderer::Describe(Class<SpriteRenderer>& c) {
+  c.Summary("Draws a sprite in the scene, 100 pixels to a unit");
   c.Base<Renderer>()
       .Field("sprite", &SpriteRenderer::sprite, kSaved | kScript)
       .Field("color", &SpriteRenderer::color, kSaved | kScript)

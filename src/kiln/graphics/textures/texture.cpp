@@ -378,6 +378,9 @@ Value Texture::As(const ClassInfo* wanted) {
 }
 
 void Texture::Describe(Class<Texture>& c) {
+  c.Summary(
+      "A picture: ResourcesManager.Load(Texture, path) gives one of a pack, Resources.Load(name, Texture) a built-in "
+      "one");
   c.Constructor([](int width, int height, TextureFormat format, bool hasMipmaps) {
      return std::make_shared<Texture>(width, height, format, hasMipmaps);
    })
