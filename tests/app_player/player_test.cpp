@@ -64,7 +64,7 @@ AssertionResult InOrder(const std::vector<std::string>& lines, const std::vector
 }
 
 class Player : public Test {
- protected:
+ public:
   static kiln::Path Sample() { return kiln::ShareFolder() + "/sample/AssetBundle"; }
 
   /// Starts the player on the test's data folder, with its output in files.
@@ -521,46 +521,60 @@ TEST_F(Player, TheDressedBearCheersTheRoundArrowUndressesItAndTheBackButtonLeave
   EXPECT_THAT(run.Failures(), ElementsAre(kLogSwitchNotice));
 }
 
-TEST_F(Player, TheShippedJellyGameSlicesFruitWobblesItsJellyAndRipplesItsPondOnEitherScreen) {
-  // Screen points, y up from the bottom, of what the child touches on each screen: the catalogue's jelly icon, a
-  // swipe across the melon, the resting jelly, the pond and the house that goes home.
-  struct Layout {
-    const CatalogueScreen& catalogue;
-    int swipe[4], jelly[2], pond[2], home[2];
-  };
-  const Layout layouts[] = {
-      {kWide, {170, 160, 400, 70}, {620, 290}, {1000, 120}, {60, 660}},
-      {kTall, {300, 1000, 540, 850}, {350, 560}, {330, 160}, {107, 1173}},
-  };
-  for (const Layout& screen : layouts) {
-    SCOPED_TRACE(screen.catalogue.size);
-    fs::remove_all(folder / "data");
-    // Past the daily gift, a tap on the jelly icon, and the game from there.
-    constexpr int kIn = kGiftGoneFrame;
-    TouchScript touches;
-    touches.Tap(kGiftTapFrame, {screen.catalogue.todaysGift.x, screen.catalogue.todaysGift.y});
-    touches.Tap(kGiftCloseFrame, {screen.catalogue.giftClose.x, screen.catalogue.giftClose.y});
-    touches.Tap(kIn, {screen.catalogue.jelly.x, screen.catalogue.jelly.y});
-    touches.Drag(kIn + 100, {{screen.swipe[0], screen.swipe[1]}, {screen.swipe[2], screen.swipe[3]}}, 10, 0);
-    touches.Tap(kIn + 160, {screen.jelly[0], screen.jelly[1]});
-    touches.Tap(kIn + 180, {screen.pond[0], screen.pond[1]});
-    touches.Drag(kIn + 210, {{screen.jelly[0], screen.jelly[1]}, {screen.jelly[0], screen.jelly[1] + 150}}, 10, 0);
-    touches.Tap(kIn + 440, {screen.home[0], screen.home[1]});
-    folder.Write("input.json", touches.Json());
+/// Screen points, y up from the bottom, of what the child touches in the jelly game on one screen: the catalogue's
+/// jelly icon, a swipe across the melon, the resting jelly, the pond and the house that goes home.
+struct JellyLayout {
+  const CatalogueScreen& catalogue;
+  int swipe[4], jelly[2], pond[2], home[2];
+};
 
-    const Outcome run = Play({"--headless", "--fixed-step", "--frames", std::to_string(kIn + 540), "--size",
-                              screen.catalogue.size, "--input", (folder / "input.json").string()});
-    ASSERT_EQ(run.exitCode, 0) << run.err;
-    EXPECT_THAT(run.Printed(),
-                IsSupersetOf({"jelly started", "the picnic is laid out", "the child slices the Melon",
-                              "the jelly giggles", "the pond ripples", "the jelly drops", "a new Melon grows"}));
-    const std::vector<std::string> printed = run.Printed();
-    const auto home = std::ranges::find(printed, "a new Melon grows");
-    EXPECT_NE(std::find(home, printed.end(), "main app sees the scene MainApp_MainScene"), printed.end())
-        << "the house goes back to the catalogue";
-    EXPECT_THAT(run.Failures(), ElementsAre(kLogSwitchNotice));
-    EXPECT_EQ(FilesOf(folder / "data/persistent/AssetBundle/jelly"), FilesOf(Sample() / "jelly")) << "it ships";
-  }
+constexpr JellyLayout kJellyWide{kWide, {170, 160, 400, 70}, {620, 290}, {1000, 120}, {60, 660}};
+constexpr JellyLayout kJellyTall{kTall, {300, 1000, 540, 850}, {350, 560}, {330, 160}, {107, 1173}};
+
+/// The shipped jelly game played by touches, past the daily gift and back to the catalogue. It plays on a screen of
+/// half the layout's size, at half its points: what the game does is the same at any size, and the frames cost a
+/// quarter.
+void PlayTheJellyGame(const JellyLayout& screen, test::TempFolder& folder) {
+  const auto half = [](int x, int y) { return TouchScript::Point{x / 2, y / 2}; };
+  int width = 0, height = 0;
+  ASSERT_EQ(std::sscanf(screen.catalogue.size, "%dx%d", &width, &height), 2);
+  constexpr int kIn = kGiftGoneFrame;
+  TouchScript touches;
+  touches.Tap(kGiftTapFrame, half(screen.catalogue.todaysGift.x, screen.catalogue.todaysGift.y));
+  touches.Tap(kGiftCloseFrame, half(screen.catalogue.giftClose.x, screen.catalogue.giftClose.y));
+  touches.Tap(kIn, half(screen.catalogue.jelly.x, screen.catalogue.jelly.y));
+  touches.Drag(kIn + 100, {half(screen.swipe[0], screen.swipe[1]), half(screen.swipe[2], screen.swipe[3])}, 10, 0);
+  touches.Tap(kIn + 160, half(screen.jelly[0], screen.jelly[1]));
+  touches.Tap(kIn + 180, half(screen.pond[0], screen.pond[1]));
+  touches.Drag(kIn + 210, {half(screen.jelly[0], screen.jelly[1]), half(screen.jelly[0], screen.jelly[1] + 150)}, 10,
+               0);
+  touches.Tap(kIn + 440, half(screen.home[0], screen.home[1]));
+  folder.Write("input.json", touches.Json());
+
+  const Outcome run = test::FinishPlayer(
+      test::LaunchPlayer(folder.Root(),
+                         {"--headless", "--fixed-step", "--frames", std::to_string(kIn + 540), "--size",
+                          fmt::format("{}x{}", width / 2, height / 2), "--input", (folder / "input.json").string()}),
+      folder.Root());
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_THAT(run.Printed(),
+              IsSupersetOf({"jelly started", "the picnic is laid out", "the child slices the Melon",
+                            "the jelly giggles", "the pond ripples", "the jelly drops", "a new Melon grows"}));
+  const std::vector<std::string> printed = run.Printed();
+  const auto home = std::ranges::find(printed, "a new Melon grows");
+  EXPECT_NE(std::find(home, printed.end(), "main app sees the scene MainApp_MainScene"), printed.end())
+      << "the house goes back to the catalogue";
+  EXPECT_THAT(run.Failures(), ElementsAre(kLogSwitchNotice));
+  EXPECT_EQ(Player::FilesOf(folder / "data/persistent/AssetBundle/jelly"), Player::FilesOf(Player::Sample() / "jelly"))
+      << "it ships";
+}
+
+TEST_F(Player, TheShippedJellyGameSlicesFruitWobblesItsJellyAndRipplesItsPondOnAWideScreen) {
+  PlayTheJellyGame(kJellyWide, folder);
+}
+
+TEST_F(Player, TheShippedJellyGameSlicesFruitWobblesItsJellyAndRipplesItsPondOnATallScreen) {
+  PlayTheJellyGame(kJellyTall, folder);
 }
 
 TEST_F(Player, SettingsLaidOverTheAssetTakeEffect) {
