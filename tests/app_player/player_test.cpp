@@ -40,10 +40,32 @@ constexpr CatalogueScreen kTall{"720x1280", {170, 810}, {610, 1060}, {120, 124},
 /// landed, and the catalogue once the panel has gone.
 constexpr int kGiftTapFrame = 110, kGiftCloseFrame = 400, kGiftGoneFrame = 640;
 
+/// The player plays on a screen this many times smaller than the one that a test names, and the touches and the looks
+/// at its pictures go to the same places of it: what the app does is the same at any size, and a frame costs a quarter.
+constexpr int kShrink = 2;
+
+/// A touch's JSON for the player's --input, at a point of the named screen.
+std::string Touch(int frame, const char* kind, int x, int y) {
+  return fmt::format(R"({{"frame": {}, "touch": "{}", "x": {}, "y": {}}})", frame, kind, x / kShrink, y / kShrink);
+}
+
 std::string Tap(int frame, Point at) {
-  return fmt::format(R"({{"frame": {0}, "touch": "down", "x": {2}, "y": {3}}}, )"
-                     R"({{"frame": {1}, "touch": "up", "x": {2}, "y": {3}}})",
-                     frame, frame + 1, at.x, at.y);
+  return Touch(frame, "down", at.x, at.y) + ", " + Touch(frame + 1, "up", at.x, at.y);
+}
+
+/// Starts the built player on `folder`'s data folder, on the screen that the arguments name (1280x720 when they name
+/// none) made kShrink times smaller.
+pid_t LaunchSmaller(const kiln::Path& folder, std::vector<std::string> arguments) {
+  auto size = std::ranges::find(arguments, "--size");
+  if (size == arguments.end()) {
+    arguments.insert(arguments.end(), {"--size", "1280x720"});
+    size = arguments.end() - 2;
+  }
+  int width = 0, height = 0;
+  if (size + 1 != arguments.end() && std::sscanf(size[1].c_str(), "%dx%d", &width, &height) == 2) {
+    size[1] = fmt::format("{}x{}", width / kShrink, height / kShrink);
+  }
+  return test::LaunchPlayer(folder, arguments);
 }
 
 /// Claims the first day's gift and closes the daily gift, by touches.
@@ -68,7 +90,7 @@ class Player : public Test {
   static kiln::Path Sample() { return kiln::ShareFolder() + "/sample/AssetBundle"; }
 
   /// Starts the player on the test's data folder, with its output in files.
-  pid_t Launch(const std::vector<std::string>& arguments) { return test::LaunchPlayer(folder.Root(), arguments); }
+  pid_t Launch(const std::vector<std::string>& arguments) { return LaunchSmaller(folder.Root(), arguments); }
 
   Outcome Finish(pid_t child) { return test::FinishPlayer(child, folder.Root()); }
 
@@ -166,14 +188,13 @@ TEST_F(Player, SigintAndSigtermEndItCleanlyAfterTheFrame) {
 
 TEST_F(Player, TheLastFrameIsSavedAndScriptedInputReachesTheApp) {
   // Once the daily gift is claimed, a tap on the paint icon plays the game at once; then the Android side asks the app
-  // to quit. The screen is half the wide one, and so are its points.
-  const auto half = [](Point at) { return Point{at.x / 2, at.y / 2}; };
+  // to quit. The picture is of the screen as the player drew it, kShrink times smaller than the wide one.
   const std::string quit =
       fmt::format(R"({{"frame": {}, "message": "Native_Callback", "text": "0#$#quit#$#16"}})", kGiftGoneFrame + 20);
-  folder.Write("input.json", "[" + Tap(kGiftTapFrame, half(kWide.todaysGift)) + ", " +
-                                 Tap(kGiftCloseFrame, half(kWide.giftClose)) + ", " +
-                                 Tap(kGiftGoneFrame, half(kWide.paint)) + ", " + quit + "]");
-  const Outcome run = Play({"--headless", "--fixed-step", "--size", "640x360", "--screenshot",
+  static_assert(kShrink == 2, "the picture's size below");
+  folder.Write("input.json",
+               "[" + ClaimTheDailyGift(kWide) + ", " + Tap(kGiftGoneFrame, kWide.paint) + ", " + quit + "]");
+  const Outcome run = Play({"--headless", "--fixed-step", "--size", kWide.size, "--screenshot",
                             (folder / "shot.png").string(), "--input", (folder / "input.json").string()});
   ASSERT_EQ(run.exitCode, 0) << run.err;
   EXPECT_THAT(run.Printed(), IsSupersetOf({"the catalogue is up", "paint started"}));
@@ -250,13 +271,13 @@ TEST_F(Player, ATapOnTheDownloadedGameFetchesItFromTheServerAndTheChildDressesTh
   // the floor. Screen y counts up from the bottom of the 1280x720 window, at 100 pixels a world unit.
   std::string input = "[" + ClaimTheDailyGift(kWide) + ", " + Tap(kGiftGoneFrame, kWide.dress);
   const auto drag = [&input](int frame, int fromX, int fromY, int toX, int toY) {
-    input += fmt::format(R"(, {{"frame": {}, "touch": "down", "x": {}, "y": {}}})", frame, fromX, fromY);
+    input += ", " + Touch(frame, "down", fromX, fromY);
     for (int step = 1; step <= 20; ++step) {
       const int along = std::min(step, 10);
-      input += fmt::format(R"(, {{"frame": {}, "touch": "move", "x": {}, "y": {}}})", frame + step,
-                           fromX + (toX - fromX) * along / 10, fromY + (toY - fromY) * along / 10);
+      input +=
+          ", " + Touch(frame + step, "move", fromX + (toX - fromX) * along / 10, fromY + (toY - fromY) * along / 10);
     }
-    input += fmt::format(R"(, {{"frame": {}, "touch": "up", "x": {}, "y": {}}})", frame + 21, toX, toY);
+    input += ", " + Touch(frame + 21, "up", toX, toY);
   };
   constexpr int kWardrobeOpen = kGiftGoneFrame + 580;
   drag(kWardrobeOpen, 140, 525, 640, 590);        // the party hat onto the head
@@ -334,10 +355,7 @@ class TouchScript {
   std::string Json() const { return "[" + kiln::Join(events_, ", ") + "]"; }
 
  private:
-  void Add(int frame, const char* touch, Point at) {
-    events_.push_back(
-        fmt::format(R"({{"frame": {}, "touch": "{}", "x": {}, "y": {}}})", frame, touch, at.first, at.second));
-  }
+  void Add(int frame, const char* touch, Point at) { events_.push_back(Touch(frame, touch, at.first, at.second)); }
 
   std::vector<std::string> events_;
 };
@@ -385,7 +403,7 @@ TEST_F(Player, TheDailyGiftsSparklesAndConfettiShowOverTheCatalogue) {
   const struct {
     int frame;
     std::function<bool(kiln::Color32)> isParticle;
-    int least;
+    int least;  ///< On a screen of the named size; the player's, kShrink times smaller, has a square of that fewer.
     const char* what;
   } kMoments[] = {{kGiftTapFrame - 10, near(kConfettiBlue), 0, "no confetti before the close"},
                   {kGiftTapFrame + 18, sparkle, 200, "the flying gift's sparkles"},
@@ -403,7 +421,7 @@ TEST_F(Player, TheDailyGiftsSparklesAndConfettiShowOverTheCatalogue) {
       if (moment.least == 0)
         EXPECT_EQ(found, 0);
       else
-        EXPECT_GE(found, moment.least);
+        EXPECT_GE(found, moment.least / (kShrink * kShrink));
     }
   }
 }
@@ -451,7 +469,7 @@ TEST_F(Player, TheChildColoursAPageFillsItsShapesScratchesTheCardAndGoesBack) {
   ASSERT_EQ(shown.exitCode, 0) << shown.err;
   const kiln::Pixels shot = kiln::Pixels::Decode(kiln::ReadFile(folder / "shot.png"));
   const auto at = [&shot](TouchScript::Point point) {
-    const kiln::Color32 pixel = shot.At(point.first, point.second);
+    const kiln::Color32 pixel = shot.At(point.first / kShrink, point.second / kShrink);
     return std::vector<int>{pixel.r, pixel.g, pixel.b};
   };
   EXPECT_EQ(at(kUpperRightWing), (std::vector<int>{0x52, 0xB4, 0xF7})) << "the wing is filled in blue";
@@ -531,30 +549,24 @@ struct JellyLayout {
 constexpr JellyLayout kJellyWide{kWide, {170, 160, 400, 70}, {620, 290}, {1000, 120}, {60, 660}};
 constexpr JellyLayout kJellyTall{kTall, {300, 1000, 540, 850}, {350, 560}, {330, 160}, {107, 1173}};
 
-/// The shipped jelly game played by touches, past the daily gift and back to the catalogue. It plays on a screen of
-/// half the layout's size, at half its points: what the game does is the same at any size, and the frames cost a
-/// quarter.
+/// The shipped jelly game played by touches, past the daily gift and back to the catalogue.
 void PlayTheJellyGame(const JellyLayout& screen, test::TempFolder& folder) {
-  const auto half = [](int x, int y) { return TouchScript::Point{x / 2, y / 2}; };
-  int width = 0, height = 0;
-  ASSERT_EQ(std::sscanf(screen.catalogue.size, "%dx%d", &width, &height), 2);
+  const auto at = [](int x, int y) { return TouchScript::Point{x, y}; };
   constexpr int kIn = kGiftGoneFrame;
   TouchScript touches;
-  touches.Tap(kGiftTapFrame, half(screen.catalogue.todaysGift.x, screen.catalogue.todaysGift.y));
-  touches.Tap(kGiftCloseFrame, half(screen.catalogue.giftClose.x, screen.catalogue.giftClose.y));
-  touches.Tap(kIn, half(screen.catalogue.jelly.x, screen.catalogue.jelly.y));
-  touches.Drag(kIn + 100, {half(screen.swipe[0], screen.swipe[1]), half(screen.swipe[2], screen.swipe[3])}, 10, 0);
-  touches.Tap(kIn + 160, half(screen.jelly[0], screen.jelly[1]));
-  touches.Tap(kIn + 180, half(screen.pond[0], screen.pond[1]));
-  touches.Drag(kIn + 210, {half(screen.jelly[0], screen.jelly[1]), half(screen.jelly[0], screen.jelly[1] + 150)}, 10,
-               0);
-  touches.Tap(kIn + 440, half(screen.home[0], screen.home[1]));
+  touches.Tap(kGiftTapFrame, at(screen.catalogue.todaysGift.x, screen.catalogue.todaysGift.y));
+  touches.Tap(kGiftCloseFrame, at(screen.catalogue.giftClose.x, screen.catalogue.giftClose.y));
+  touches.Tap(kIn, at(screen.catalogue.jelly.x, screen.catalogue.jelly.y));
+  touches.Drag(kIn + 100, {at(screen.swipe[0], screen.swipe[1]), at(screen.swipe[2], screen.swipe[3])}, 10, 0);
+  touches.Tap(kIn + 160, at(screen.jelly[0], screen.jelly[1]));
+  touches.Tap(kIn + 180, at(screen.pond[0], screen.pond[1]));
+  touches.Drag(kIn + 210, {at(screen.jelly[0], screen.jelly[1]), at(screen.jelly[0], screen.jelly[1] + 150)}, 10, 0);
+  touches.Tap(kIn + 440, at(screen.home[0], screen.home[1]));
   folder.Write("input.json", touches.Json());
 
   const Outcome run = test::FinishPlayer(
-      test::LaunchPlayer(folder.Root(),
-                         {"--headless", "--fixed-step", "--frames", std::to_string(kIn + 540), "--size",
-                          fmt::format("{}x{}", width / 2, height / 2), "--input", (folder / "input.json").string()}),
+      LaunchSmaller(folder.Root(), {"--headless", "--fixed-step", "--frames", std::to_string(kIn + 540), "--size",
+                                    screen.catalogue.size, "--input", (folder / "input.json").string()}),
       folder.Root());
   ASSERT_EQ(run.exitCode, 0) << run.err;
   EXPECT_THAT(run.Printed(),
