@@ -623,7 +623,8 @@ TEST_F(Player, ABadOptionOrFileGivesOneClearLineAndExitCodeTwo) {
   };
   for (const auto& [arguments, named] : cases) {
     SCOPED_TRACE(kiln::Join(arguments, " "));
-    const Outcome run = Play(arguments);
+    // As given: the player is to refuse them, and draws nothing.
+    const Outcome run = Finish(test::LaunchPlayer(folder.Root(), arguments));
     EXPECT_EQ(run.exitCode, 2);
     EXPECT_THAT(run.err, StartsWith("plumwick: "));
     EXPECT_THAT(run.err, HasSubstr(named));
