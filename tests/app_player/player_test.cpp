@@ -41,7 +41,8 @@ constexpr CatalogueScreen kTall{"720x1280", {170, 810}, {610, 1060}, {120, 124},
 constexpr int kGiftTapFrame = 110, kGiftCloseFrame = 400, kGiftGoneFrame = 640;
 
 /// The player plays on a screen this many times smaller than the one that a test names, and the touches and the looks
-/// at its pictures go to the same places of it: what the app does is the same at any size, and a frame costs a quarter.
+/// at its pictures go to the same places of it: what the app does is the same at any size, and a frame costs about a
+/// third.
 constexpr int kShrink = 2;
 
 /// A touch's JSON for the player's --input, at a point of the named screen.

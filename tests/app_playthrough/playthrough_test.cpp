@@ -32,7 +32,7 @@ struct Point {
 };
 
 /// The program plays on a screen this many times smaller than the one the points are given for, and touches and
-/// looks at the same places of it: what the app does is the same at any size, and a frame costs a quarter.
+/// looks at the same places of it: what the app does is the same at any size, and a frame costs about a third.
 constexpr int kShrink = 2;
 
 constexpr Point kPaintIcon{320, 400};

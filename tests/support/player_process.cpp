@@ -4,7 +4,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-
 #include "kiln/object/engine.h"
 
 namespace test {
