@@ -168,18 +168,14 @@ TEST_F(Player, SigintAndSigtermEndItCleanlyAfterTheFrame) {
     fs::remove_all(folder / "data");
     fs::remove(folder / "out");
     const pid_t player = Launch({"--headless", "--fixed-step"});
-    const auto isUp = [&] {
-      return kiln::Contains(kiln::TryReadFile(folder / "out").value_or(""), "the catalogue is up");
-    };
-    for (auto waited = 0ms; !isUp() && waited < 60s; waited += 50ms) std::this_thread::sleep_for(50ms);
-    ASSERT_TRUE(isUp());
+    // The scripts print a line only once the catalogue is up; a player that never gets there, or that goes on after
+    // the signal, runs into the test's own time limit.
+    ASSERT_TRUE(test::AwaitPlayerLine(player, folder.Root(), "LUA: the catalogue is up")) << "it ended before";
     kill(player, signal);
     int status = 0;
-    auto waited = 0ms;
-    for (; waitpid(player, &status, WNOHANG) == 0 && waited < 10s; waited += 20ms) std::this_thread::sleep_for(20ms);
-    if (waited >= 10s) kill(player, SIGKILL);
-    const Outcome run = Finish(player);
-    ASSERT_LT(waited, 10s) << "it went on";
+    waitpid(player, &status, 0);
+    const Outcome run = {WIFEXITED(status) ? WEXITSTATUS(status) : -1, kiln::TryReadFile(folder / "out").value_or(""),
+                         kiln::TryReadFile(folder / "err").value_or("")};
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);
     EXPECT_THAT(run.Printed(), Contains("main app quits"));
@@ -222,45 +218,50 @@ TEST_F(Player, WithoutAServerATapOnTheDownloadedGameSaysSoKindlyAndLogsNoError) 
   }
 }
 
-TEST_F(Player, TheCatalogueGivesTheDailyGiftOnceADayAndOpensTheSettingsAndTheMoreGamesEntryByTouches) {
-  struct Case {
-    const CatalogueScreen& screen;
-    const char* language;
-  };
-  for (const Case& c : {Case{kWide, "english"}, Case{kTall, "chinese"}}) {
-    SCOPED_TRACE(fmt::format("{} in {}", c.screen.size, c.language));
-    fs::remove_all(folder / "data");
-    folder.Write("device.json", fmt::format(R"({{"replies": {{"1402": "{}"}}}})", c.language));
-    // Past the daily gift, its button again, once the notice that it says has gone the settings and their close, and
-    // the more-games entry.
-    constexpr int kBonusAgain = kGiftGoneFrame + 20, kSettings = kBonusAgain + 220, kMoreGames = kSettings + 160;
-    folder.Write("input.json", "[" + ClaimTheDailyGift(c.screen) + ", " + Tap(kBonusAgain, c.screen.bonus) + ", " +
-                                   Tap(kSettings, c.screen.settings) + ", " +
-                                   Tap(kSettings + 80, c.screen.settingsClose) + ", " +
-                                   Tap(kMoreGames, c.screen.moreGames) + "]");
-    const std::vector<std::string> options = {"--headless",  "--fixed-step", "--size",
-                                              c.screen.size, "--device",     (folder / "device.json").string()};
-    std::vector<std::string> first = options;
-    first.insert(first.end(),
-                 {"--frames", std::to_string(kMoreGames + 40), "--input", (folder / "input.json").string()});
-    const Outcome run = Play(first);
-    ASSERT_EQ(run.exitCode, 0) << run.err;
-    EXPECT_TRUE(
-        InOrder(run.Printed(), {"the child has 0 coins", "the catalogue is up", "the catalogue opens the daily gift",
-                                "the child has 10 coins", "the daily gift is closed",
-                                "the catalogue says that today's gift is taken", "the catalogue opens the settings"}));
-    EXPECT_THAT(run.out, HasSubstr("ACTION 25 "));
-    EXPECT_THAT(run.Failures(), ElementsAre(kLogSwitchNotice));
+/// From an empty data folder: the daily gift, its button again, the settings and the more-games entry, by touches;
+/// then the same day's next start.
+void GiveTheDailyGiftOnceADay(Player& test, const CatalogueScreen& screen, const char* language) {
+  fs::remove_all(test.folder / "data");
+  test.folder.Write("device.json", fmt::format(R"({{"replies": {{"1402": "{}"}}}})", language));
+  // Past the daily gift, its button again, once the notice that it says has gone the settings and their close, and
+  // the more-games entry.
+  constexpr int kBonusAgain = kGiftGoneFrame + 20, kSettings = kBonusAgain + 220, kMoreGames = kSettings + 160;
+  test.folder.Write("input.json", "[" + ClaimTheDailyGift(screen) + ", " + Tap(kBonusAgain, screen.bonus) + ", " +
+                                      Tap(kSettings, screen.settings) + ", " +
+                                      Tap(kSettings + 80, screen.settingsClose) + ", " +
+                                      Tap(kMoreGames, screen.moreGames) + "]");
+  const std::vector<std::string> options = {"--headless", "--fixed-step", "--size",
+                                            screen.size,  "--device",     (test.folder / "device.json").string()};
+  std::vector<std::string> first = options;
+  first.insert(first.end(),
+               {"--frames", std::to_string(kMoreGames + 40), "--input", (test.folder / "input.json").string()});
+  const Outcome run = test.Play(first);
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_TRUE(
+      InOrder(run.Printed(), {"the child has 0 coins", "the catalogue is up", "the catalogue opens the daily gift",
+                              "the child has 10 coins", "the daily gift is closed",
+                              "the catalogue says that today's gift is taken", "the catalogue opens the settings"}));
+  EXPECT_THAT(run.out, HasSubstr("ACTION 25 "));
+  EXPECT_THAT(run.Failures(), ElementsAre(kLogSwitchNotice));
 
-    // The same day, the catalogue keeps the coins and leaves the taken gift closed.
-    std::vector<std::string> again = options;
-    again.insert(again.end(), {"--frames", "60"});
-    const Outcome next = Play(again);
-    ASSERT_EQ(next.exitCode, 0) << next.err;
-    EXPECT_THAT(next.Printed(), Contains("the child has 10 coins"));
-    EXPECT_THAT(next.Printed(), Not(Contains("the catalogue opens the daily gift")));
-    EXPECT_THAT(next.Failures(), ElementsAre(kLogSwitchNotice));
-  }
+  // The same day, the catalogue keeps the coins and leaves the taken gift closed.
+  std::vector<std::string> again = options;
+  again.insert(again.end(), {"--frames", "60"});
+  const Outcome next = test.Play(again);
+  ASSERT_EQ(next.exitCode, 0) << next.err;
+  EXPECT_THAT(next.Printed(), Contains("the child has 10 coins"));
+  EXPECT_THAT(next.Printed(), Not(Contains("the catalogue opens the daily gift")));
+  EXPECT_THAT(next.Failures(), ElementsAre(kLogSwitchNotice));
+}
+
+TEST_F(Player,
+       TheCatalogueGivesTheDailyGiftOnceADayAndOpensTheSettingsAndTheMoreGamesEntryByTouchesOnAWideScreenInEnglish) {
+  GiveTheDailyGiftOnceADay(*this, kWide, "english");
+}
+
+TEST_F(Player,
+       TheCatalogueGivesTheDailyGiftOnceADayAndOpensTheSettingsAndTheMoreGamesEntryByTouchesOnATallScreenInChinese) {
+  GiveTheDailyGiftOnceADay(*this, kTall, "chinese");
 }
 
 TEST_F(Player, ATapOnTheDownloadedGameFetchesItFromTheServerAndTheChildDressesTheBear) {
