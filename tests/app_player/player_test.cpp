@@ -351,7 +351,7 @@ class TouchScript {
 
   /// The screen takes a new size, as a resized window or a turned device gives it.
   void Resize(int frame, int width, int height) {
-    events_.push_back(fmt::format(R"({{"frame": {}, "size": [{}, {}]}})", frame, width, height));
+    events_.push_back(fmt::format(R"({{"frame": {}, "size": [{}, {}]}})", frame, width / kShrink, height / kShrink));
   }
 
   std::string Json() const { return "[" + kiln::Join(events_, ", ") + "]"; }
