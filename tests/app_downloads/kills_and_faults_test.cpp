@@ -257,6 +257,7 @@ class Downloads : public Test {
             "--data",     Data().string(),
             "--settings", (folder_ / (isOnline ? "online.json" : "offline.json")).string(),
             "--headless", "--fixed-step",
+            "--size",     "320x180",  // nothing here looks at the screen, and a small one costs little to draw
             "--frames",   std::to_string(kFrames)};
   }
 

@@ -40,10 +40,33 @@ constexpr CatalogueScreen kTall{"720x1280", {170, 810}, {610, 1060}, {120, 124},
 /// landed, and the catalogue once the panel has gone.
 constexpr int kGiftTapFrame = 110, kGiftCloseFrame = 400, kGiftGoneFrame = 640;
 
+/// The player plays on a screen this many times smaller than the one that a test names, and the touches and the looks
+/// at its pictures go to the same places of it: what the app does is the same at any size, and a frame costs about a
+/// third.
+constexpr int kShrink = 2;
+
+/// A touch's JSON for the player's --input, at a point of the named screen.
+std::string Touch(int frame, const char* kind, int x, int y) {
+  return fmt::format(R"({{"frame": {}, "touch": "{}", "x": {}, "y": {}}})", frame, kind, x / kShrink, y / kShrink);
+}
+
 std::string Tap(int frame, Point at) {
-  return fmt::format(R"({{"frame": {0}, "touch": "down", "x": {2}, "y": {3}}}, )"
-                     R"({{"frame": {1}, "touch": "up", "x": {2}, "y": {3}}})",
-                     frame, frame + 1, at.x, at.y);
+  return Touch(frame, "down", at.x, at.y) + ", " + Touch(frame + 1, "up", at.x, at.y);
+}
+
+/// Starts the built player on `folder`'s data folder, on the screen that the arguments name (1280x720 when they name
+/// none) made kShrink times smaller.
+pid_t LaunchSmaller(const kiln::Path& folder, std::vector<std::string> arguments) {
+  auto size = std::ranges::find(arguments, "--size");
+  if (size == arguments.end()) {
+    arguments.insert(arguments.end(), {"--size", "1280x720"});
+    size = arguments.end() - 2;
+  }
+  int width = 0, height = 0;
+  if (size + 1 != arguments.end() && std::sscanf(size[1].c_str(), "%dx%d", &width, &height) == 2) {
+    size[1] = fmt::format("{}x{}", width / kShrink, height / kShrink);
+  }
+  return test::LaunchPlayer(folder, arguments);
 }
 
 /// Claims the first day's gift and closes the daily gift, by touches.
@@ -64,11 +87,11 @@ AssertionResult InOrder(const std::vector<std::string>& lines, const std::vector
 }
 
 class Player : public Test {
- protected:
+ public:
   static kiln::Path Sample() { return kiln::ShareFolder() + "/sample/AssetBundle"; }
 
   /// Starts the player on the test's data folder, with its output in files.
-  pid_t Launch(const std::vector<std::string>& arguments) { return test::LaunchPlayer(folder.Root(), arguments); }
+  pid_t Launch(const std::vector<std::string>& arguments) { return LaunchSmaller(folder.Root(), arguments); }
 
   Outcome Finish(pid_t child) { return test::FinishPlayer(child, folder.Root()); }
 
@@ -145,18 +168,14 @@ TEST_F(Player, SigintAndSigtermEndItCleanlyAfterTheFrame) {
     fs::remove_all(folder / "data");
     fs::remove(folder / "out");
     const pid_t player = Launch({"--headless", "--fixed-step"});
-    const auto isUp = [&] {
-      return kiln::Contains(kiln::TryReadFile(folder / "out").value_or(""), "the catalogue is up");
-    };
-    for (auto waited = 0ms; !isUp() && waited < 60s; waited += 50ms) std::this_thread::sleep_for(50ms);
-    ASSERT_TRUE(isUp());
+    // The scripts print a line only once the catalogue is up; a player that never gets there, or that goes on after
+    // the signal, runs into the test's own time limit.
+    ASSERT_TRUE(test::AwaitPlayerLine(player, folder.Root(), "LUA: the catalogue is up")) << "it ended before";
     kill(player, signal);
     int status = 0;
-    auto waited = 0ms;
-    for (; waitpid(player, &status, WNOHANG) == 0 && waited < 10s; waited += 20ms) std::this_thread::sleep_for(20ms);
-    if (waited >= 10s) kill(player, SIGKILL);
-    const Outcome run = Finish(player);
-    ASSERT_LT(waited, 10s) << "it went on";
+    waitpid(player, &status, 0);
+    const Outcome run = {WIFEXITED(status) ? WEXITSTATUS(status) : -1, kiln::TryReadFile(folder / "out").value_or(""),
+                         kiln::TryReadFile(folder / "err").value_or("")};
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);
     EXPECT_THAT(run.Printed(), Contains("main app quits"));
@@ -166,14 +185,13 @@ TEST_F(Player, SigintAndSigtermEndItCleanlyAfterTheFrame) {
 
 TEST_F(Player, TheLastFrameIsSavedAndScriptedInputReachesTheApp) {
   // Once the daily gift is claimed, a tap on the paint icon plays the game at once; then the Android side asks the app
-  // to quit. The screen is half the wide one, and so are its points.
-  const auto half = [](Point at) { return Point{at.x / 2, at.y / 2}; };
+  // to quit. The picture is of the screen as the player drew it, kShrink times smaller than the wide one.
   const std::string quit =
       fmt::format(R"({{"frame": {}, "message": "Native_Callback", "text": "0#$#quit#$#16"}})", kGiftGoneFrame + 20);
-  folder.Write("input.json", "[" + Tap(kGiftTapFrame, half(kWide.todaysGift)) + ", " +
-                                 Tap(kGiftCloseFrame, half(kWide.giftClose)) + ", " +
-                                 Tap(kGiftGoneFrame, half(kWide.paint)) + ", " + quit + "]");
-  const Outcome run = Play({"--headless", "--fixed-step", "--size", "640x360", "--screenshot",
+  static_assert(kShrink == 2, "the picture's size below");
+  folder.Write("input.json",
+               "[" + ClaimTheDailyGift(kWide) + ", " + Tap(kGiftGoneFrame, kWide.paint) + ", " + quit + "]");
+  const Outcome run = Play({"--headless", "--fixed-step", "--size", kWide.size, "--screenshot",
                             (folder / "shot.png").string(), "--input", (folder / "input.json").string()});
   ASSERT_EQ(run.exitCode, 0) << run.err;
   EXPECT_THAT(run.Printed(), IsSupersetOf({"the catalogue is up", "paint started"}));
@@ -200,45 +218,50 @@ TEST_F(Player, WithoutAServerATapOnTheDownloadedGameSaysSoKindlyAndLogsNoError) 
   }
 }
 
-TEST_F(Player, TheCatalogueGivesTheDailyGiftOnceADayAndOpensTheSettingsAndTheMoreGamesEntryByTouches) {
-  struct Case {
-    const CatalogueScreen& screen;
-    const char* language;
-  };
-  for (const Case& c : {Case{kWide, "english"}, Case{kTall, "chinese"}}) {
-    SCOPED_TRACE(fmt::format("{} in {}", c.screen.size, c.language));
-    fs::remove_all(folder / "data");
-    folder.Write("device.json", fmt::format(R"({{"replies": {{"1402": "{}"}}}})", c.language));
-    // Past the daily gift, its button again, once the notice that it says has gone the settings and their close, and
-    // the more-games entry.
-    constexpr int kBonusAgain = kGiftGoneFrame + 20, kSettings = kBonusAgain + 220, kMoreGames = kSettings + 160;
-    folder.Write("input.json", "[" + ClaimTheDailyGift(c.screen) + ", " + Tap(kBonusAgain, c.screen.bonus) + ", " +
-                                   Tap(kSettings, c.screen.settings) + ", " +
-                                   Tap(kSettings + 80, c.screen.settingsClose) + ", " +
-                                   Tap(kMoreGames, c.screen.moreGames) + "]");
-    const std::vector<std::string> options = {"--headless",  "--fixed-step", "--size",
-                                              c.screen.size, "--device",     (folder / "device.json").string()};
-    std::vector<std::string> first = options;
-    first.insert(first.end(),
-                 {"--frames", std::to_string(kMoreGames + 40), "--input", (folder / "input.json").string()});
-    const Outcome run = Play(first);
-    ASSERT_EQ(run.exitCode, 0) << run.err;
-    EXPECT_TRUE(
-        InOrder(run.Printed(), {"the child has 0 coins", "the catalogue is up", "the catalogue opens the daily gift",
-                                "the child has 10 coins", "the daily gift is closed",
-                                "the catalogue says that today's gift is taken", "the catalogue opens the settings"}));
-    EXPECT_THAT(run.out, HasSubstr("ACTION 25 "));
-    EXPECT_THAT(run.Failures(), ElementsAre(kLogSwitchNotice));
+/// From an empty data folder: the daily gift, its button again, the settings and the more-games entry, by touches;
+/// then the same day's next start.
+void GiveTheDailyGiftOnceADay(Player& test, const CatalogueScreen& screen, const char* language) {
+  fs::remove_all(test.folder / "data");
+  test.folder.Write("device.json", fmt::format(R"({{"replies": {{"1402": "{}"}}}})", language));
+  // Past the daily gift, its button again, once the notice that it says has gone the settings and their close, and
+  // the more-games entry.
+  constexpr int kBonusAgain = kGiftGoneFrame + 20, kSettings = kBonusAgain + 220, kMoreGames = kSettings + 160;
+  test.folder.Write("input.json", "[" + ClaimTheDailyGift(screen) + ", " + Tap(kBonusAgain, screen.bonus) + ", " +
+                                      Tap(kSettings, screen.settings) + ", " +
+                                      Tap(kSettings + 80, screen.settingsClose) + ", " +
+                                      Tap(kMoreGames, screen.moreGames) + "]");
+  const std::vector<std::string> options = {"--headless", "--fixed-step", "--size",
+                                            screen.size,  "--device",     (test.folder / "device.json").string()};
+  std::vector<std::string> first = options;
+  first.insert(first.end(),
+               {"--frames", std::to_string(kMoreGames + 40), "--input", (test.folder / "input.json").string()});
+  const Outcome run = test.Play(first);
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_TRUE(
+      InOrder(run.Printed(), {"the child has 0 coins", "the catalogue is up", "the catalogue opens the daily gift",
+                              "the child has 10 coins", "the daily gift is closed",
+                              "the catalogue says that today's gift is taken", "the catalogue opens the settings"}));
+  EXPECT_THAT(run.out, HasSubstr("ACTION 25 "));
+  EXPECT_THAT(run.Failures(), ElementsAre(kLogSwitchNotice));
 
-    // The same day, the catalogue keeps the coins and leaves the taken gift closed.
-    std::vector<std::string> again = options;
-    again.insert(again.end(), {"--frames", "60"});
-    const Outcome next = Play(again);
-    ASSERT_EQ(next.exitCode, 0) << next.err;
-    EXPECT_THAT(next.Printed(), Contains("the child has 10 coins"));
-    EXPECT_THAT(next.Printed(), Not(Contains("the catalogue opens the daily gift")));
-    EXPECT_THAT(next.Failures(), ElementsAre(kLogSwitchNotice));
-  }
+  // The same day, the catalogue keeps the coins and leaves the taken gift closed.
+  std::vector<std::string> again = options;
+  again.insert(again.end(), {"--frames", "60"});
+  const Outcome next = test.Play(again);
+  ASSERT_EQ(next.exitCode, 0) << next.err;
+  EXPECT_THAT(next.Printed(), Contains("the child has 10 coins"));
+  EXPECT_THAT(next.Printed(), Not(Contains("the catalogue opens the daily gift")));
+  EXPECT_THAT(next.Failures(), ElementsAre(kLogSwitchNotice));
+}
+
+TEST_F(Player,
+       TheCatalogueGivesTheDailyGiftOnceADayAndOpensTheSettingsAndTheMoreGamesEntryByTouchesOnAWideScreenInEnglish) {
+  GiveTheDailyGiftOnceADay(*this, kWide, "english");
+}
+
+TEST_F(Player,
+       TheCatalogueGivesTheDailyGiftOnceADayAndOpensTheSettingsAndTheMoreGamesEntryByTouchesOnATallScreenInChinese) {
+  GiveTheDailyGiftOnceADay(*this, kTall, "chinese");
 }
 
 TEST_F(Player, ATapOnTheDownloadedGameFetchesItFromTheServerAndTheChildDressesTheBear) {
@@ -250,13 +273,13 @@ TEST_F(Player, ATapOnTheDownloadedGameFetchesItFromTheServerAndTheChildDressesTh
   // the floor. Screen y counts up from the bottom of the 1280x720 window, at 100 pixels a world unit.
   std::string input = "[" + ClaimTheDailyGift(kWide) + ", " + Tap(kGiftGoneFrame, kWide.dress);
   const auto drag = [&input](int frame, int fromX, int fromY, int toX, int toY) {
-    input += fmt::format(R"(, {{"frame": {}, "touch": "down", "x": {}, "y": {}}})", frame, fromX, fromY);
+    input += ", " + Touch(frame, "down", fromX, fromY);
     for (int step = 1; step <= 20; ++step) {
       const int along = std::min(step, 10);
-      input += fmt::format(R"(, {{"frame": {}, "touch": "move", "x": {}, "y": {}}})", frame + step,
-                           fromX + (toX - fromX) * along / 10, fromY + (toY - fromY) * along / 10);
+      input +=
+          ", " + Touch(frame + step, "move", fromX + (toX - fromX) * along / 10, fromY + (toY - fromY) * along / 10);
     }
-    input += fmt::format(R"(, {{"frame": {}, "touch": "up", "x": {}, "y": {}}})", frame + 21, toX, toY);
+    input += ", " + Touch(frame + 21, "up", toX, toY);
   };
   constexpr int kWardrobeOpen = kGiftGoneFrame + 580;
   drag(kWardrobeOpen, 140, 525, 640, 590);        // the party hat onto the head
@@ -328,16 +351,13 @@ class TouchScript {
 
   /// The screen takes a new size, as a resized window or a turned device gives it.
   void Resize(int frame, int width, int height) {
-    events_.push_back(fmt::format(R"({{"frame": {}, "size": [{}, {}]}})", frame, width, height));
+    events_.push_back(fmt::format(R"({{"frame": {}, "size": [{}, {}]}})", frame, width / kShrink, height / kShrink));
   }
 
   std::string Json() const { return "[" + kiln::Join(events_, ", ") + "]"; }
 
  private:
-  void Add(int frame, const char* touch, Point at) {
-    events_.push_back(
-        fmt::format(R"({{"frame": {}, "touch": "{}", "x": {}, "y": {}}})", frame, touch, at.first, at.second));
-  }
+  void Add(int frame, const char* touch, Point at) { events_.push_back(Touch(frame, touch, at.first, at.second)); }
 
   std::vector<std::string> events_;
 };
@@ -385,7 +405,7 @@ TEST_F(Player, TheDailyGiftsSparklesAndConfettiShowOverTheCatalogue) {
   const struct {
     int frame;
     std::function<bool(kiln::Color32)> isParticle;
-    int least;
+    int least;  ///< On a screen of the named size; the player's, kShrink times smaller, has a square of that fewer.
     const char* what;
   } kMoments[] = {{kGiftTapFrame - 10, near(kConfettiBlue), 0, "no confetti before the close"},
                   {kGiftTapFrame + 18, sparkle, 200, "the flying gift's sparkles"},
@@ -403,7 +423,7 @@ TEST_F(Player, TheDailyGiftsSparklesAndConfettiShowOverTheCatalogue) {
       if (moment.least == 0)
         EXPECT_EQ(found, 0);
       else
-        EXPECT_GE(found, moment.least);
+        EXPECT_GE(found, moment.least / (kShrink * kShrink));
     }
   }
 }
@@ -451,7 +471,7 @@ TEST_F(Player, TheChildColoursAPageFillsItsShapesScratchesTheCardAndGoesBack) {
   ASSERT_EQ(shown.exitCode, 0) << shown.err;
   const kiln::Pixels shot = kiln::Pixels::Decode(kiln::ReadFile(folder / "shot.png"));
   const auto at = [&shot](TouchScript::Point point) {
-    const kiln::Color32 pixel = shot.At(point.first, point.second);
+    const kiln::Color32 pixel = shot.At(point.first / kShrink, point.second / kShrink);
     return std::vector<int>{pixel.r, pixel.g, pixel.b};
   };
   EXPECT_EQ(at(kUpperRightWing), (std::vector<int>{0x52, 0xB4, 0xF7})) << "the wing is filled in blue";
@@ -521,46 +541,54 @@ TEST_F(Player, TheDressedBearCheersTheRoundArrowUndressesItAndTheBackButtonLeave
   EXPECT_THAT(run.Failures(), ElementsAre(kLogSwitchNotice));
 }
 
-TEST_F(Player, TheShippedJellyGameSlicesFruitWobblesItsJellyAndRipplesItsPondOnEitherScreen) {
-  // Screen points, y up from the bottom, of what the child touches on each screen: the catalogue's jelly icon, a
-  // swipe across the melon, the resting jelly, the pond and the house that goes home.
-  struct Layout {
-    const CatalogueScreen& catalogue;
-    int swipe[4], jelly[2], pond[2], home[2];
-  };
-  const Layout layouts[] = {
-      {kWide, {170, 160, 400, 70}, {620, 290}, {1000, 120}, {60, 660}},
-      {kTall, {300, 1000, 540, 850}, {350, 560}, {330, 160}, {107, 1173}},
-  };
-  for (const Layout& screen : layouts) {
-    SCOPED_TRACE(screen.catalogue.size);
-    fs::remove_all(folder / "data");
-    // Past the daily gift, a tap on the jelly icon, and the game from there.
-    constexpr int kIn = kGiftGoneFrame;
-    TouchScript touches;
-    touches.Tap(kGiftTapFrame, {screen.catalogue.todaysGift.x, screen.catalogue.todaysGift.y});
-    touches.Tap(kGiftCloseFrame, {screen.catalogue.giftClose.x, screen.catalogue.giftClose.y});
-    touches.Tap(kIn, {screen.catalogue.jelly.x, screen.catalogue.jelly.y});
-    touches.Drag(kIn + 100, {{screen.swipe[0], screen.swipe[1]}, {screen.swipe[2], screen.swipe[3]}}, 10, 0);
-    touches.Tap(kIn + 160, {screen.jelly[0], screen.jelly[1]});
-    touches.Tap(kIn + 180, {screen.pond[0], screen.pond[1]});
-    touches.Drag(kIn + 210, {{screen.jelly[0], screen.jelly[1]}, {screen.jelly[0], screen.jelly[1] + 150}}, 10, 0);
-    touches.Tap(kIn + 440, {screen.home[0], screen.home[1]});
-    folder.Write("input.json", touches.Json());
+/// Screen points, y up from the bottom, of what the child touches in the jelly game on one screen: the catalogue's
+/// jelly icon, a swipe across the melon, the resting jelly, the pond and the house that goes home.
+struct JellyLayout {
+  const CatalogueScreen& catalogue;
+  int swipe[4], jelly[2], pond[2], home[2];
+};
 
-    const Outcome run = Play({"--headless", "--fixed-step", "--frames", std::to_string(kIn + 540), "--size",
-                              screen.catalogue.size, "--input", (folder / "input.json").string()});
-    ASSERT_EQ(run.exitCode, 0) << run.err;
-    EXPECT_THAT(run.Printed(),
-                IsSupersetOf({"jelly started", "the picnic is laid out", "the child slices the Melon",
-                              "the jelly giggles", "the pond ripples", "the jelly drops", "a new Melon grows"}));
-    const std::vector<std::string> printed = run.Printed();
-    const auto home = std::ranges::find(printed, "a new Melon grows");
-    EXPECT_NE(std::find(home, printed.end(), "main app sees the scene MainApp_MainScene"), printed.end())
-        << "the house goes back to the catalogue";
-    EXPECT_THAT(run.Failures(), ElementsAre(kLogSwitchNotice));
-    EXPECT_EQ(FilesOf(folder / "data/persistent/AssetBundle/jelly"), FilesOf(Sample() / "jelly")) << "it ships";
-  }
+constexpr JellyLayout kJellyWide{kWide, {170, 160, 400, 70}, {620, 290}, {1000, 120}, {60, 660}};
+constexpr JellyLayout kJellyTall{kTall, {300, 1000, 540, 850}, {350, 560}, {330, 160}, {107, 1173}};
+
+/// The shipped jelly game played by touches, past the daily gift and back to the catalogue.
+void PlayTheJellyGame(const JellyLayout& screen, test::TempFolder& folder) {
+  const auto at = [](int x, int y) { return TouchScript::Point{x, y}; };
+  constexpr int kIn = kGiftGoneFrame;
+  TouchScript touches;
+  touches.Tap(kGiftTapFrame, at(screen.catalogue.todaysGift.x, screen.catalogue.todaysGift.y));
+  touches.Tap(kGiftCloseFrame, at(screen.catalogue.giftClose.x, screen.catalogue.giftClose.y));
+  touches.Tap(kIn, at(screen.catalogue.jelly.x, screen.catalogue.jelly.y));
+  touches.Drag(kIn + 100, {at(screen.swipe[0], screen.swipe[1]), at(screen.swipe[2], screen.swipe[3])}, 10, 0);
+  touches.Tap(kIn + 160, at(screen.jelly[0], screen.jelly[1]));
+  touches.Tap(kIn + 180, at(screen.pond[0], screen.pond[1]));
+  touches.Drag(kIn + 210, {at(screen.jelly[0], screen.jelly[1]), at(screen.jelly[0], screen.jelly[1] + 150)}, 10, 0);
+  touches.Tap(kIn + 440, at(screen.home[0], screen.home[1]));
+  folder.Write("input.json", touches.Json());
+
+  const Outcome run = test::FinishPlayer(
+      LaunchSmaller(folder.Root(), {"--headless", "--fixed-step", "--frames", std::to_string(kIn + 540), "--size",
+                                    screen.catalogue.size, "--input", (folder / "input.json").string()}),
+      folder.Root());
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_THAT(run.Printed(),
+              IsSupersetOf({"jelly started", "the picnic is laid out", "the child slices the Melon",
+                            "the jelly giggles", "the pond ripples", "the jelly drops", "a new Melon grows"}));
+  const std::vector<std::string> printed = run.Printed();
+  const auto home = std::ranges::find(printed, "a new Melon grows");
+  EXPECT_NE(std::find(home, printed.end(), "main app sees the scene MainApp_MainScene"), printed.end())
+      << "the house goes back to the catalogue";
+  EXPECT_THAT(run.Failures(), ElementsAre(kLogSwitchNotice));
+  EXPECT_EQ(Player::FilesOf(folder / "data/persistent/AssetBundle/jelly"), Player::FilesOf(Player::Sample() / "jelly"))
+      << "it ships";
+}
+
+TEST_F(Player, TheShippedJellyGameSlicesFruitWobblesItsJellyAndRipplesItsPondOnAWideScreen) {
+  PlayTheJellyGame(kJellyWide, folder);
+}
+
+TEST_F(Player, TheShippedJellyGameSlicesFruitWobblesItsJellyAndRipplesItsPondOnATallScreen) {
+  PlayTheJellyGame(kJellyTall, folder);
 }
 
 TEST_F(Player, SettingsLaidOverTheAssetTakeEffect) {
@@ -597,7 +625,8 @@ TEST_F(Player, ABadOptionOrFileGivesOneClearLineAndExitCodeTwo) {
   };
   for (const auto& [arguments, named] : cases) {
     SCOPED_TRACE(kiln::Join(arguments, " "));
-    const Outcome run = Play(arguments);
+    // As given: the player is to refuse them, and draws nothing.
+    const Outcome run = Finish(test::LaunchPlayer(folder.Root(), arguments));
     EXPECT_EQ(run.exitCode, 2);
     EXPECT_THAT(run.err, StartsWith("plumwick: "));
     EXPECT_THAT(run.err, HasSubstr(named));

@@ -18,7 +18,7 @@
 #include "support/temp_folder.h"
 
 // The built program, played through by touches alone as a child would, across real restarts on one data folder, with
-// a loopback server for the app summary, the downloadable game and a hot fix. Each row of the table is a step; a row
+// a loopback server for the app summary, the downloadable game and a hot fix. Each row of a table is a step; a row
 // that restarts ends the program's run and starts it again.
 
 namespace {
@@ -30,6 +30,10 @@ namespace fs = std::filesystem;
 struct Point {
   int x = 0, y = 0;
 };
+
+/// The program plays on a screen this many times smaller than the one the points are given for, and touches and
+/// looks at the same places of it: what the app does is the same at any size, and a frame costs about a third.
+constexpr int kShrink = 2;
 
 constexpr Point kPaintIcon{320, 400};
 constexpr Point kJellyIcon{640, 400};
@@ -125,7 +129,7 @@ class PlayThrough : public Test {
   static double BarFilled(const kiln::Pixels& shot) {
     int filled = 0;
     for (int x = kBarLeft; x < kBarLeft + kBarWidth; ++x) {
-      const kiln::Color32 pixel = shot.At(x, kBarRow);
+      const kiln::Color32 pixel = shot.At(x / kShrink, kBarRow / kShrink);
       const bool isFill =
           std::abs(pixel.r - kBarFill.r) + std::abs(pixel.g - kBarFill.g) + std::abs(pixel.b - kBarFill.b) < 24;
       filled += isFill ? 1 : 0;
@@ -217,6 +221,19 @@ class PlayThrough : public Test {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
 
+  /// The steps in order, one start of the program from each restart to the next.
+  void PlayAll(const std::vector<Step>& steps) {
+    int run = 0;
+    for (size_t first = 0; first < steps.size();) {
+      size_t end = first + 1;
+      while (end < steps.size() && !steps[end].isRestart) ++end;
+      SCOPED_TRACE(fmt::format("run {}", ++run));
+      Play(std::span(steps).subspan(first, end - first), run);
+      if (HasFatalFailure()) return;
+      first = end;
+    }
+  }
+
   /// One start of the program, for the steps from a restart to the next.
   void Play(std::span<const Step> steps, int number) {
     for (const Step& step : steps) {
@@ -227,8 +244,8 @@ class PlayThrough : public Test {
     for (const Step& step : steps) {
       for (const Gesture& gesture : step.touches) {
         const auto touch = [&](int frame, const char* kind, Point at) {
-          events.push_back(
-              fmt::format(R"({{"frame": {}, "touch": "{}", "x": {}, "y": {}}})", start + frame, kind, at.x, at.y));
+          events.push_back(fmt::format(R"({{"frame": {}, "touch": "{}", "x": {}, "y": {}}})", start + frame, kind,
+                                       at.x / kShrink, at.y / kShrink));
         };
         touch(gesture.frame, "down", gesture.from);
         // A drag goes there in ten frames and rests for ten more, so that the hand is still when it lets go.
@@ -253,7 +270,7 @@ class PlayThrough : public Test {
                                           "--headless",
                                           "--fixed-step",
                                           "--size",
-                                          "1280x720",
+                                          fmt::format("{}x{}", 1280 / kShrink, 720 / kShrink),
                                           "--frames",
                                           std::to_string(frames),
                                           "--screenshot",
@@ -331,7 +348,8 @@ const std::vector<std::string> kDressedUp = {"the wardrobe is open",       "the 
                                              "the bear is all dressed up", "dress goes back to the catalogue",
                                              "the catalogue is up"};
 
-std::vector<std::string> Then(std::vector<std::string> first, const std::vector<std::string>& second) {
+template <class T>
+std::vector<T> Then(std::vector<T> first, const std::vector<T>& second) {
   first.insert(first.end(), second.begin(), second.end());
   return first;
 }
@@ -349,7 +367,8 @@ Step Start(std::string what, std::function<void(PlayThrough&)> before = {},
           .check = std::move(check)};
 }
 
-std::vector<Step> Steps() {
+/// A first start on an empty data folder, and the daily gift that it opens.
+std::vector<Step> FirstStart() {
   return {
       Start("first start: the pack is installed, and the launch scene gives way to the catalogue", {},
             [](PlayThrough& test, const Outcome& run) {
@@ -363,142 +382,152 @@ std::vector<Step> Steps() {
        .touches = {Tap(110, kFirstDay), Tap(400, kGiftClose)},
        .frames = 640,
        .says = {"the catalogue opens the daily gift", "the child has 10 coins", "the daily gift is closed"}},
-
-      PlayPaint("the painting game, started by a tap, and back"),
-
-      {.what = "the jelly game: a swipe slices the melon, a tap makes the jelly hop, a touch ripples the pond, and the "
-               "house goes back",
-       .touches = {Tap(0, kJellyIcon), Drag(100, {170, 160}, {400, 70}), Tap(160, {620, 290}), Tap(180, {1000, 120}),
-                   Tap(440, {60, 660})},
-       .frames = 540,
-       .says = {"jelly started", "the picnic is laid out", "the child slices the Melon", "the jelly giggles",
-                "the pond ripples", "main app sees the scene MainApp_MainScene", "the catalogue is up"},
-       .check =
-           [](PlayThrough& test, const Outcome&) {
-             EXPECT_EQ(PlayThrough::FilesOf(test.Installed("jelly")),
-                       PlayThrough::FilesOf(PlayThrough::Shipped() / "jelly"));
-           }},
-
-      Start("restart, with a server that offers the dress-up game",
-            [](PlayThrough& test) {
-              test.server.On("/summary", {.body = PlayThrough::Summary(1)});
-              test.isArtCutOff = true;
-            }),
-
-      {.what = "the downloadable game: a tap fetches it with a bar, until the network gives out halfway",
-       .touches = {Tap(0, kDressIcon)},
-       .frames = 300,
-       .check =
-           [](PlayThrough& test, const Outcome& run) {
-             EXPECT_THAT(test.Asked("/summary"), SizeIs(1));
-             EXPECT_THAT(test.Asked("/game/dress/1/AssetBundle/"), Contains(kArtPath));
-             EXPECT_THAT(run.Printed(), Not(Contains("dress started")));
-             EXPECT_TRUE(fs::exists(test.Installed("dress/.incoming/dress/art.download"))) << "what came is kept";
-             EXPECT_THAT(run.Printed(), Not(Contains("the catalogue tells the child that there is no internet")));
-             // The bar, which only the screen shows, has come part of the way.
-             const double filled = PlayThrough::BarFilled(kiln::Pixels::Decode(kiln::ReadFile(run.screenshot)));
-             EXPECT_GT(filled, 0.05);
-             EXPECT_LT(filled, 0.95);
-             test.isArtCutOff = false;
-             test.server.Release();
-           }},
-
-      Start("restart, with the network back"),
-
-      {.what = "the download goes on from where it stopped, and the child dresses the bear",
-       .touches = DressUp(),
-       .frames = 860,
-       .says = Then({"dress started"}, kDressedUp),
-       .check =
-           [](PlayThrough& test, const Outcome& run) {
-             EXPECT_THAT(run.Printed(), Not(Contains("the bear wears glasses_round")));
-             // After the server has said that the file is as it was, the rest of it is asked for, not all of it again.
-             const std::vector<test::HttpServer::Request> art = test.server.Requests(kArtPath);
-             ASSERT_FALSE(art.empty());
-             EXPECT_EQ(art.back().Header("range"),
-                       fmt::format("bytes={}-", kiln::ReadFile(PlayThrough::DressPack() / "dress/art").size() / 2));
-             EXPECT_EQ(PlayThrough::FilesOf(test.Installed("dress")), PlayThrough::FilesOf(PlayThrough::DressPack()));
-           }},
-
-      Start("restart, with version 2 of the dress-up game and a hot fix, on nginx as scripts/serve lays it out",
-            [](PlayThrough& test) {
-              test.PackDressVersion2();
-              test.ServeWithNginx();
-            }),
-
-      {.what = "update: a tap fetches what changed and starts the new version",
-       .touches = DressUp(),
-       .frames = 860,
-       .says = Then({"dress 2 is here", "dress started"}, kDressedUp),
-       .check =
-           [](PlayThrough& test, const Outcome& run) {
-             EXPECT_THAT(test.Asked("/game/dress/2/AssetBundle/dress/"),
-                         ElementsAre("/game/dress/2/AssetBundle/dress/luascripts"));
-             EXPECT_EQ(PlayThrough::FilesOf(test.Installed("dress")), PlayThrough::FilesOf(test.folder / "dress2"));
-             // The hot fix is staged, to take effect at the next start.
-             EXPECT_THAT(test.Asked("/hotfix/1/fix.zip"), SizeIs(1));
-             EXPECT_THAT(kiln::TryReadFile(test.Installed("background/task_info.json")).value_or(""),
-                         HasSubstr("\"_state\":2"));
-             EXPECT_THAT(run.Printed(), Not(Contains("the hot fix is in effect")));
-             EXPECT_FALSE(fs::exists(test.Installed("mainapp/hotfix/note.txt")));
-           }},
-
-      Start("restart: the hot fix is in effect, and the installed packs are kept", {},
-            [](PlayThrough& test, const Outcome& run) {
-              std::map<std::string, std::string> mended = PlayThrough::FilesOf(PlayThrough::Shipped() / "mainapp");
-              mended["hotfix/note.txt"] = kiln::Hash128("mended");
-              EXPECT_EQ(PlayThrough::FilesOf(test.Installed("mainapp")), mended);
-              EXPECT_THAT(kiln::TryReadFile(test.Installed("background/task_info.json")).value_or(""),
-                          HasSubstr("\"_state\":4"));
-              EXPECT_THAT(run.out, Not(HasSubstr("mainapp  Start => CopyAllInitialFiles")));
-            },
-            {"the hot fix is in effect"}),
-
-      PlayPaint("the painting game once more"),
-
-      {.what = "the dress-up game once more, as it is installed",
-       .touches = {Tap(0, kDressIcon)},
-       .frames = 300,
-       .says = {"dress 2 is here", "dress started", "the wardrobe is open"},
-       .check =
-           [](PlayThrough& test, const Outcome&) {
-             EXPECT_THAT(test.Asked("/game/"), Not(Contains(HasSubstr("/AssetBundle/dress/"))));
-             EXPECT_THAT(test.Asked("/hotfix/"), IsEmpty());
-           }},
-
-      Start(
-          "restart once more: the hot fix, done, is not run again, and the day's gift is not offered again",
-          [](PlayThrough& test) { test.UseServer("http://127.0.0.1:9"); },
-          [](PlayThrough&, const Outcome& run) {
-            EXPECT_THAT(run.Printed(), Not(Contains("the hot fix is in effect")));
-            EXPECT_THAT(run.Printed(), Not(Contains("the catalogue opens the daily gift")));
-            EXPECT_THAT(run.Printed(), Contains("the child has 10 coins"));
-          }),
-
-      {.what = "with no network, the downloaded game plays as it is installed",
-       .touches = {Tap(0, kDressIcon)},
-       .frames = 300,
-       .says = {"dress 2 is here", "dress started", "the wardrobe is open"},
-       // What the summary's request and the pack's download log when they fail, before the catalogue falls back on
-       // the installed pack.
-       .mayLog = {"Error: Failed to connect to 127.0.0.1 port 9",
-                  "Error: WebRequestDownload - \"ResourcesManifest.cfg\"", "Error: OnFailed: DownloadError",
-                  "Error: http://127.0.0.1:9/game/dress/", "Error: DownloadMainConfigFileFailed - http://127.0.0.1:9/",
-                  "Error: Cache content as Download Errors Happened:DownloadMainConfigFileFailed"}},
   };
 }
 
-TEST_F(PlayThrough, TheChildPlaysTheWholeAppByTouchesAcrossRestarts) {
-  const std::vector<Step> steps = Steps();
-  int run = 0;
-  for (size_t first = 0; first < steps.size();) {
-    size_t end = first + 1;
-    while (end < steps.size() && !steps[end].isRestart) ++end;
-    SCOPED_TRACE(fmt::format("run {}", ++run));
-    Play(std::span(steps).subspan(first, end - first), run);
-    if (HasFatalFailure()) return;
-    first = end;
-  }
+/// The games that ship with the app, after the first start.
+std::vector<Step> TheShippedGames() {
+  return Then(
+      FirstStart(),
+      {
+          PlayPaint("the painting game, started by a tap, and back"),
+
+          {.what =
+               "the jelly game: a swipe slices the melon, a tap makes the jelly hop, a touch ripples the pond, and the "
+               "house goes back",
+           .touches = {Tap(0, kJellyIcon), Drag(100, {170, 160}, {400, 70}), Tap(160, {620, 290}),
+                       Tap(180, {1000, 120}), Tap(440, {60, 660})},
+           .frames = 540,
+           .says = {"jelly started", "the picnic is laid out", "the child slices the Melon", "the jelly giggles",
+                    "the pond ripples", "main app sees the scene MainApp_MainScene", "the catalogue is up"},
+           .check =
+               [](PlayThrough& test, const Outcome&) {
+                 EXPECT_EQ(PlayThrough::FilesOf(test.Installed("jelly")),
+                           PlayThrough::FilesOf(PlayThrough::Shipped() / "jelly"));
+               }},
+      });
 }
+
+/// The downloadable game, after the first start: fetched, cut off, resumed, updated with a hot fix, and played with no
+/// network, across restarts.
+std::vector<Step> TheDownloadableGame() {
+  return Then(
+      FirstStart(),
+      {
+          Start("restart, with a server that offers the dress-up game",
+                [](PlayThrough& test) {
+                  test.server.On("/summary", {.body = PlayThrough::Summary(1)});
+                  test.isArtCutOff = true;
+                }),
+
+          {.what = "the downloadable game: a tap fetches it with a bar, until the network gives out halfway",
+           .touches = {Tap(0, kDressIcon)},
+           .frames = 300,
+           .check =
+               [](PlayThrough& test, const Outcome& run) {
+                 EXPECT_THAT(test.Asked("/summary"), SizeIs(1));
+                 EXPECT_THAT(test.Asked("/game/dress/1/AssetBundle/"), Contains(kArtPath));
+                 EXPECT_THAT(run.Printed(), Not(Contains("dress started")));
+                 EXPECT_TRUE(fs::exists(test.Installed("dress/.incoming/dress/art.download"))) << "what came is kept";
+                 EXPECT_THAT(run.Printed(), Not(Contains("the catalogue tells the child that there is no internet")));
+                 // The bar, which only the screen shows, has come part of the way.
+                 const double filled = PlayThrough::BarFilled(kiln::Pixels::Decode(kiln::ReadFile(run.screenshot)));
+                 EXPECT_GT(filled, 0.05);
+                 EXPECT_LT(filled, 0.95);
+                 test.isArtCutOff = false;
+                 test.server.Release();
+               }},
+
+          Start("restart, with the network back"),
+
+          {.what = "the download goes on from where it stopped, and the child dresses the bear",
+           .touches = DressUp(),
+           .frames = 860,
+           .says = Then({"dress started"}, kDressedUp),
+           .check =
+               [](PlayThrough& test, const Outcome& run) {
+                 EXPECT_THAT(run.Printed(), Not(Contains("the bear wears glasses_round")));
+                 // After the server has said that the file is as it was, the rest of it is asked for, not all of it
+                 // again.
+                 const std::vector<test::HttpServer::Request> art = test.server.Requests(kArtPath);
+                 ASSERT_FALSE(art.empty());
+                 EXPECT_EQ(art.back().Header("range"),
+                           fmt::format("bytes={}-", kiln::ReadFile(PlayThrough::DressPack() / "dress/art").size() / 2));
+                 EXPECT_EQ(PlayThrough::FilesOf(test.Installed("dress")),
+                           PlayThrough::FilesOf(PlayThrough::DressPack()));
+               }},
+
+          Start("restart, with version 2 of the dress-up game and a hot fix, on nginx as scripts/serve lays it out",
+                [](PlayThrough& test) {
+                  test.PackDressVersion2();
+                  test.ServeWithNginx();
+                }),
+
+          {.what = "update: a tap fetches what changed and starts the new version",
+           .touches = DressUp(),
+           .frames = 860,
+           .says = Then({"dress 2 is here", "dress started"}, kDressedUp),
+           .check =
+               [](PlayThrough& test, const Outcome& run) {
+                 EXPECT_THAT(test.Asked("/game/dress/2/AssetBundle/dress/"),
+                             ElementsAre("/game/dress/2/AssetBundle/dress/luascripts"));
+                 EXPECT_EQ(PlayThrough::FilesOf(test.Installed("dress")), PlayThrough::FilesOf(test.folder / "dress2"));
+                 // The hot fix is staged, to take effect at the next start.
+                 EXPECT_THAT(test.Asked("/hotfix/1/fix.zip"), SizeIs(1));
+                 EXPECT_THAT(kiln::TryReadFile(test.Installed("background/task_info.json")).value_or(""),
+                             HasSubstr("\"_state\":2"));
+                 EXPECT_THAT(run.Printed(), Not(Contains("the hot fix is in effect")));
+                 EXPECT_FALSE(fs::exists(test.Installed("mainapp/hotfix/note.txt")));
+               }},
+
+          Start("restart: the hot fix is in effect, and the installed packs are kept", {},
+                [](PlayThrough& test, const Outcome& run) {
+                  std::map<std::string, std::string> mended = PlayThrough::FilesOf(PlayThrough::Shipped() / "mainapp");
+                  mended["hotfix/note.txt"] = kiln::Hash128("mended");
+                  EXPECT_EQ(PlayThrough::FilesOf(test.Installed("mainapp")), mended);
+                  EXPECT_THAT(kiln::TryReadFile(test.Installed("background/task_info.json")).value_or(""),
+                              HasSubstr("\"_state\":4"));
+                  EXPECT_THAT(run.out, Not(HasSubstr("mainapp  Start => CopyAllInitialFiles")));
+                },
+                {"the hot fix is in effect"}),
+
+          PlayPaint("the painting game once more"),
+
+          {.what = "the dress-up game once more, as it is installed",
+           .touches = {Tap(0, kDressIcon)},
+           .frames = 300,
+           .says = {"dress 2 is here", "dress started", "the wardrobe is open"},
+           .check =
+               [](PlayThrough& test, const Outcome&) {
+                 EXPECT_THAT(test.Asked("/game/"), Not(Contains(HasSubstr("/AssetBundle/dress/"))));
+                 EXPECT_THAT(test.Asked("/hotfix/"), IsEmpty());
+               }},
+
+          Start(
+              "restart once more: the hot fix, done, is not run again, and the day's gift is not offered again",
+              [](PlayThrough& test) { test.UseServer("http://127.0.0.1:9"); },
+              [](PlayThrough&, const Outcome& run) {
+                EXPECT_THAT(run.Printed(), Not(Contains("the hot fix is in effect")));
+                EXPECT_THAT(run.Printed(), Not(Contains("the catalogue opens the daily gift")));
+                EXPECT_THAT(run.Printed(), Contains("the child has 10 coins"));
+              }),
+
+          {.what = "with no network, the downloaded game plays as it is installed",
+           .touches = {Tap(0, kDressIcon)},
+           .frames = 300,
+           .says = {"dress 2 is here", "dress started", "the wardrobe is open"},
+           // What the summary's request and the pack's download log when they fail, before the catalogue falls back on
+           // the installed pack.
+           .mayLog = {"Error: Failed to connect to 127.0.0.1 port 9",
+                      "Error: WebRequestDownload - \"ResourcesManifest.cfg\"", "Error: OnFailed: DownloadError",
+                      "Error: http://127.0.0.1:9/game/dress/",
+                      "Error: DownloadMainConfigFileFailed - http://127.0.0.1:9/",
+                      "Error: Cache content as Download Errors Happened:DownloadMainConfigFileFailed"}},
+      });
+}
+
+TEST_F(PlayThrough, TheChildPlaysTheShippedGamesByTouches) { PlayAll(TheShippedGames()); }
+
+TEST_F(PlayThrough, TheChildPlaysTheDownloadableGameByTouchesAcrossRestarts) { PlayAll(TheDownloadableGame()); }
 
 }  // namespace

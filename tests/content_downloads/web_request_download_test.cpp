@@ -189,7 +189,6 @@ TEST_F(WebRequestDownloadTest, AFailureBeforeTheAnswerLeavesTheKeptPartForTheNex
     HttpServer waiting;
     waiting.Once("/files/a.bin", {.status = 304, .isHeld = true});
     auto download = std::make_shared<WebRequestDownload>(waiting.Url("/files/"));
-    const std::weak_ptr<WebRequestDownload> watched = download;
     Start(*download, "a.bin", nullptr);
     ASSERT_TRUE(StepUntil([&] { return waiting.Requests("/files/a.bin").size() == 1; }));
     stop(download);
@@ -198,16 +197,14 @@ TEST_F(WebRequestDownloadTest, AFailureBeforeTheAnswerLeavesTheKeptPartForTheNex
       ASSERT_TRUE(StepUntil([&] { return download->isDone(); }));
       download.reset();
     }
-    // Its transfer lets go of the file before a new one of the same file may begin.
-    ASSERT_TRUE(StepUntil([&] { return watched.expired() && waiting.ConnectionCount() == 0; }));
-    EXPECT_EQ(kiln::TryReadFile(File("a.bin.download")), kept);
+    // A new start of the same file begins only when the stopped transfer has let go of it; this one is refused.
+    auto refused = std::make_shared<WebRequestDownload>(HttpServer::DeadUrl("/files/"));
+    Start(*refused, "a.bin", nullptr);
+    ASSERT_TRUE(StepUntil([&] { return refused->isDone(); }));
+    EXPECT_EQ(refused->errorCode, Code::DownloadError);
+    EXPECT_EQ(kiln::TryReadFile(File("a.bin.download")), kept) << "after it, and a refused connection";
+    EXPECT_EQ(waiting.Requests("/files/a.bin").size(), 1u) << "a stopped transfer asks for no rest after the 304";
   }
-
-  auto refused = std::make_shared<WebRequestDownload>(HttpServer::DeadUrl("/files/"));
-  Start(*refused, "a.bin", nullptr);
-  ASSERT_TRUE(StepUntil([&] { return refused->isDone(); }));
-  EXPECT_EQ(refused->errorCode, Code::DownloadError);
-  EXPECT_EQ(kiln::TryReadFile(File("a.bin.download")), kept) << "a refused connection";
 
   ExpectResumed("a.bin", content, 1000);
   TakeErrors();

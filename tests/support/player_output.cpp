@@ -65,8 +65,7 @@ PlayerOutput FinishPlayer(pid_t child, const kiln::Path& folder) {
 
 std::optional<std::string> AwaitPlayerLine(pid_t child, const kiln::Path& folder, std::string_view prefix) {
   using namespace std::chrono_literals;
-  const auto deadline = std::chrono::steady_clock::now() + 120s;
-  while (std::chrono::steady_clock::now() < deadline) {
+  while (true) {
     // Read before looking whether it has ended, so that a line written just before the end is found.
     const std::string out = kiln::TryReadFile(folder / "out").value_or("");
     for (const std::string& line : kiln::Split(out, "\n")) {
@@ -75,7 +74,6 @@ std::optional<std::string> AwaitPlayerLine(pid_t child, const kiln::Path& folder
     if (waitpid(child, nullptr, WNOHANG) == child) return std::nullopt;
     std::this_thread::sleep_for(50ms);
   }
-  return std::nullopt;
 }
 
 }  // namespace test

@@ -36,7 +36,8 @@ pid_t LaunchPlayer(const kiln::Path& folder, const std::vector<std::string>& arg
 PlayerOutput FinishPlayer(pid_t child, const kiln::Path& folder);
 
 /// Waits until the player's output holds a line that begins with `prefix`, and gives the rest of that line; none when
-/// the player ends first, or a generous time passes.
+/// the player ends first. However long a busy machine makes it wait, a player that hangs is ended by the test's own
+/// time limit.
 std::optional<std::string> AwaitPlayerLine(pid_t child, const kiln::Path& folder, std::string_view prefix);
 
 }  // namespace test

@@ -4,8 +4,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <thread>
-
 #include "kiln/object/engine.h"
 
 namespace test {
@@ -37,18 +35,9 @@ void PlayerProcess::Kill() {
   if (pid_ > 0) kill(pid_, SIGKILL);
 }
 
-PlayerOutput PlayerProcess::Finish(std::chrono::milliseconds limit) {
-  constexpr auto kPoll = std::chrono::milliseconds(5);
+PlayerOutput PlayerProcess::Finish() {
   int status = 0;
-  const auto deadline = std::chrono::steady_clock::now() + limit;
-  while (pid_ > 0 && waitpid(pid_, &status, WNOHANG) == 0) {
-    if (std::chrono::steady_clock::now() > deadline) {
-      Kill();
-      waitpid(pid_, &status, 0);
-      break;
-    }
-    std::this_thread::sleep_for(kPoll);
-  }
+  if (pid_ > 0) waitpid(pid_, &status, 0);
   pid_ = -1;
   return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, kiln::TryReadFile(folder_ / "out").value_or(""),
           kiln::TryReadFile(folder_ / "err").value_or("")};

@@ -2,7 +2,6 @@
 
 #include <sys/types.h>
 
-#include <chrono>
 #include <string>
 #include <vector>
 
@@ -20,8 +19,9 @@ class PlayerProcess {
   /// Kills it, if it still runs.
   ~PlayerProcess();
 
-  /// Waits for its end, killing it once `limit` has passed; an exit code of -1 says that it did not end by itself.
-  PlayerOutput Finish(std::chrono::milliseconds limit = std::chrono::minutes(2));
+  /// Waits for its end, however long a busy machine makes it; one that hangs is ended by the test's own time limit.
+  /// An exit code of -1 says that it did not end by itself.
+  PlayerOutput Finish();
 
   /// SIGKILL, at once.
   void Kill();

@@ -115,11 +115,9 @@ class PartialFile {
     if (!trailer_.empty()) Require(ftruncate(fileno(file_), ftello(file_)) == 0, "cut");
   }
 
-  /// Whether the file holds nothing, and so keeps nothing worth its place.
-  bool IsEmpty() const {
-    std::error_code failure;
-    return fs::file_size(path_, failure) == 0 || failure;
-  }
+  /// Whether the file held nothing when this transfer opened it and still does, and so keeps nothing worth its place.
+  /// It goes by what this transfer did, not by the file as it is now, which someone else may be writing.
+  bool IsEmpty() const { return openedSize_ == 0 && !isWritten_; }
 
   /// The server's time as 32 digits of ticks of local time, where the next byte of body would have gone.
   void AppendTrailer(int64_t utcSeconds, int utcOffset) { WriteAtEnd(TrailerOf(utcSeconds, utcOffset)); }
@@ -148,7 +146,7 @@ class PartialFile {
     LogInfo("WebRequestDownload - OpenFile - read old file\n{}", path_);
     file_ = std::fopen(path_.c_str(), "r+b");
     Require(file_ != nullptr, "open");
-    const auto size = static_cast<int64_t>(fs::file_size(path_));
+    const auto size = openedSize_ = static_cast<int64_t>(fs::file_size(path_));
     const std::optional<int64_t> time = size > kTrailerSize ? ReadTrailer(size, utcOffset) : std::nullopt;
     kept_ = time ? size - kTrailerSize : 0;
     isCutPending_ = true;
@@ -159,6 +157,7 @@ class PartialFile {
     fs::create_directories(fs::path(path_).parent_path());
     file_ = std::fopen(path_.c_str(), "w+b");
     Require(file_ != nullptr, "create");
+    openedSize_ = 0;
     kept_ = 0;
     isCutPending_ = false;
   }
@@ -193,12 +192,14 @@ class PartialFile {
   void CutToKept() {
     Require(file_ != nullptr, "write to");
     if (!isCutPending_) return;
+    isWritten_ = true;
     Require(ftruncate(fileno(file_), kept_) == 0 && fseeko(file_, kept_, SEEK_SET) == 0, "cut");
     isCutPending_ = false;
   }
 
   void WriteAtEnd(std::string_view bytes) {
     CutToKept();
+    isWritten_ = true;
     Require(std::fwrite(bytes.data(), 1, bytes.size(), file_) == bytes.size() && std::fflush(file_) == 0, "write to");
   }
 
@@ -214,10 +215,12 @@ class PartialFile {
 
   std::string path_;
   std::FILE* file_ = nullptr;
+  int64_t openedSize_ = 0;
   int64_t kept_ = 0;
   bool isCutPending_ = false;
   std::string trailer_;
   std::string pending_;
+  bool isWritten_ = false;
 };
 
 /// The process's transfers to each server, of which at most the limit are open at once; the others wait their turn
@@ -349,7 +352,7 @@ class Fetch {
     }
     const std::string server = ServerOf(job_.requestUrl);
     if (!ServerSlots::Instance().Acquire(server, [this] { return IsStopped(); })) {
-      return job_.isCancelled && !job_.isAborted ? Code::Cancel : Code::Abort;
+      return StoppedCode();
     }
     const HeldSlot held{server};
     PartialFile file(*job_.target + WebRequestDownload::TEMP_EXTENSION_NAME);
@@ -366,10 +369,12 @@ class Fetch {
     Leave leave;
   };
 
-  /// The conditional request, and after a 304 the request for the rest.
+  /// The conditional request, and after a 304 the request for the rest, unless the transfer was stopped meanwhile:
+  /// a cancel or an abort while the first answer was awaited leaves the kept bytes as they were.
   Ending Exchange(PartialFile& file, std::optional<int64_t> keptTime) {
     Ending ending = Request(file, keptTime.value_or(-kEpochSeconds), std::nullopt);
     if (status_ != kNotModified || isAttached_) return ending;
+    if (IsStopped()) return {StoppedCode(), Leave::kUntouched};
     return Request(file, keptTime, file.Kept());
   }
 
@@ -451,6 +456,9 @@ class Fetch {
 
   bool IsStopped() const { return job_.isAborted || job_.isCancelled || stop_.stop_requested(); }
 
+  /// What a stopped transfer reports: an abort, or a destroyed download, outweighs a cancel.
+  Code StoppedCode() const { return job_.isCancelled && !job_.isAborted ? Code::Cancel : Code::Abort; }
+
   Ending Conclude(PartialFile& file, const TransferResult& result, bool wasRanged) {
     using enum TransferOutcome;
     // A failure before the answer says nothing against the kept bytes.
@@ -462,7 +470,7 @@ class Fetch {
       case kComplete:
         return Completed(file);
       case kCancelled:
-        return {job_.isCancelled && !job_.isAborted ? Code::Cancel : Code::Abort, afterAnswer};
+        return {StoppedCode(), afterAnswer};
       case kTimedOut:
         // No answer in time, a body that stalled, or one slower than the process's rate floor.
         LogError("WebRequestDownload - \"{}\" download failed!\nMessage:{}", job_.localName, result.error);
