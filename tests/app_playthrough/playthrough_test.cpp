@@ -423,6 +423,9 @@ std::vector<Step> TheDownloadableGame() {
           {.what = "the downloadable game: a tap fetches it with a bar, until the network gives out halfway",
            .touches = {Tap(0, kDressIcon)},
            .frames = 300,
+           // The player quits while the download waits for the rest of the art: it ends as aborted, and the bundle's
+           // downloader names the art's address and its failure.
+           .mayLog = {"Error: OnFailed: Abort", "Error: http://127.0.0.1:", "Error: FAILED:"},
            .check =
                [](PlayThrough& test, const Outcome& run) {
                  EXPECT_THAT(test.Asked("/summary"), SizeIs(1));
