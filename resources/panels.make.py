@@ -16,20 +16,29 @@ LANDSCAPE, PORTRAIT = (1280, 720), (720, 1280)
 
 
 def canvas_root(name, reference, script, components=(), children=()):
-    """A template that carries its own canvas, drawn by a camera."""
+    """A template that carries its own canvas, drawn by a camera. The canvas is at least the reference both ways, so
+    the whole of a layout within the reference shows on any screen, however long or narrow, of that orientation."""
     return {
         "name": name,
         "components": [
             rect(stretch=True),
             {"type": "Canvas", "mode": "Camera", "planeDistance": 50},
             {"type": "CanvasScaler", "mode": "WithScreen", "referenceResolution": list(reference),
-             "matchWidthOrHeight": 0.5},
+             "screenMatch": "Expand"},
             {"type": "SoundSource"},
             script,
             *components,
         ],
         "children": list(children),
     }
+
+
+def write_turnable(wide_name, wide, tall_name, tall):
+    """Writes a panel's two orientations, each able to take the other's places when the screen turns while it is
+    open."""
+    turnable(wide, tall, LANDSCAPE, PORTRAIT)
+    write(OUT, f"{wide_name}.prefab", wide)
+    write(OUT, f"{tall_name}.prefab", tall)
 
 
 def sparkles(name, rate, radius, burst=0, loop=True, active=False):
@@ -152,17 +161,13 @@ def daily_bonus(name, reference, portrait):
     ])
 
 
-# Opened in one orientation, the panel takes the other's layout when the screen turns.
-bonus_wide = daily_bonus("DailyBonusPanel", LANDSCAPE, False)
-bonus_tall = daily_bonus("DailyBonusPanel_Portrait", PORTRAIT, True)
-turnable(bonus_wide, bonus_tall, LANDSCAPE, PORTRAIT)
-write(OUT, "DailyBonusPanel.prefab", bonus_wide)
-write(OUT, "DailyBonusPanel_Portrait.prefab", bonus_tall)
+write_turnable("DailyBonusPanel", daily_bonus("DailyBonusPanel", LANDSCAPE, False),
+               "DailyBonusPanel_Portrait", daily_bonus("DailyBonusPanel_Portrait", PORTRAIT, True))
 
 
 # ---- Claim coins ------------------------------------------------------------------------------------------------
 
-def claim_coin(name, portrait):
+def claim_coin(portrait):
     """The coin, its count, the get button at the height of its pulse (1.2) and the thanks label keep apart: in
     landscape the coin stands beside a column of the rest, and in portrait the close button sits below the ribbon,
     whose ends would meet it in the corner."""
@@ -178,7 +183,7 @@ def claim_coin(name, portrait):
               "btnText2": ref("Container/Get/Line2", "Text"), "countText": ref("Container/Count", "Text"),
               "coinText": ref("Container/Ribbon/Title", "Text"), "closeTextBtn": ref("Container/Thanks", "Text"),
               "coinIcon": ref("Container/Coin", "RawImage")}
-    write(OUT, f"{name}.prefab", popup("ClaimCoinScript", fields, [
+    return popup("ClaimCoinScript", fields, [
         ribbon("", "orange", 560, (0, size[1] / 2)),
         node("Glow", rect((coin[1] * 1.5,) * 2, coin[0]), image("Effects/glow", raycast=False)),
         node("Coin", rect((coin[1], coin[1]), coin[0]), raw("Gifts/coins_small")),
@@ -186,11 +191,10 @@ def claim_coin(name, portrait):
         video_offer("Get", (420, 110), get),
         node("Thanks", rect((320, 60), thanks), text("", BODY, INK, raycast=True)),
         close,
-    ], size, "orange"))
+    ], size, "orange")
 
 
-claim_coin("ClaimCoinL", False)
-claim_coin("ClaimCoinP", True)
+write_turnable("ClaimCoinL", claim_coin(False), "ClaimCoinP", claim_coin(True))
 
 
 # ---- The parent gate --------------------------------------------------------------------------------------------
@@ -200,7 +204,7 @@ def key(digit, pos):
                 children=[label("Digit", str(digit), 44, (0, 4), 80, 70, color=WHITE, outline=OUTLINES["blue"])])
 
 
-def parent_gate(name, portrait):
+def parent_gate(portrait):
     if portrait:
         size, words_x, top = (620, 1000), 0, 380
         cells_y, pad_origin = 120, (0, -225)
@@ -216,18 +220,17 @@ def parent_gate(name, portrait):
               "title2": ref("Container/Title2", "Text"), "targetTexts": ref("Container/Target", "Text"),
               "displayText": [ref(f"Container/Cell{i + 1}/Digit", "Text") for i in range(3)],
               "numBtns": [ref(f"Container/{d}", "Image") for d in range(10)]}
-    write(OUT, f"{name}.prefab", popup("ParentControlScript", fields, [
+    return popup("ParentControlScript", fields, [
         node("Lock", rect((96, 96), (words_x, top + 60 if portrait else top + 50)), image("Icons/lock", raycast=False)),
         label("Title1", "", 30, (words_x, top - 30), 460, 84, color=HEADING),
         label("Target", "", 40, (words_x, top - 105), 480, 56, color="#EC5A93"),
         label("Title2", "", SMALL, (words_x, top - 160), 460, 40),
         *cells, *keys,
         close_corner(size),
-    ], size, "blue"))
+    ], size, "blue")
 
 
-parent_gate("ParentControlL", False)
-parent_gate("ParentControlP", True)
+write_turnable("ParentControlL", parent_gate(False), "ParentControlP", parent_gate(True))
 
 
 # ---- Settings: one template for each choice of home, show, rate and follow, in both orientations -------------
@@ -255,6 +258,7 @@ def setting_tile(name, icon, pos, size):
 
 
 def settings(home, show, rate, follow, portrait):
+    """The settings panel with the buttons of the choices, for one orientation."""
     chosen = {"home": home, "show": show, "rate": rate, "follow": follow}
     buttons = [b for b in SETTING_BUTTONS if b[2] is None or chosen[b[2]]]
     if portrait:
@@ -270,18 +274,17 @@ def settings(home, show, rate, follow, portrait):
         x = (column - (in_row - 1) / 2) * gap[0]
         y = ((rows - 1) / 2 - row) * gap[1] - 20
         tiles.append(setting_tile(name, icon, (x, y), tile))
-    flags = f"home{int(home)}_store0_show{int(show)}_rate{int(rate)}_follow{int(follow)}"
-    name = f"settingpanel_{flags}_{'p' if portrait else 'l'}"
-    template = popup("GameSettingPanelScript", {}, [
+    return popup("GameSettingPanelScript", {}, [
         node("Badge", rect((110, 110), (0, size[1] / 2 - 10)), image("Icons/settings", raycast=False)),
         *tiles,
         close_corner(size) | {"name": "closeBtn"},
     ], size, "plum")
-    write(OUT, f"{name}.prefab", template)
 
 
-for home, show, rate, follow, portrait in itertools.product((0, 1), repeat=5):
-    settings(home, show, rate, follow, portrait)
+for home, show, rate, follow in itertools.product((0, 1), repeat=4):
+    name = f"settingpanel_home{home}_store0_show{show}_rate{rate}_follow{follow}"
+    write_turnable(f"{name}_l", settings(home, show, rate, follow, False),
+                   f"{name}_p", settings(home, show, rate, follow, True))
 
 
 # ---- The notice, the album choice and the screenshot viewer --------------------------------------------------

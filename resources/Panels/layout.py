@@ -1,8 +1,8 @@
 """Template nodes for the panels, written as the JSON that scenes and templates use.
 
 A node is a dict; `node` builds one from a name, a rectangle, components and children. Rectangles count in canvas units
-with y up, on a 1280 x 720 canvas (landscape) or 720 x 1280 (portrait) whose scaler matches width and height half
-and half, so a landscape panel keeps within about 1080 x 620 and a portrait one within 620 x 1080.
+with y up, on a canvas at least 1280 x 720 (landscape) or 720 x 1280 (portrait) both ways, whose scaler expands; a
+landscape panel keeps within about 1080 x 620 and a portrait one within 620 x 1080.
 """
 
 import json

@@ -734,18 +734,49 @@ TEST_P(PlayerResize, AGameLaysItselfOutAgainWhenTheScreenIsResized) {
 INSTANTIATE_TEST_SUITE_P(Sample, PlayerResize, ValuesIn(kResizes),
                          [](const auto& test) { return std::string(test.param.name); });
 
-TEST_F(Player, TheDailyGiftOpenedOnAWideScreenAndTurnedAnswersWhereTheTallLayoutPutsItsParts) {
+/// A panel opened on a 1280 x 720 screen that then takes another size: its parts are touched where that size's own
+/// layout puts them, whole on the screen however long or narrow it is, in pixels from the bottom left. A panel still
+/// laid out for the first screen, or one scaled past the new one's edges, has its close button elsewhere or off it.
+struct TurnedPanels {
+  const char* name;
+  std::pair<int, int> size;
+  Point todaysGift, giftClose, settingsClose, moreGames;
+};
+
+const TurnedPanels kTurns[] = {
+    {"tall", {720, 1280}, kTall.todaysGift, kTall.giftClose, kTall.settingsClose, kTall.moreGames},
+    {"very_wide", {2000, 400}, {782, 183}, {1272, 322}, {1267, 307}, {1888, 107}},
+    {"very_tall", {400, 1600}, {94, 894}, {339, 1033}, {356, 941}, {299, 105}},
+};
+
+class PlayerTurn : public Player, public WithParamInterface<TurnedPanels> {};
+
+TEST_P(PlayerTurn, TheDailyGiftAndTheSettingsOpenedOnAWideScreenAnswerWhereTheNewSizesLayoutPutsThem) {
+  // The daily gift turned as it opens, claimed and closed; then the settings opened on the wide screen, turned, and
+  // closed, which lets the more-games entry below them answer.
+  const TurnedPanels& c = GetParam();
+  constexpr int kSettings = kGiftGoneFrame + 20, kSettingsClose = kSettings + 140, kMoreGames = kSettingsClose + 160;
   TouchScript touches;
-  touches.Resize(60, 720, 1280);
-  ClaimTheDailyGift(touches, kTall);
+  touches.Resize(60, c.size.first, c.size.second);
+  touches.Tap(kGiftTapFrame, {c.todaysGift.x, c.todaysGift.y});
+  touches.Tap(kGiftCloseFrame, {c.giftClose.x, c.giftClose.y});
+  touches.Resize(kGiftGoneFrame, 1280, 720);
+  touches.Tap(kSettings, {kWide.settings.x, kWide.settings.y});
+  touches.Resize(kSettings + 80, c.size.first, c.size.second);
+  touches.Tap(kSettingsClose, {c.settingsClose.x, c.settingsClose.y});
+  touches.Tap(kMoreGames, {c.moreGames.x, c.moreGames.y});
   folder.Write("input.json", touches.Json());
-  const Outcome run = Play({"--headless", "--fixed-step", "--frames", std::to_string(kGiftGoneFrame), "--input",
+  const Outcome run = Play({"--headless", "--fixed-step", "--frames", std::to_string(kMoreGames + 40), "--input",
                             (folder / "input.json").string()});
   ASSERT_EQ(run.exitCode, 0) << run.err;
-  EXPECT_TRUE(InOrder(run.Printed(),
-                      {"the catalogue opens the daily gift", "the child has 10 coins", "the daily gift is closed"}));
+  EXPECT_TRUE(InOrder(run.Printed(), {"the catalogue opens the daily gift", "the child has 10 coins",
+                                      "the daily gift is closed", "the catalogue opens the settings"}));
+  EXPECT_THAT(run.out, HasSubstr("ACTION 25 ")) << "the more-games entry, once the settings have closed";
   EXPECT_THAT(run.Failures(), ElementsAre(kLogSwitchNotice));
 }
+
+INSTANTIATE_TEST_SUITE_P(Sample, PlayerTurn, ValuesIn(kTurns),
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(Player, TheJellysPondKeepsBelowItsRimAfterAFastSwipe) {
   // A tap on the water, whose drops have fallen back long before the end, then fast swipes across the pond and back,
