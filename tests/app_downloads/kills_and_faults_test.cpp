@@ -371,114 +371,128 @@ TEST_F(Downloads, AnUpdateKilledAtAnyMomentLeavesTheOldVersionWholeOrTheNewOne) 
   KillAtRandom("update", Trials(4), [&] { InstallVersion1(); }, {Seen::kVersion1, Seen::kVersion2});
 }
 
-TEST_F(Downloads, EveryNetworkFaultFailsTheUpdateLeavesTheOldVersionPlayableAndTheNextRunConverges) {
-  InstallVersion1();
-  const std::string folder1 = "/game/crate/1/AssetBundle/";
-  const std::string folder2 = "/game/crate/2/AssetBundle/";
-  const std::string blob = folder2 + "crate/blob2";
-  const fs::path site = *built_ / "site";
-  const std::string blobBytes = kiln::ReadFile(site / blob.substr(1));
-  const auto at = [](std::string path, Reply reply) -> Site::Fault {
+/// A fault of the network or of the server in the update to version 2, and what it must come to.
+struct NetworkFault {
+  const char* what;
+  Site::Fault fault;
+  bool isFailure = true;
+  /// A fault that needs a part of a bundle waiting first.
+  bool needsAPart = false;
+  /// Left to the whole set, as the sample has one of its kind.
+  bool isWholeSetOnly = false;
+};
+
+/// Each fault is a test of its own, so that a busy machine plays one at a time within a test's time.
+class NetworkFaults : public Downloads, public testing::WithParamInterface<int> {
+ public:
+  static constexpr int kCount = 15;
+
+ protected:
+  static constexpr char kBlob[] = "/game/crate/2/AssetBundle/crate/blob2";
+
+  static Site::Fault At(std::string path, Reply reply) {
     return [path, reply](const Request& request) -> std::optional<Reply> {
       if (request.path == path) return reply;
       return std::nullopt;
     };
-  };
-  const auto lastModified = [&](const std::string& path) {
-    return kiln::FormatHttpDate(std::chrono::system_clock::to_time_t(
-        std::chrono::file_clock::to_sys(fs::last_write_time(site / path.substr(1)))));
-  };
-  // A reply cut short after the server gave the file's time, so that a part waits to be resumed.
-  const Reply cut{.body = blobBytes, .headers = {{"Last-Modified", lastModified(blob)}}, .cutAfter = kBlobBytes / 3};
-  std::string damaged = blobBytes;
-  damaged[kBlobBytes / 2] ^= 0x5A;
-  const std::string config2 = kiln::ReadFile(site / (folder2.substr(1) + "ResourcesManifest.cfg"));
-  const std::string main2 = kiln::ReadFile(site / (folder2.substr(1) + "AssetBundle"));
-  std::string damagedMain = main2;
-  for (size_t i = damagedMain.size() / 3; i < damagedMain.size() / 3 + 64 && i < damagedMain.size(); ++i) {
-    damagedMain[i] = '#';
   }
 
-  struct Case {
-    const char* what;
-    Site::Fault fault;
-    bool isFailure = true;
-    /// A fault that needs a part of a bundle waiting first.
-    bool needsAPart = false;
-    /// Left to the whole set, as the sample has one of its kind.
-    bool isWholeSetOnly = false;
-  };
-  const std::vector<Case>
-      cases =
-          {
-              {"a transfer cut short", at(blob, cut)},
-              {"a connection reset", at(blob, {.raw = "HTTP/1.1 200 OK\r\nContent-Length: 9999999\r\n\r\npart"}), true,
-               false, true},
-              {"damaged bytes", at(blob, {.body = damaged})},
-              {"404", at(blob, {.status = 404}), true, false, true},
-              {"500", at(blob, {.status = 500})},
-              {"403", at(blob, {.status = 403}), true, false, true},
-              {"always 304", [](const Request&) { return Reply{.status = 304}; }},
-              {"an empty 200", at(blob, {.body = ""}), true, false, true},
-              {"a truncated ResourcesManifest.cfg",
-               at(folder2 + "ResourcesManifest.cfg", {.body = config2.substr(0, 100)})},
-              {"a damaged AssetBundle", at(folder2 + "AssetBundle", {.body = damagedMain}), true, false, true},
-              {"ResourcesManifest.cfg of v2 beside AssetBundle of v1",
-               at(folder2 + "AssetBundle", {.body = kiln::ReadFile(site / (folder1.substr(1) + "AssetBundle"))})},
-              {"AssetBundle of v2 beside ResourcesManifest.cfg of v1",
-               at(folder2 + "ResourcesManifest.cfg",
-                  {.body = kiln::ReadFile(site / (folder1.substr(1) + "ResourcesManifest.cfg"))}),
-               true, false, true},
-              {"a 206 from the wrong offset to a range",
-               [blob, blobBytes](const Request& request) -> std::optional<Reply> {
-                 if (request.path != blob || request.Header("range").empty()) return std::nullopt;
-                 return Reply{.status = 206,
-                              .body = blobBytes,
-                              .headers = {{"Content-Range", fmt::format("bytes 0-{}/{}", kBlobBytes - 1, kBlobBytes)}}};
-               },
-               true, true},
-              {"a 200 to a range, which is the whole file",
-               [blob, blobBytes](const Request& request) -> std::optional<Reply> {
-                 if (request.path != blob || request.Header("range").empty()) return std::nullopt;
-                 return Reply{.body = blobBytes};
-               },
-               false, true, true},
-              {"a stall", at(blob, {.body = blobBytes, .stallAfter = kBlobBytes / 4}), true, false, true},
-          };
-  std::vector<Case> all = cases;
-  std::erase_if(all, [](const Case& c) { return c.isWholeSetOnly && !IsWholeSet(); });
-  int failures = 0, playable = 0, converged = 0;
-  for (const Case& c : all) {
-    SCOPED_TRACE(c.what);
-    InstallVersion1();
-    site_.Publish(2);
-    if (c.needsAPart) {
-      site_.SetFault(at(blob, cut));
-      ASSERT_EQ(SeenIn(Play(true)), Seen::kVersion1);
-      ASSERT_TRUE(fs::exists(Installed() / ".incoming/crate/blob2.download"));
-    }
-    site_.SetFault(c.fault);
-    const test::PlayerOutput faulted = Play(true);
-    site_.SetFault(nullptr);
-    const bool isFailure = kiln::Contains(faulted.out, "LUA: main app: the download is failed");
-    const std::vector<std::string> printed = faulted.Printed();
-    const auto said =
-        std::ranges::find_if(printed, [](const auto& line) { return line.starts_with("main app: the download"); });
-    std::cout << fmt::format("FAULT {} | {}", c.what, said == printed.end() ? "?" : *said) << std::endl;
-    EXPECT_EQ(isFailure, c.isFailure) << faulted.out;
-    failures += isFailure;
-    const Seen seenThen = SeenIn(faulted);
-    EXPECT_EQ(seenThen, c.isFailure ? Seen::kVersion1 : Seen::kVersion2) << "played right after";
-    const Seen offline = SeenIn(Play(false));
-    EXPECT_EQ(offline, c.isFailure ? Seen::kVersion1 : Seen::kVersion2);
-    playable += seenThen == offline && offline != Seen::kBroken;
-    const AssertionResult online = ConvergesOnline();
-    EXPECT_TRUE(online);
-    converged += static_cast<bool>(online);
+  /// A reply cut short after the server gave the file's time, so that a part waits to be resumed.
+  static Reply Cut() {
+    const fs::path blob = *built_ / "site" / (kBlob + 1);
+    const auto time = std::chrono::file_clock::to_sys(fs::last_write_time(blob));
+    return {.body = kiln::ReadFile(blob),
+            .headers = {{"Last-Modified", kiln::FormatHttpDate(std::chrono::system_clock::to_time_t(time))}},
+            .cutAfter = kBlobBytes / 3};
   }
-  std::cout << fmt::format("TALLY faults | {} | {} | {} | {} |", all.size(), failures, playable, converged)
+
+  static std::vector<NetworkFault> All() {
+    const auto at = &NetworkFaults::At;
+    const Reply cut = Cut();
+    const std::string blob = kBlob;
+    const std::string folder1 = "/game/crate/1/AssetBundle/";
+    const std::string folder2 = "/game/crate/2/AssetBundle/";
+    const fs::path site = *built_ / "site";
+    const std::string blobBytes = kiln::ReadFile(site / blob.substr(1));
+    std::string damaged = blobBytes;
+    damaged[kBlobBytes / 2] ^= 0x5A;
+    const std::string config2 = kiln::ReadFile(site / (folder2.substr(1) + "ResourcesManifest.cfg"));
+    const std::string main2 = kiln::ReadFile(site / (folder2.substr(1) + "AssetBundle"));
+    std::string damagedMain = main2;
+    for (size_t i = damagedMain.size() / 3; i < damagedMain.size() / 3 + 64 && i < damagedMain.size(); ++i) {
+      damagedMain[i] = '#';
+    }
+    return {
+        {"a transfer cut short", at(blob, cut)},
+        {"a connection reset", at(blob, {.raw = "HTTP/1.1 200 OK\r\nContent-Length: 9999999\r\n\r\npart"}), true, false,
+         true},
+        {"damaged bytes", at(blob, {.body = damaged})},
+        {"404", at(blob, {.status = 404}), true, false, true},
+        {"500", at(blob, {.status = 500})},
+        {"403", at(blob, {.status = 403}), true, false, true},
+        {"always 304", [](const Request&) { return Reply{.status = 304}; }},
+        {"an empty 200", at(blob, {.body = ""}), true, false, true},
+        {"a truncated ResourcesManifest.cfg", at(folder2 + "ResourcesManifest.cfg", {.body = config2.substr(0, 100)})},
+        {"a damaged AssetBundle", at(folder2 + "AssetBundle", {.body = damagedMain}), true, false, true},
+        {"ResourcesManifest.cfg of v2 beside AssetBundle of v1",
+         at(folder2 + "AssetBundle", {.body = kiln::ReadFile(site / (folder1.substr(1) + "AssetBundle"))})},
+        {"AssetBundle of v2 beside ResourcesManifest.cfg of v1",
+         at(folder2 + "ResourcesManifest.cfg",
+            {.body = kiln::ReadFile(site / (folder1.substr(1) + "ResourcesManifest.cfg"))}),
+         true, false, true},
+        {"a 206 from the wrong offset to a range",
+         [blob, blobBytes](const Request& request) -> std::optional<Reply> {
+           if (request.path != blob || request.Header("range").empty()) return std::nullopt;
+           return Reply{.status = 206,
+                        .body = blobBytes,
+                        .headers = {{"Content-Range", fmt::format("bytes 0-{}/{}", kBlobBytes - 1, kBlobBytes)}}};
+         },
+         true, true},
+        {"a 200 to a range, which is the whole file",
+         [blob, blobBytes](const Request& request) -> std::optional<Reply> {
+           if (request.path != blob || request.Header("range").empty()) return std::nullopt;
+           return Reply{.body = blobBytes};
+         },
+         false, true, true},
+        {"a stall", at(blob, {.body = blobBytes, .stallAfter = kBlobBytes / 4}), true, false, true},
+    };
+  }
+};
+
+TEST_P(NetworkFaults, EachFailsTheUpdateLeavesTheOldVersionPlayableAndTheNextRunConverges) {
+  const std::vector<NetworkFault> all = All();
+  ASSERT_EQ(all.size(), kCount);
+  const NetworkFault& c = all[GetParam()];
+  if (c.isWholeSetOnly && !IsWholeSet()) GTEST_SKIP() << c.what << ": left to the whole set";
+  SCOPED_TRACE(c.what);
+  InstallVersion1();
+  site_.Publish(2);
+  if (c.needsAPart) {
+    site_.SetFault(At(kBlob, Cut()));
+    ASSERT_EQ(SeenIn(Play(true)), Seen::kVersion1);
+    ASSERT_TRUE(fs::exists(Installed() / ".incoming/crate/blob2.download"));
+  }
+  site_.SetFault(c.fault);
+  const test::PlayerOutput faulted = Play(true);
+  site_.SetFault(nullptr);
+  const bool isFailure = kiln::Contains(faulted.out, "LUA: main app: the download is failed");
+  const std::vector<std::string> printed = faulted.Printed();
+  const auto said =
+      std::ranges::find_if(printed, [](const auto& line) { return line.starts_with("main app: the download"); });
+  std::cout << fmt::format("FAULT {} | {}", c.what, said == printed.end() ? "?" : *said) << std::endl;
+  EXPECT_EQ(isFailure, c.isFailure) << faulted.out;
+  const Seen seenThen = SeenIn(faulted);
+  EXPECT_EQ(seenThen, c.isFailure ? Seen::kVersion1 : Seen::kVersion2) << "played right after";
+  const Seen offline = SeenIn(Play(false));
+  EXPECT_EQ(offline, c.isFailure ? Seen::kVersion1 : Seen::kVersion2);
+  const AssertionResult online = ConvergesOnline();
+  EXPECT_TRUE(online);
+  std::cout << fmt::format("TALLY faults | 1 | {} | {} | {} |", int{isFailure},
+                           int{seenThen == offline && offline != Seen::kBroken}, int{static_cast<bool>(online)})
             << std::endl;
 }
+
+INSTANTIATE_TEST_SUITE_P(Downloads, NetworkFaults, testing::Range(0, NetworkFaults::kCount));
 
 TEST_F(Downloads, AHotFixKilledAtAnyMomentIsFetchedOnceAndItsCommandRunsAtMostTwice) {
   const std::string hotfix =
