@@ -368,7 +368,13 @@ int PortOf(const std::string& url) { return std::stoi(url.substr(url.rfind(':') 
 
 /// What a page of another site does to reach the console at `device`: each writes a preference of its own name.
 std::string AnotherSitesPage(const std::string& device) {
-  return kiln::ReplaceAll(R"(<!DOCTYPE html><title>games</title>
+  return kiln::ReplaceAll(R"page(<!DOCTYPE html><title>games</title>
+<script>window.seen = []; window.onerror = (message) => { window.seen.push(String(message)); };</script>
+<script src="http://DEVICE/console/token"></script>
+<link rel="stylesheet" href="http://DEVICE/console/token">
+<style>@import url("http://DEVICE/console/token");</style>
+<link rel="prefetch" href="http://DEVICE/console/token">
+<img src="http://DEVICE/console/token" onerror="window.seen.push('img ' + this.naturalWidth)">
 <img src="http://DEVICE/console/run?command=as%2520img%2520yes">
 <script src="http://DEVICE/console/run?command=as%2520script%2520yes"></script>
 <iframe src="http://DEVICE/console/run?command=as%2520frame%2520yes"></iframe>
@@ -383,7 +389,7 @@ std::string AnotherSitesPage(const std::string& device) {
     .catch(() => {});
   window.stolen = fetch("http://DEVICE/console/token").then((answer) => answer.text(), () => "unread");
   document.getElementById("form").submit();
-</script>)",
+</script>)page",
                           "DEVICE", device);
 }
 
@@ -421,6 +427,13 @@ TEST_F(ConsoleInThePlayer, NoPageOfAnotherSiteRunsAnythingThroughTheTestersBrows
   };
   browser.Open(fmt::format("http://{}/", kOtherSite));
   EXPECT_EQ(browser.Evaluate("window.stolen"), R"("unread")");
+  // What the page can learn of the token as a script, a style sheet, an import, a prefetch or an image: errors and
+  // the rules that it is allowed to see.
+  const std::string learnt = browser.Evaluate(R"(JSON.stringify([window.seen, [...document.styleSheets].map((sheet) => {
+    try { return [...sheet.cssRules].map((rule) => rule.cssText).join(" "); }
+    catch (refused) { return "refused"; } })]))");
+  const std::string token = TokenHeader(port).substr(std::string_view("X-Console-Token: ").size(), 64);
+  EXPECT_THAT(learnt, Not(HasSubstr(token))) << learnt;
   browser.Evaluate(fmt::format("location.href = 'http://{}/console/run?command=as%2520nav%2520yes'", device));
   // img, script, iframe, the form, two no-cors fetches, the preflight and the navigation all reached the console.
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
