@@ -553,6 +553,8 @@ TEST_F(ConsoleInThePlayer, ClientsThatDawdleAreCutOffWithinSecondsAndNeverHoldUp
   const auto asked = std::chrono::steady_clock::now();
   EXPECT_EQ(Ask(port, "/console/out", host, 15, {}, "127.0.0.2").first, 200);
   EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - asked).count(), 2.0);
+  // Until they are gone, this address's own requests, the quit among them, are turned away.
+  EXPECT_TRUE(crowd.AwaitClosed());
   Quit(port);
 }
 
