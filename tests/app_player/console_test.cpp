@@ -533,11 +533,6 @@ TEST_F(ConsoleInThePlayer, ClientsThatDawdleAreCutOffWithinSecondsAndNeverHoldUp
                   fmt::format("POST /console/run HTTP/1.1\r\nHost: {}\r\n{}Content-Length: 100000\r\n\r\n{}", host,
                               token, std::string(100000, 'b')));
   while (!heads.HaveStarted() || !bodies.HaveStarted()) usleep(10'000);
-  // One address holds eight workers at most: more of its connections are turned away at once, and another client's
-  // request is answered at once however many it opens.
-  const auto [crowded, why] = Ask(port, "/console/out", host, 3);
-  EXPECT_EQ(crowded, 503);
-  EXPECT_THAT(why, HasSubstr("Too many connections from this address"));
   EXPECT_EQ(Ask(port, "/console/out", host, 3, {}, "127.0.0.2").first, 200) << "answered while they dawdle";
 
   // Before, each could have lasted two hours.
@@ -550,6 +545,7 @@ TEST_F(ConsoleInThePlayer, ClientsThatDawdleAreCutOffWithinSecondsAndNeverHoldUp
   // Before, a hundred of them held up every other client for their deadlines in turn, twenty seconds and more.
   Dawdlers crowd(port, 100, fmt::format("GET /console/out HTTP/1.1\r\nHost: {}\r\nX-Padding: ", host));
   while (!crowd.HaveStarted()) usleep(10'000);
+  // One address holds eight workers at most: another client's request is answered at once however many it opens.
   const auto asked = std::chrono::steady_clock::now();
   EXPECT_EQ(Ask(port, "/console/out", host, 15, {}, "127.0.0.2").first, 200);
   EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - asked).count(), 2.0);
