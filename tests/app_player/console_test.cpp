@@ -1,5 +1,7 @@
+#include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
+#include <sys/mount.h>
 #include <sys/socket.h>
 #include <sys/time.h>
 #include <unistd.h>
@@ -39,11 +41,18 @@ std::string ConsoleTaps() {
 }
 
 /// A loopback connection to `port`, IPv4's or IPv6's, with a limit on each wait for an answer; -1 when it could not
-/// connect.
-int Connect(int port, int seconds = 20, bool isIpv6 = false) {
+/// connect. An IPv4 one comes from the loopback address `from`, so that a test can be two clients.
+int Connect(int port, int seconds = 20, bool isIpv6 = false, const char* from = "127.0.0.1") {
   const int socket = ::socket(isIpv6 ? AF_INET6 : AF_INET, SOCK_STREAM, 0);
   timeval limit{seconds, 0};
   setsockopt(socket, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
+  sockaddr_in source{};
+  source.sin_family = AF_INET;
+  inet_pton(AF_INET, from, &source.sin_addr);
+  if (!isIpv6 && bind(socket, reinterpret_cast<sockaddr*>(&source), sizeof source) != 0) {
+    close(socket);
+    return -1;
+  }
   sockaddr_in address{};
   address.sin_family = AF_INET;
   address.sin_port = htons(static_cast<uint16_t>(port));
@@ -102,8 +111,8 @@ std::pair<int, std::string> Answer(int socket) {
 
 /// A request on a connection of its own, as sent, with `more` header lines (each ending in CRLF).
 std::pair<int, std::string> Ask(int port, const std::string& target, const std::string& host, int seconds = 20,
-                                const std::string& more = {}) {
-  const int socket = Connect(port, seconds);
+                                const std::string& more = {}, const char* from = "127.0.0.1") {
+  const int socket = Connect(port, seconds, false, from);
   if (socket < 0) return {0, ""};
   const std::string request =
       fmt::format("GET {} HTTP/1.1\r\nHost: {}\r\n{}Connection: close\r\n\r\n", target, host, more);
@@ -359,7 +368,13 @@ int PortOf(const std::string& url) { return std::stoi(url.substr(url.rfind(':') 
 
 /// What a page of another site does to reach the console at `device`: each writes a preference of its own name.
 std::string AnotherSitesPage(const std::string& device) {
-  return kiln::ReplaceAll(R"(<!DOCTYPE html><title>games</title>
+  return kiln::ReplaceAll(R"page(<!DOCTYPE html><title>games</title>
+<script>window.seen = []; window.onerror = (message) => { window.seen.push(String(message)); };</script>
+<script src="http://DEVICE/console/token"></script>
+<link rel="stylesheet" href="http://DEVICE/console/token">
+<style>@import url("http://DEVICE/console/token");</style>
+<link rel="prefetch" href="http://DEVICE/console/token">
+<img src="http://DEVICE/console/token" onerror="window.seen.push('img ' + this.naturalWidth)">
 <img src="http://DEVICE/console/run?command=as%2520img%2520yes">
 <script src="http://DEVICE/console/run?command=as%2520script%2520yes"></script>
 <iframe src="http://DEVICE/console/run?command=as%2520frame%2520yes"></iframe>
@@ -374,7 +389,7 @@ std::string AnotherSitesPage(const std::string& device) {
     .catch(() => {});
   window.stolen = fetch("http://DEVICE/console/token").then((answer) => answer.text(), () => "unread");
   document.getElementById("form").submit();
-</script>)",
+</script>)page",
                           "DEVICE", device);
 }
 
@@ -412,6 +427,13 @@ TEST_F(ConsoleInThePlayer, NoPageOfAnotherSiteRunsAnythingThroughTheTestersBrows
   };
   browser.Open(fmt::format("http://{}/", kOtherSite));
   EXPECT_EQ(browser.Evaluate("window.stolen"), R"("unread")");
+  // What the page can learn of the token as a script, a style sheet, an import, a prefetch or an image: errors and
+  // the rules that it is allowed to see.
+  const std::string learnt = browser.Evaluate(R"(JSON.stringify([window.seen, [...document.styleSheets].map((sheet) => {
+    try { return [...sheet.cssRules].map((rule) => rule.cssText).join(" "); }
+    catch (refused) { return "refused"; } })]))");
+  const std::string token = TokenHeader(port).substr(std::string_view("X-Console-Token: ").size(), 64);
+  EXPECT_THAT(learnt, Not(HasSubstr(token))) << learnt;
   browser.Evaluate(fmt::format("location.href = 'http://{}/console/run?command=as%2520nav%2520yes'", device));
   // img, script, iframe, the form, two no-cors fetches, the preflight and the navigation all reached the console.
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
@@ -464,7 +486,8 @@ class Dawdlers {
     return lasted_;
   }
 
-  bool HaveStarted() const { return sent_ >= sockets_.size() * 3; }
+  /// Each has sent a few bytes, or has been turned away.
+  bool HaveStarted() const { return passes_ >= 3; }
 
  private:
   void Dawdle() {
@@ -483,10 +506,9 @@ class Dawdlers {
         if (hasEnded) {
           closed[i] = true;
           lasted_.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-        } else {
-          ++sent_;
         }
       }
+      ++passes_;
       std::this_thread::sleep_for(kPace);
     }
   }
@@ -494,7 +516,7 @@ class Dawdlers {
   std::string text_;
   std::vector<int> sockets_;
   std::vector<double> lasted_;
-  std::atomic<size_t> sent_ = 0;
+  std::atomic<size_t> passes_ = 0;
   std::atomic<bool> isStopping_ = false;
   std::thread thread_;
 };
@@ -503,14 +525,15 @@ TEST_F(ConsoleInThePlayer, ClientsThatDawdleAreCutOffWithinSecondsAndNeverHoldUp
   const int port = Start(R"({"ConsolePort": 0})");
   ASSERT_GT(port, 0);
   const std::string host = fmt::format("127.0.0.1:{}", port);
-  // A head that never ends, and a body that comes at ten bytes a second.
-  Dawdlers heads(port, 10,
+  const std::string token = TokenHeader(port);
+  // Heads that never end, and bodies that come at ten bytes a second: eight in all, as many as one address may hold.
+  Dawdlers heads(port, 4,
                  fmt::format("GET /console/out HTTP/1.1\r\nHost: {}\r\nX-Padding: {}", host, std::string(8000, 'a')));
   Dawdlers bodies(port, 4,
                   fmt::format("POST /console/run HTTP/1.1\r\nHost: {}\r\n{}Content-Length: 100000\r\n\r\n{}", host,
-                              TokenHeader(port), std::string(100000, 'b')));
+                              token, std::string(100000, 'b')));
   while (!heads.HaveStarted() || !bodies.HaveStarted()) usleep(10'000);
-  EXPECT_EQ(Ask(port, "/console/out", host, 3).first, 200) << "answered while they dawdle";
+  EXPECT_EQ(Ask(port, "/console/out", host, 3, {}, "127.0.0.2").first, 200) << "answered while they dawdle";
 
   // Before, each could have lasted two hours.
   for (Dawdlers* dawdlers : {&heads, &bodies}) {
@@ -519,10 +542,15 @@ TEST_F(ConsoleInThePlayer, ClientsThatDawdleAreCutOffWithinSecondsAndNeverHoldUp
     EXPECT_THAT(*lasted, Each(Lt(15.0)));
   }
 
-  // More of them than there are workers hold up a request only until their deadline.
-  Dawdlers crowd(port, 24, fmt::format("GET /console/out HTTP/1.1\r\nHost: {}\r\nX-Padding: ", host));
+  // Before, a hundred of them held up every other client for their deadlines in turn, twenty seconds and more.
+  Dawdlers crowd(port, 100, fmt::format("GET /console/out HTTP/1.1\r\nHost: {}\r\nX-Padding: ", host));
   while (!crowd.HaveStarted()) usleep(10'000);
-  EXPECT_EQ(Ask(port, "/console/out", host, 15).first, 200);
+  // One address holds eight workers at most: another client's request is answered at once however many it opens.
+  const auto asked = std::chrono::steady_clock::now();
+  EXPECT_EQ(Ask(port, "/console/out", host, 15, {}, "127.0.0.2").first, 200);
+  EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - asked).count(), 2.0);
+  // Until they are gone, this address's own requests, the quit among them, are turned away.
+  EXPECT_TRUE(crowd.AwaitClosed());
   Quit(port);
 }
 
@@ -595,6 +623,70 @@ TEST_F(ConsoleInThePlayer, ALargeUploadGoesToDiskAsItArrivesWhileTheGameKeepsDra
   EXPECT_LT(longestGap, 2.0) << "before, the game froze for seconds";
   EXPECT_LT(most - before, 100.0) << "before, it held the whole file twice";
   Run(port, "exit");
+  Quit(port);
+}
+
+/// Sends an upload of `size` bytes on a connection of its own, stopping as soon as the console answers, and gives the
+/// answer.
+std::pair<int, std::string> UploadOf(int port, const std::string& name, uintmax_t size) {
+  const std::string host = fmt::format("127.0.0.1:{}", port);
+  const UploadBody body(name);
+  const int socket = Connect(port, 120);
+  bool isSent = SendAll(socket, body.Head(host, TokenHeader(port), size) + body.before);
+  const std::string piece(1 << 20, 'u');
+  for (uintmax_t sent = 0; isSent && sent < size; sent += piece.size()) {
+    pollfd answered{socket, POLLIN, 0};
+    if (poll(&answered, 1, 0) > 0) break;
+    isSent = SendAll(socket, std::string_view(piece).substr(0, std::min<uintmax_t>(piece.size(), size - sent)));
+  }
+  if (isSent) SendAll(socket, body.after);
+  return Answer(socket);
+}
+
+TEST_F(ConsoleInThePlayer, UploadsSideBySideStopAtTheSpaceKeptFreeRatherThanFillTheDisk) {
+  // The persistent folder on a small disk of its own.
+  const fs::path data = folder / "data";
+  fs::create_directories(data);
+  if (geteuid() != 0 || mount("tmpfs", data.c_str(), "tmpfs", 0, "size=160m") != 0) {
+    GTEST_SKIP() << "a small disk of the test's own needs a tmpfs";
+  }
+  struct Unmount {
+    fs::path at;
+    ~Unmount() { umount2(at.c_str(), MNT_DETACH); }
+  } unmount{data};
+  const int port = Start(R"({"ConsolePort": 0})");
+  ASSERT_GT(port, 0);
+
+  // Each fits the 96 MB that the disk has beyond the 64 MB kept free; the two together do not, nor does the disk.
+  constexpr uintmax_t kSize = uintmax_t{90} << 20;
+  std::atomic<bool> isUploading = true;
+  std::atomic<uintmax_t> leastFree = UINTMAX_MAX;
+  std::thread watcher([&] {
+    while (isUploading) {
+      leastFree = std::min<uintmax_t>(leastFree, fs::space(data).available);
+      usleep(1000);
+    }
+  });
+  std::pair<int, std::string> answers[2];
+  std::thread second([&] { answers[1] = UploadOf(port, "second.bin", kSize); });
+  answers[0] = UploadOf(port, "first.bin", kSize);
+  second.join();
+  isUploading = false;
+  watcher.join();
+
+  int refused = 0;
+  for (const auto& [status, text] : answers) {
+    EXPECT_THAT(status, AnyOf(200, 413)) << text;
+    if (status == 413) {
+      ++refused;
+      EXPECT_THAT(text, HasSubstr("64 MB kept free"));
+    }
+  }
+  EXPECT_GE(refused, 1);
+  EXPECT_GT(leastFree, uintmax_t{60} << 20) << "before, the second found the disk full, as did the game";
+  for (const auto& entry : fs::directory_iterator(data / "persistent")) {
+    EXPECT_FALSE(entry.path().filename().string().starts_with(".upload-")) << "no draft is left behind";
+  }
   Quit(port);
 }
 

@@ -236,6 +236,7 @@ TEST_F(ConsoleServerTest, UploadsLandInThePersistentFolderUnderASafeNameOrAreRef
       {"../outside.txt", 400, "leaves the persistent folder"},
       {"preferences.db", 400, "preferences' database"},
       {"./preferences.db-wal", 400, "preferences' database"},
+      {"drop", 400, "drop is a folder"},
   };
   for (const Case& c : refused) {
     SCOPED_TRACE(c.name);

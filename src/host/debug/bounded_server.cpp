@@ -156,6 +156,37 @@ void BoundedServer::CloseAfterAnswer() {
 }
 
 bool BoundedServer::process_and_close_socket(socket_t sock) {
+  std::string client;
+  int clientPort = 0;
+  AddressOf(sock, true, client, clientPort);
+  bool isCrowded;
+  {
+    const std::lock_guard guard(clientsLock_);
+    isCrowded = clients_[client] >= limits_.mostPerClient;
+    if (!isCrowded) ++clients_[client];
+  }
+  if (isCrowded) {
+    // Answered without waiting for its request, which is never read: a client that keeps this many connections busy
+    // already is either a crowd of its own or a browser that will try again.
+    static constexpr std::string_view kReason = "Too many connections from this address at once: try again later";
+    static const std::string kBusy =
+        "HTTP/1.1 503 Service Unavailable\r\nContent-Type: text/plain; charset=utf-8\r\n"
+        "Connection: close\r\nRetry-After: 5\r\nContent-Length: " +
+        std::to_string(kReason.size()) + "\r\n\r\n" + std::string(kReason);
+    send(sock, kBusy.data(), kBusy.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+    shutdown(sock, SHUT_RDWR);
+    close(sock);
+    return false;
+  }
+  struct Leaving {
+    BoundedServer& server;
+    const std::string& client;
+    ~Leaving() {
+      const std::lock_guard guard(server.clientsLock_);
+      if (--server.clients_[client] == 0) server.clients_.erase(client);
+    }
+  } leaving{*this, client};
+
   BoundedStream stream(sock, svr_sock_, limits_, Timeout(read_timeout_sec_, read_timeout_usec_),
                        Timeout(write_timeout_sec_, write_timeout_usec_));
   const milliseconds idle = Timeout(keep_alive_timeout_sec_, 0);

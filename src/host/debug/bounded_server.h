@@ -3,18 +3,24 @@
 #include <httplib.h>
 
 #include <chrono>
+#include <map>
+#include <mutex>
+#include <string>
 
 namespace plumwick {
 
 /// An HTTP server whose clients cannot hold its workers: a request's head must arrive whole within `headTime` of its
 /// first byte, and its body must keep coming, `bodyGrace` plus a second for every `slowestBodyRate` bytes received, or
-/// the connection is closed. A handler that waits (for the main thread, say) is not timed; only what is read is.
+/// the connection is closed. A handler that waits (for the main thread, say) is not timed; only what is read is. One
+/// client address holds at most `mostPerClient` workers: a connection beyond them is answered 503 at once, so that a
+/// crowd of slow connections from one address never keeps another client waiting behind it.
 class BoundedServer : public httplib::Server {
  public:
   struct Limits {
     std::chrono::milliseconds headTime;
     std::chrono::milliseconds bodyGrace;
     size_t slowestBodyRate;
+    size_t mostPerClient;
   };
 
   explicit BoundedServer(Limits limits) : limits_(limits) {}
@@ -27,6 +33,9 @@ class BoundedServer : public httplib::Server {
   bool process_and_close_socket(socket_t sock) override;
 
   Limits limits_;
+  std::mutex clientsLock_;
+  /// The connections being answered, by client address.
+  std::map<std::string, size_t> clients_;
 };
 
 }  // namespace plumwick

@@ -34,19 +34,23 @@ constexpr int kMostDecodings = 4;
 constexpr std::chrono::seconds kLongestStart{5};
 
 /// Enough that a second tab, or a browser's spare connections, never wait for each other, and that a few clients that
-/// dawdle leave most of them free.
+/// dawdle leave most of them free. One address holds no more than half of them: more than a browser opens to one host.
 constexpr size_t kWorkers = 16;
 /// How long an idle connection keeps its worker, and how long a client may pause while it sends.
 constexpr time_t kKeepAliveSeconds = 1;
 constexpr time_t kReadTimeoutSeconds = 2;
 /// A request's head arrives whole within this time; its body within the grace and a second for every so many bytes.
-constexpr BoundedServer::Limits kRequestLimits{
-    .headTime = std::chrono::seconds(4), .bodyGrace = std::chrono::seconds(4), .slowestBodyRate = 16 * 1024};
+constexpr BoundedServer::Limits kRequestLimits{.headTime = std::chrono::seconds(4),
+                                               .bodyGrace = std::chrono::seconds(4),
+                                               .slowestBodyRate = 16 * 1024,
+                                               .mostPerClient = kWorkers / 2};
 
 /// A command line sent as a request's body, which a line too long for an address is.
 constexpr size_t kLongestLine = 1 << 20;
 /// An upload never leaves the disk with less free than this.
 constexpr uintmax_t kSpareBytes = uintmax_t{64} << 20;
+/// How often an upload looks at the free space again as it writes: another upload, or the game, may be filling it too.
+constexpr uintmax_t kSpaceCheckBytes = uintmax_t{1} << 20;
 /// The longest name of one file or folder, in bytes.
 constexpr size_t kLongestFileName = 255;
 constexpr size_t kLongestUploadName = 4096;
@@ -178,6 +182,10 @@ std::variant<std::filesystem::path, std::string> UploadTarget(const std::filesys
   }
   const std::optional<std::filesystem::path> target = JoinRequested(persistent, name);
   if (!target) return std::string("Refused: the name leaves the persistent folder");
+  std::error_code failure;
+  if (std::filesystem::is_directory(*target, failure)) {
+    return fmt::format("Refused: {} is a folder of the persistent folder, which a file cannot replace", name);
+  }
   for (const std::string_view open : kPreferencesFiles) {
     if (target->lexically_normal() == (persistent / open).lexically_normal()) {
       return fmt::format(
@@ -603,12 +611,17 @@ class ConsoleServer::Listener {
                                           });
   }
 
-  /// The most that an upload may write, and what sets it.
-  std::pair<uintmax_t, std::string> UploadBudget(const std::filesystem::path& folder) const {
+  /// The bytes that the disk of `folder` has free beyond what is kept free; 0 when it cannot say.
+  static uintmax_t SpareSpace(const std::filesystem::path& folder) {
     std::error_code failure;
     const std::filesystem::space_info space = std::filesystem::space(folder, failure);
     const uintmax_t available = failure ? 0 : space.available;
-    std::pair<uintmax_t, std::string> budget{available > kSpareBytes ? available - kSpareBytes : 0,
+    return available > kSpareBytes ? available - kSpareBytes : 0;
+  }
+
+  /// The most that an upload may write, and what sets it.
+  std::pair<uintmax_t, std::string> UploadBudget(const std::filesystem::path& folder) const {
+    std::pair<uintmax_t, std::string> budget{SpareSpace(folder),
                                              fmt::format("the free space, less {} MB kept free", kSpareBytes >> 20)};
     const uintmax_t limit = shared_.uploadLimit;
     if (limit > 0 && limit < budget.first) budget = {limit, "the console's upload limit"};
@@ -633,8 +646,8 @@ class ConsoleServer::Listener {
     Draft draft(persistent);
     std::string name, part, failure;
     std::optional<std::string> refusal;
-    bool hasFile = false;
-    uintmax_t written = 0;
+    bool hasFile = false, isDiskFull = false;
+    uintmax_t written = 0, nextSpaceCheck = kSpaceCheckBytes;
     const bool isWhole = context.hasReadBody = (*context.reader)(
         [&](const httplib::MultipartFormData& header) {
           // Only the first file part is the file.
@@ -655,6 +668,11 @@ class ConsoleServer::Listener {
           if (part != "file") return true;
           written += length;
           if (written > budget) return false;
+          if (written >= nextSpaceCheck) {
+            nextSpaceCheck = written + kSpaceCheckBytes;
+            isDiskFull = SpareSpace(persistent) < kSpaceCheckBytes;
+            if (isDiskFull) return false;
+          }
           try {
             draft.Write(data, length);
           } catch (const std::exception& writing) {
@@ -664,6 +682,12 @@ class ConsoleServer::Listener {
           return true;
         });
     if (written > budget) return refuseSize(written);
+    if (isDiskFull) {
+      return context.AnswerError(
+          413,
+          fmt::format("Refused: the disk filled up to the {} MB kept free while the upload arrived, after {} bytes",
+                      kSpareBytes >> 20, written));
+    }
     if (refusal) return context.AnswerError(400, *refusal);
     if (!failure.empty()) return context.AnswerError(500, "The upload could not be written: " + failure);
     if (!isWhole && shared_.IsStopping()) throw ConsoleStopped("the console is stopping");
