@@ -554,6 +554,14 @@ TEST_F(ConsoleInThePlayer, ClientsThatDawdleAreCutOffWithinSecondsAndNeverHoldUp
   Quit(port);
 }
 
+/// How much the player may grow while a gigabyte arrives: far less than the file, which it once held twice.
+#ifdef __SANITIZE_ADDRESS__
+// The address checker holds freed blocks back before it reuses them, 256 MB of them by default.
+constexpr double kUploadGrowthAllowed = 100.0 + 256.0;
+#else
+constexpr double kUploadGrowthAllowed = 100.0;
+#endif
+
 /// The resident memory of a process, in megabytes.
 double ResidentMegabytes(pid_t process) {
   std::ifstream status(fmt::format("/proc/{}/status", process));
@@ -621,7 +629,7 @@ TEST_F(ConsoleInThePlayer, ALargeUploadGoesToDiskAsItArrivesWhileTheGameKeepsDra
   }
   EXPECT_GT(samples.back().frame, samples.front().frame) << "frames were drawn all along";
   EXPECT_LT(longestGap, 2.0) << "before, the game froze for seconds";
-  EXPECT_LT(most - before, 100.0) << "before, it held the whole file twice";
+  EXPECT_LT(most - before, kUploadGrowthAllowed) << "before, it held the whole file twice";
   Run(port, "exit");
   Quit(port);
 }
