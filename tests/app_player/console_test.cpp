@@ -23,6 +23,7 @@
 namespace {
 
 using namespace testing;
+using test::SendAll;
 namespace fs = std::filesystem;
 
 constexpr char kPortLine[] = "Starting Console Server on port : ";
@@ -66,15 +67,6 @@ int Connect(int port, int seconds = 20, bool isIpv6 = false, const char* from = 
   if (isConnected) return socket;
   close(socket);
   return -1;
-}
-
-bool SendAll(int socket, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t sent = send(socket, bytes.data(), bytes.size(), MSG_NOSIGNAL);
-    if (sent <= 0) return false;
-    bytes.remove_prefix(static_cast<size_t>(sent));
-  }
-  return true;
 }
 
 /// A multipart upload's body as the console's page sends it, around a file of `size` bytes that the caller sends.

@@ -23,6 +23,8 @@ sockaddr_in Loopback(int port) {
   return address;
 }
 
+}  // namespace
+
 bool SendAll(int socket, std::string_view bytes) {
   while (!bytes.empty()) {
     const ssize_t sent = send(socket, bytes.data(), bytes.size(), MSG_NOSIGNAL);
@@ -31,8 +33,6 @@ bool SendAll(int socket, std::string_view bytes) {
   }
   return true;
 }
-
-}  // namespace
 
 ForwardingProxy::ForwardingProxy(std::map<std::string, int> hosts) : hosts_(std::move(hosts)) {
   listener_ = socket(AF_INET, SOCK_STREAM, 0);

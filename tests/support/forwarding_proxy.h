@@ -4,10 +4,14 @@
 #include <map>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
 namespace test {
+
+/// Sends the whole of `bytes` on a connected socket; false once the peer has gone.
+bool SendAll(int socket, std::string_view bytes);
 
 /// An HTTP proxy on a free loopback port, for a browser's --proxy-server, that presents the hosts of its map, such as
 /// private addresses that exist nowhere, by forwarding their requests to ports of 127.0.0.1. Nothing outside the
