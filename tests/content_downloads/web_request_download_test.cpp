@@ -241,24 +241,41 @@ TEST_F(WebRequestDownloadTest, ABodyWithoutALengthIsWhole) {
 }
 
 TEST_F(WebRequestDownloadTest, ATrickleTimesOutResumablyAndGivesTheNextDownloadItsTurn) {
-  struct Floor {
-    Floor() { kiln::SetRateFloor({.bytesPerSecond = 1024, .seconds = 1}); }
-    ~Floor() { kiln::SetRateFloor({}); }
-  } floor;
-  const std::string content = Bytes(20'000);
-  server.On("/files/slow.bin",
-            {.body = content, .headers = {{"Last-Modified", kiln::FormatHttpDate(kModified)}}, .bytesPerSecond = 200});
+  struct Trickle {
+    const char* what;
+    kiln::RateFloor floor;
+    size_t bytesPerSecond;
+    size_t secondsBetweenBursts;
+  };
+  // Bursts 8 s apart keep the rate of the last few seconds above the floor for a while after each.
+  const Trickle trickles[] = {
+      {"evenly", {.bytesPerSecond = 1024, .seconds = 1}, 200, 0},
+      {"in bursts", {.bytesPerSecond = 1000, .seconds = 10}, 800, 8},
+  };
+  const std::string content = Bytes(80'000);
   Serve("next.bin", "next");
-  auto slow = std::make_shared<WebRequestDownload>(server.Url("/files/"));
-  Start(*slow, "slow.bin", nullptr);
-  ASSERT_TRUE(StepUntil([&] { return server.Requests("/files/slow.bin").size() == 1; }));
-  const auto next = Fetch("next.bin");
-  EXPECT_TRUE(slow->isDone());
-  EXPECT_EQ(slow->errorCode, Code::TimeOut);
-  EXPECT_EQ(next->errorCode, Code::None);
-  const std::string partial = kiln::ReadFile(File("slow.bin.download"));
-  ASSERT_GT(partial.size(), 32u);
-  EXPECT_EQ(partial, content.substr(0, partial.size() - 32) + TrailerOf(kModified));
+  for (const Trickle& trickle : trickles) {
+    SCOPED_TRACE(trickle.what);
+    struct Floor {
+      explicit Floor(kiln::RateFloor floor) { kiln::SetRateFloor(floor); }
+      ~Floor() { kiln::SetRateFloor({}); }
+    } floor(trickle.floor);
+    const std::string path = fmt::format("/files/slow-{}.bin", trickle.bytesPerSecond);
+    server.On(path, {.body = content,
+                     .headers = {{"Last-Modified", kiln::FormatHttpDate(kModified)}},
+                     .bytesPerSecond = trickle.bytesPerSecond,
+                     .secondsBetweenBursts = trickle.secondsBetweenBursts});
+    auto slow = std::make_shared<WebRequestDownload>(server.Url("/files/"));
+    Start(*slow, path.substr(7), nullptr);
+    ASSERT_TRUE(StepUntil([&] { return server.Requests(path).size() == 1; }));
+    const auto next = Fetch("next.bin");
+    EXPECT_TRUE(slow->isDone());
+    EXPECT_EQ(slow->errorCode, Code::TimeOut);
+    EXPECT_EQ(next->errorCode, Code::None);
+    const std::string partial = kiln::ReadFile(File(path.substr(7) + ".download"));
+    ASSERT_GT(partial.size(), 32u);
+    EXPECT_EQ(partial, content.substr(0, partial.size() - 32) + TrailerOf(kModified));
+  }
 }
 
 TEST_F(WebRequestDownloadTest, WhileTheBodyArrivesThePartEndsInTheServersTimeSoThatAKillLeavesItResumable) {

@@ -107,6 +107,23 @@ TEST_F(NetTest, ATransferBelowTheRateFloorForAWholeWindowTimesOut) {
   server.Release();
 }
 
+TEST_F(NetTest, BurstsWithSilenceBetweenThemAreMeasuredOverTheWholeWindow) {
+  struct Floor {
+    Floor() { SetRateFloor({.bytesPerSecond = 1000, .seconds = 10}); }
+    ~Floor() { SetRateFloor({}); }
+  } floor;
+  // 6,400 bytes every 8 s: above the floor for a few seconds after each burst, 800 a second over any window.
+  constexpr size_t kBody = 64'000;
+  server.On("/bursts", {.body = std::string(kBody, 'x'), .bytesPerSecond = 800, .secondsBetweenBursts = 8});
+  size_t received = 0;
+  const TransferResult bursts = Transfer({server.Url("/bursts")}, {.onBody = [&](std::string_view piece) {
+                                           received += piece.size();
+                                           return true;
+                                         }});
+  EXPECT_EQ(bursts.outcome, kTimedOut) << bursts.error;
+  EXPECT_LT(received, kBody / 2);
+}
+
 TEST_F(NetTest, RedirectsObeyTheLimitAndThePolicyAndCarryNoCredentialsAway) {
   HttpServer other;
   server.On("/a", RedirectTo("/b", 307));

@@ -192,8 +192,8 @@ class HttpServer::Core {
     const std::string_view body = std::string_view(reply.body).substr(0, reply.cutAfter.value_or(reply.body.npos));
     const std::string_view first = body.substr(0, reply.stallAfter.value_or(body.npos));
     connection.Write(HeadOf(reply));
-    WritePaced(connection, first, reply.bytesPerSecond);
-    if (reply.stallAfter && awaitRelease()) WritePaced(connection, body.substr(first.size()), reply.bytesPerSecond);
+    WritePaced(connection, first, reply);
+    if (reply.stallAfter && awaitRelease()) WritePaced(connection, body.substr(first.size()), reply);
   }
 
   /// Counts a request from its arrival to its reply's last byte.
@@ -213,13 +213,15 @@ class HttpServer::Core {
     Core& core_;
   };
 
-  static void WritePaced(Connection& connection, std::string_view bytes, size_t bytesPerSecond) {
+  static void WritePaced(Connection& connection, std::string_view bytes, const Reply& reply) {
+    const size_t bytesPerSecond = reply.bytesPerSecond;
     if (bytesPerSecond == 0) {
       connection.Write(bytes);
       return;
     }
     constexpr size_t kSlicesPerSecond = 100;
-    const size_t slice = std::max<size_t>(bytesPerSecond / kSlicesPerSecond, 1);
+    const size_t slice = reply.secondsBetweenBursts > 0 ? bytesPerSecond * reply.secondsBetweenBursts
+                                                        : std::max<size_t>(bytesPerSecond / kSlicesPerSecond, 1);
     const auto begin = std::chrono::steady_clock::now();
     // Each slice goes at its time, and the last one ends the reply.
     for (size_t sent = 0; sent < bytes.size(); sent += slice) {

@@ -45,6 +45,9 @@ class HttpServer {
 
     /// Paces the body, as a slow network would; 0 sends it at once.
     size_t bytesPerSecond = 0;
+
+    /// Sends the paced body in bursts, one every that many seconds and nothing between, rather than evenly.
+    size_t secondsBetweenBursts = 0;
   };
 
   /// Runs on the connection's thread, one handler at a time.

@@ -3,6 +3,7 @@
 #include <curl/curl.h>
 
 #include <chrono>
+#include <deque>
 #include <memory>
 #include <mutex>
 #include <utility>
@@ -76,6 +77,42 @@ struct Errand {
   Clock::time_point start = Clock::now();
 };
 
+/// Whether a transfer keeps above the rate floor: the bytes that arrived over the whole of the floor's window, counted
+/// from samples a second apart. A server that sends a burst now and then and nothing between keeps a rate measured over
+/// a few seconds above the floor, but not this one.
+class RateWatch {
+ public:
+  explicit RateWatch(RateFloor floor) : floor_(floor) {}
+
+  void Count(size_t bytes) { total_ += static_cast<int64_t>(bytes); }
+
+  bool IsTooSlow() {
+    if (floor_.bytesPerSecond <= 0 || floor_.seconds <= 0) return false;
+    const Clock::time_point now = Clock::now();
+    if (samples_.empty() || now - samples_.back().at >= std::chrono::seconds(1)) samples_.push_back({now, total_});
+    const auto window = std::chrono::seconds(floor_.seconds);
+    // The front is the latest sample at least a window old, once there is one.
+    while (samples_.size() > 1 && now - samples_[1].at >= window) samples_.pop_front();
+    if (now - samples_.front().at < window) return false;
+    return total_ - samples_.front().total < floor_.bytesPerSecond * floor_.seconds;
+  }
+
+  std::string Reason() const {
+    return fmt::format("Operation too slow. Less than {} bytes/sec transferred the last {} seconds",
+                       floor_.bytesPerSecond, floor_.seconds);
+  }
+
+ private:
+  struct Sample {
+    Clock::time_point at;
+    int64_t total;
+  };
+
+  RateFloor floor_;
+  int64_t total_ = 0;
+  std::deque<Sample> samples_;
+};
+
 /// One request and its reply.
 class Exchange {
  public:
@@ -98,10 +135,6 @@ class Exchange {
       Set(CURLOPT_POSTFIELDS, request.body->data());
     }
     if (request.rangeStart) Set(CURLOPT_RANGE, fmt::format("{}-", *request.rangeStart).c_str());
-    if (const RateFloor floor = GetRateFloor(); floor.bytesPerSecond > 0 && floor.seconds > 0) {
-      Set(CURLOPT_LOW_SPEED_LIMIT, static_cast<long>(floor.bytesPerSecond));
-      Set(CURLOPT_LOW_SPEED_TIME, static_cast<long>(floor.seconds));
-    }
     if (!request.extraCaFile.empty()) Set(CURLOPT_CAINFO, request.extraCaFile.c_str());  // the system's folder stays
     SetHeaders(request.headers);
     curl_multi_add_handle(multi_.get(), easy_.get());
@@ -154,6 +187,7 @@ class Exchange {
           (request.stallTimeout > 0 && SecondsSince(lastProgress_) > request.stallTimeout)) {
         throw Ending{kTimedOut, "Request timed out"};
       }
+      if (rate_.IsTooSlow()) throw Ending{kTimedOut, rate_.Reason()};
       curl_multi_poll(multi_.get(), nullptr, 0, kPollMilliseconds, nullptr);
     }
     throw Cancellation();
@@ -197,6 +231,7 @@ class Exchange {
   }
 
   void TakeBody(std::string_view piece) {
+    rate_.Count(piece.size());
     if (!IsRedirect()) errand_.Deliver(piece);
   }
 
@@ -212,6 +247,7 @@ class Exchange {
   std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> easy_{curl_easy_init(), curl_easy_cleanup};
   std::exception_ptr thrown_;
   Clock::time_point lastProgress_ = Clock::now();
+  RateWatch rate_{GetRateFloor()};
   bool hasHead_ = false;
 };
 
