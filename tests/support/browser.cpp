@@ -142,11 +142,19 @@ void Browser::Open(const std::string& url) {
     const Json target = Call("Target.createTarget", {{"url", "about:blank"}});
     session_ = Call("Target.attachToTarget", {{"targetId", target["targetId"]}, {"flatten", true}})["sessionId"];
     Call("Page.enable");
+    Call("Page.setLifecycleEventsEnabled", {{"enabled", true}});
     Call("Runtime.enable");
   }
   events_.clear();
-  Call("Page.navigate", {{"url", url}});
-  if (!NextEvent("Page.loadEventFired")) throw kiln::Error("{} did not load", url);
+  const Json navigation = Call("Page.navigate", {{"url", url}});
+  const std::string loader = navigation.value("loaderId", "");
+  // The load of this very navigation: that of a page before it, which a script sent elsewhere, may come later.
+  for (;;) {
+    const std::optional<Json> event = NextEvent("Page.lifecycleEvent");
+    if (!event) throw kiln::Error("{} did not load", url);
+    const Json& params = (*event)["params"];
+    if (params.value("name", "") == "load" && (loader.empty() || params.value("loaderId", "") == loader)) return;
+  }
 }
 
 std::optional<Browser::Json> Browser::NextEvent(const std::string& method, std::chrono::milliseconds timeout) {
