@@ -326,6 +326,25 @@ TEST(AuthoringGuide, ABehavioursFailingStartIsOneExceptionLineWithItsTraceback) 
   EXPECT_EQ(kiln::Split(played, "There is no canvas").size(), 2u) << "once";
 }
 
+// The guide's camera is the main camera, as it says a scene's camera must be for taps on colliders: a heart that is
+// given a collider and a touch trigger hears the guide's tap on it.
+TEST(AuthoringGuide, ItsTapReachesACollidersTriggerThroughItsMainCamera) {
+  GuideExample example([](GuideExample& guide) {
+    ASSERT_THAT(guide.guide, HasSubstr("a collider is never tapped"));
+    const std::string scene = "hello/Assets/Game/hello/Scenes/Hello.scene";
+    const std::string behaviour = R"({ "type": "LuaBehaviour",)";
+    guide.folder.Write(scene,
+                       kiln::ReplaceAll(kiln::ReadFile(guide.folder / scene), behaviour,
+                                        R"({ "type": "TouchEventTrigger" }, { "type": "BoxCollider" },)" + behaviour));
+    guide.AddToHeart("function Heart:Start()\n",
+                     "this.sceneObject:GetComponent(TouchEventTrigger).onClick = function() print(\"hello: touched\") "
+                     "end");
+  });
+  const std::string played = example.PlayAsTheGuideDoes();
+  EXPECT_THAT(played, HasSubstr("LUA: hello: touched\n"));
+  EXPECT_THAT(played, Not(HasSubstr("Exception: ")));
+}
+
 // The guide's commands for luacheck, run as written in the folder of its example: its scripts, using the values of its
 // scene, pass with its declarations, and a misspelt global is caught before anything is packed.
 TEST(AuthoringGuide, ItsLuacheckCommandsPassItsScriptsAndCatchAMisspeltGlobal) {
