@@ -3,9 +3,11 @@
 #include <regex>
 
 #include "app/lua_annotations.h"
+#include "app/luacheck_globals.h"
 #include "app/player.h"
 #include "kiln/object/engine.h"
 #include "kiln/system/error.h"
+#include "kiln/system/files.h"
 
 namespace {
 
@@ -73,11 +75,30 @@ int main(int argc, char** argv) {
                   "Writes what scripts can call to this file, for a Lua language server, and plays nothing")
       ->check(CLI::Validator([](const std::string& file) { return file.empty() ? "needs a file name" : ""; }, "FILE"));
 
+  std::string luacheckConfig;
+  std::vector<std::string> declarations;
+  command
+      .add_option("--luacheck-config", luacheckConfig,
+                  "Writes a luacheck configuration of what scripts can call to this file, and plays nothing")
+      ->check(CLI::Validator([](const std::string& file) { return file.empty() ? "needs a file name" : ""; }, "FILE"));
+  command
+      .add_option("--lua-declarations", declarations,
+                  "A project's own ---@meta files, whose globals --luacheck-config declares as well")
+      ->check(CLI::ExistingFile)
+      ->needs("--luacheck-config");
+
   try {
     RefuseOneDash(command, argc, argv);
     command.parse(argc, argv);
     if (command.count("--lua-annotations")) {
       kiln::ReplaceFile(annotations, plumwick::LuaAnnotations());
+      return 0;
+    }
+    if (command.count("--luacheck-config")) {
+      plumwick::DeclaredGlobals globals;
+      globals.Read(plumwick::LuaAnnotations());
+      for (const std::string& file : declarations) globals.Read(kiln::ReadFile(file));
+      kiln::ReplaceFile(luacheckConfig, globals.Config());
       return 0;
     }
     if (!data.empty()) {

@@ -7,6 +7,7 @@
 #include <set>
 
 #include "app/lua_annotations.h"
+#include "app/luacheck_globals.h"
 #include "kiln/system/files.h"
 #include "kiln/system/text.h"
 #include "support/child_process.h"
@@ -16,82 +17,8 @@
 namespace {
 
 using namespace testing;
+using plumwick::DeclaredGlobals;
 namespace fs = std::filesystem;
-
-/// What a set of annotation files declares, as luacheck is told of globals: each table with its fields, which nest.
-class DeclaredGlobals {
- public:
-  /// Reads the tables (`Name = {`), their constants, their functions, the static fields of the class before each, and
-  /// the globals that scripts set themselves (`Name = nil`).
-  void Read(const std::string& annotations) {
-    static const std::regex kTable(R"(^([A-Za-z_][\w.]*) = (\{|nil))");
-    static const std::regex kStaticField(R"(^---@field (\w+) .*Static: read it)");
-    static const std::regex kFunction(R"(^function ([\w.]+)[.:](\w+)\()");
-    static const std::regex kConstant(R"(^  (\w+) = )");
-    std::vector<std::string> staticFields;
-    std::string openTable;
-    for (const std::string& line : kiln::Split(annotations, "\n")) {
-      std::smatch match;
-      if (line.starts_with("---@class")) staticFields.clear();
-      if (std::regex_search(line, match, kStaticField)) {
-        staticFields.push_back(match[1]);
-      } else if (std::regex_search(line, match, kTable)) {
-        const std::string path = match[1];
-        if (match[2] == "nil") {
-          writable_.insert(path);
-          continue;
-        }
-        Table(path).insert(staticFields.begin(), staticFields.end());
-        for (size_t dot = path.find('.'); dot != std::string::npos; dot = path.find('.', dot + 1)) {
-          Table(path.substr(0, path.rfind('.'))).insert(path.substr(path.rfind('.') + 1));
-        }
-        staticFields.clear();
-        openTable = line.ends_with("{}") ? "" : path;
-      } else if (std::regex_search(line, match, kFunction)) {
-        Table(match[1]).insert(match[2]);
-      } else if (!openTable.empty() && std::regex_search(line, match, kConstant)) {
-        Table(openTable).insert(match[1]);
-      } else if (line == "}") {
-        openTable.clear();
-      }
-    }
-  }
-
-  /// A luacheck configuration in which the declared tables are read-only globals, whose fields may be set (the static
-  /// fields) but not misspelt, and a field that holds an object may be followed further.
-  std::string Config() const {
-    std::string config =
-        "std = 'lua54'\nunused_args = false\nself = false\nmax_line_length = false\nread_globals = {\n";
-    for (const auto& [path, fields] : tables_) {
-      if (path.find('.') == std::string::npos && !writable_.contains(path)) {
-        config += fmt::format("  {} = {{fields = {{{}}}}},\n", path, FieldsOf(path));
-      }
-    }
-    config += "}\nglobals = {\n";
-    for (const std::string& name : writable_) {
-      config += tables_.contains(name) ? fmt::format("  {} = {{fields = {{{}}}}},\n", name, FieldsOf(name))
-                                       : fmt::format("  {} = {{other_fields = true}},\n", name);
-    }
-    return config + "}\n";
-  }
-
- private:
-  std::set<std::string>& Table(const std::string& path) { return tables_[path]; }
-
-  std::string FieldsOf(const std::string& path) const {
-    std::vector<std::string> fields;
-    for (const std::string& field : tables_.at(path)) {
-      const std::string inner = path + "." + field;
-      fields.push_back(tables_.contains(inner)
-                           ? fmt::format("{} = {{read_only = false, fields = {{{}}}}}", field, FieldsOf(inner))
-                           : fmt::format("{} = {{read_only = false, other_fields = true}}", field));
-    }
-    return kiln::Join(fields, ", ");
-  }
-
-  std::map<std::string, std::set<std::string>> tables_;
-  std::set<std::string> writable_;
-};
 
 /// luacheck over the files, with the globals that the annotations declare; its report, one warning a line.
 std::string Luacheck(const DeclaredGlobals& globals, const std::vector<fs::path>& files) {

@@ -18,13 +18,14 @@ namespace {
 using namespace testing;
 namespace fs = std::filesystem;
 
-/// A program of the build, started with its output in a file.
+/// A program of the build, or else one on the path, started with its output in a file.
 class Program {
  public:
   /// `folder`, when given, is the one it runs in.
   Program(const std::string& name, std::vector<std::string> arguments, const fs::path& output,
           const fs::path& folder = {}) {
-    arguments.insert(arguments.begin(), kiln::ShareFolder() + "/../../bin/" + name);
+    const std::string ofTheBuild = kiln::ShareFolder() + "/../../bin/" + name;
+    arguments.insert(arguments.begin(), fs::exists(ofTheBuild) ? ofTheBuild : name);
     std::vector<char*> argv;
     for (std::string& word : arguments) argv.push_back(word.data());
     argv.push_back(nullptr);
@@ -39,7 +40,7 @@ class Program {
     std::vector<char*> envp;
     for (std::string& variable : environment) envp.push_back(variable.data());
     envp.push_back(nullptr);
-    if (posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), envp.data()) != 0) pid_ = -1;
+    if (posix_spawnp(&pid_, argv[0], &actions, nullptr, argv.data(), envp.data()) != 0) pid_ = -1;
     posix_spawn_file_actions_destroy(&actions);
   }
 
@@ -323,6 +324,54 @@ TEST(AuthoringGuide, ABehavioursFailingStartIsOneExceptionLineWithItsTraceback) 
   EXPECT_THAT(played, HasSubstr(complaint));
   EXPECT_THAT(played, ContainsRegex("There is no canvas to show a panel on\nstack traceback:\n"));
   EXPECT_EQ(kiln::Split(played, "There is no canvas").size(), 2u) << "once";
+}
+
+// The guide's camera is the main camera, as it says a scene's camera must be for taps on colliders: a heart that is
+// given a collider and a touch trigger hears the guide's tap on it.
+TEST(AuthoringGuide, ItsTapReachesACollidersTriggerThroughItsMainCamera) {
+  GuideExample example([](GuideExample& guide) {
+    ASSERT_THAT(guide.guide, HasSubstr("a collider is never tapped"));
+    const std::string scene = "hello/Assets/Game/hello/Scenes/Hello.scene";
+    const std::string behaviour = R"({ "type": "LuaBehaviour",)";
+    guide.folder.Write(scene,
+                       kiln::ReplaceAll(kiln::ReadFile(guide.folder / scene), behaviour,
+                                        R"({ "type": "TouchEventTrigger" }, { "type": "BoxCollider" },)" + behaviour));
+    guide.AddToHeart("function Heart:Start()\n",
+                     "this.sceneObject:GetComponent(TouchEventTrigger).onClick = function() print(\"hello: touched\") "
+                     "end");
+  });
+  const std::string played = example.PlayAsTheGuideDoes();
+  EXPECT_THAT(played, HasSubstr("LUA: hello: touched\n"));
+  EXPECT_THAT(played, Not(HasSubstr("Exception: ")));
+}
+
+// The guide's commands for luacheck, run as written in the folder of its example: its scripts, using the values of its
+// scene, pass with its declarations, and a misspelt global is caught before anything is packed.
+TEST(AuthoringGuide, ItsLuacheckCommandsPassItsScriptsAndCatchAMisspeltGlobal) {
+  GuideExample example([](GuideExample& guide) {
+    guide.AddToHeart("function Heart:Start()\n", guide.BlockAfter("**Values from the scene.**", 2));
+  });
+  const std::string commands = example.BlockAfter("which luacheck skips in a folder unless told");
+  ASSERT_THAT(commands, HasSubstr("--luacheck-config"));
+  const auto check = [&] {
+    std::vector<int> codes;
+    for (const std::string& command : kiln::Split(kiln::Trim(commands), "\n")) {
+      std::vector<std::string> words = kiln::Split(kiln::ReplaceAll(command, "'", ""), " ");
+      const std::string name = words.front();
+      words.erase(words.begin());
+      Program program(name, words, example.folder / "check.log", example.folder.Root());
+      codes.push_back(program.Wait());
+    }
+    return codes;
+  };
+  EXPECT_THAT(check(), ElementsAre(0, 0)) << kiln::ReadFile(example.folder / "check.log");
+  EXPECT_THAT(kiln::ReadFile(example.folder / "check.log"), HasSubstr("in 6 files"));
+
+  const std::string heart = "hello/Assets/Game/hello/LuaScripts/Heart.lua.txt";
+  example.folder.Write(heart, kiln::ReplaceAll(kiln::ReadFile(example.folder / heart), "Input.", "Imput."));
+  EXPECT_THAT(check(), ElementsAre(0, 1));
+  EXPECT_THAT(kiln::ReadFile(example.folder / "check.log"),
+              ContainsRegex(R"(Heart\.lua\.txt:[0-9]+:[0-9]+: accessing undefined variable [^\n]*Imput)"));
 }
 
 }  // namespace

@@ -135,11 +135,18 @@ TEST_F(LuaHosts, ABehaviourWithoutItsClassIsReportedByItsScriptsPath) {
   SceneObject::Create("Hero")->AddComponent<LuaBehaviourMain>()->SetScript("LuaScripts/Hero.lua.txt");
   EXPECT_THAT(TakeErrors(),
               ElementsAre(StartsWith("Assets/MainApp/LuaScripts/Hero.lua.txt on \"Hero\" returns no class table")));
-  // A load that finds nothing names the script and the line that asked, and the path that it tried.
-  Eval("return Resources.Load('Art/Missing'),\n  ResourcesManager.Load('Assets/Game/castle/Art/hart.png')");
+  // A load that finds nothing names the script and the line that asked, and the path that it tried; a path written
+  // as the other kind of load writes its paths is said to be.
+  Eval(
+      "return Resources.Load('Art/Missing'),\n  ResourcesManager.Load('Assets/Game/castle/Art/hart.png'),\n"
+      "  Resources.Load('Art/Icons/heart.png'),\n  ResourcesManager.Load(Texture, 'Assets/Game/castle/Art/heart')");
   EXPECT_THAT(Logged(),
               IsSupersetOf({"chunk:1: Resources.Load found nothing at Assets/Resources/Art/Missing",
-                            "chunk:2: ResourcesManager.Load found nothing at Assets/Game/castle/Art/hart.png"}));
+                            "chunk:2: ResourcesManager.Load found nothing at Assets/Game/castle/Art/hart.png",
+                            "chunk:3: Resources.Load found nothing at Assets/Resources/Art/Icons/heart.png (a built-in "
+                            "resource is named without its ending)",
+                            "chunk:4: ResourcesManager.Load found nothing at Assets/Game/castle/Art/heart (an asset of "
+                            "the packs is named with its ending)"}));
 }
 
 TEST_F(LuaHosts, AScriptedComponentRunsItsClassInATableOfItsOwn) {

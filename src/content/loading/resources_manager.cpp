@@ -166,53 +166,53 @@ void Describe(Namespace& c) {
       // A script is told of a path that finds nothing.
       .Static("Load",
               [](const ClassInfo* type, const std::string& asset, bool isMainApp) {
-                return Reported(Load(type, asset, isMainApp), "ResourcesManager.Load", asset);
+                return Reported(Load(type, asset, isMainApp), "ResourcesManager.Load", asset, PathEnding::kWith);
               })
       .Names({"type", "asset", "isMainApp"})
       .Defaults(false)
       .GivesTheClassAsked()
       .Static("Load",
               [](const std::string& asset) {
-                return Reported(Load(AnyAsset(), asset, false), "ResourcesManager.Load", asset);
+                return Reported(Load(AnyAsset(), asset, false), "ResourcesManager.Load", asset, PathEnding::kWith);
               })
       .Names({"asset"})
       .Static("LoadByRelativePath",
               [](const ClassInfo* type, const std::string& asset) {
                 return Reported(LoadByRelativePath(type, asset), "ResourcesManager.LoadByRelativePath",
-                                Get().SUBGAME_RESOURCES_DIRECTORY + asset);
+                                Get().SUBGAME_RESOURCES_DIRECTORY + asset, PathEnding::kWith);
               })
       .Names({"type", "asset"})
       .GivesTheClassAsked()
       .Static("LoadByRelativePath",
               [](const std::string& asset) {
                 return Reported(LoadByRelativePath(AnyAsset(), asset), "ResourcesManager.LoadByRelativePath",
-                                Get().SUBGAME_RESOURCES_DIRECTORY + asset);
+                                Get().SUBGAME_RESOURCES_DIRECTORY + asset, PathEnding::kWith);
               })
       .Names({"asset"})
       .Static("LoadMainAppResource",
               [](const ClassInfo* type, const std::string& asset) {
                 return Reported(LoadMainAppResource(type, asset), "ResourcesManager.LoadMainAppResource",
-                                Get().MAINGAME_RESOURCES_DIRECTORY + asset);
+                                Get().MAINGAME_RESOURCES_DIRECTORY + asset, PathEnding::kWith);
               })
       .Names({"type", "asset"})
       .GivesTheClassAsked()
       .Static("LoadMainAppResource",
               [](const std::string& asset) {
                 return Reported(LoadMainAppResource(AnyAsset(), asset), "ResourcesManager.LoadMainAppResource",
-                                Get().MAINGAME_RESOURCES_DIRECTORY + asset);
+                                Get().MAINGAME_RESOURCES_DIRECTORY + asset, PathEnding::kWith);
               })
       .Names({"asset"})
       .Static("LoadContainerResource",
               [](const ClassInfo* type, const std::string& asset) {
                 return Reported(LoadContainerResource(type, asset), "ResourcesManager.LoadContainerResource",
-                                CONTAINER_RESOURCES_DIRECTORY + asset);
+                                CONTAINER_RESOURCES_DIRECTORY + asset, PathEnding::kWith);
               })
       .Names({"type", "asset"})
       .GivesTheClassAsked()
       .Static("LoadContainerResource",
               [](const std::string& asset) {
                 return Reported(LoadContainerResource(AnyAsset(), asset), "ResourcesManager.LoadContainerResource",
-                                CONTAINER_RESOURCES_DIRECTORY + asset);
+                                CONTAINER_RESOURCES_DIRECTORY + asset, PathEnding::kWith);
               })
       .Names({"asset"})
       .Static("LoadResources",

@@ -147,6 +147,9 @@ bool TouchEventTrigger::IsDragOut(float minValue, float maxValue) const {
 }
 
 void TouchEventTrigger::Describe(kiln::Class<TouchEventTrigger>& c) {
+  c.Summary(
+      "An object's touches as functions (onTouchBegan, onTouchMoved, onTouchEnded, onClick): on a UI element, or "
+      "beside a collider that the main camera sees");
   c.Field("onTouchBegan", &TouchEventTrigger::onTouchBegan)
       .Field("onTouchMoved", &TouchEventTrigger::onTouchMoved)
       .Field("onTouchEnded", &TouchEventTrigger::onTouchEnded)

@@ -61,8 +61,14 @@ std::shared_ptr<Asset> detail::Import(AssetFile& file) {
   return asset;
 }
 
-Value Reported(Value found, std::string_view call, std::string_view path) {
-  if (!found.HasValue()) LogWarning("{}{} found nothing at {}", LuaEnvironment::CallerLocation(), call, path);
+Value Reported(Value found, std::string_view call, std::string_view path, PathEnding ending) {
+  if (found.HasValue()) return found;
+  const std::string_view file = path.substr(path.rfind('/') + 1);
+  const bool hasEnding = file.find('.') != std::string_view::npos;
+  std::string_view mixUp;
+  if (ending == PathEnding::kWith && !hasEnding) mixUp = " (an asset of the packs is named with its ending)";
+  if (ending == PathEnding::kWithout && hasEnding) mixUp = " (a built-in resource is named without its ending)";
+  LogWarning("{}{} found nothing at {}{}", LuaEnvironment::CallerLocation(), call, path, mixUp);
   return found;
 }
 

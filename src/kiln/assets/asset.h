@@ -39,9 +39,13 @@ class Asset : public std::enable_shared_from_this<Asset> {
   std::string path;
 };
 
+/// How a load's paths end: a pack's asset is named with its file's ending, a built-in resource without.
+enum class PathEnding { kEither, kWith, kWithout };
+
 /// What a script's load answers: `found`, or nothing with a warning that names the calling script and line, the call
-/// and the path it tried, so that a misspelt path shows in the log.
-Value Reported(Value found, std::string_view call, std::string_view path);
+/// and the path it tried, so that a misspelt path shows in the log. A path that ends otherwise than the call's paths
+/// do is said to, as it is the usual mix-up of the two kinds of load.
+Value Reported(Value found, std::string_view call, std::string_view path, PathEnding ending = PathEnding::kEither);
 
 /// How a loaded `T` is held: by Ref for the objects and components of a template, else by shared pointer.
 template <class T>

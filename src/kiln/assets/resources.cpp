@@ -17,13 +17,13 @@ void Describe(Namespace& c) {
   c.Static("Load",
            [](std::string_view name) {
              return Reported(Resources::Load(name, nullptr), "Resources.Load",
-                             fmt::format("{}{}", Resources::kPrefix, name));
+                             fmt::format("{}{}", Resources::kPrefix, name), PathEnding::kWithout);
            })
       .Names({"name"})
       .Static("Load",
               [](std::string_view name, const ClassInfo* wanted) {
                 return Reported(Resources::Load(name, wanted), "Resources.Load",
-                                fmt::format("{}{}", Resources::kPrefix, name));
+                                fmt::format("{}{}", Resources::kPrefix, name), PathEnding::kWithout);
               })
       .Names({"name", "wanted"})
       .GivesTheClassAsked()

@@ -104,6 +104,9 @@ bool Component::ReceiveMessage(std::string_view method, const Value& argument) {
 }
 
 void Component::Describe(Class<Component>& c) {
+  c.Summary(
+      "What every component has: its object, its transform, its routines (this:StartRoutine(fn)) and its delayed "
+      "calls; in a behaviour's script, this is one");
   c.Base<Entity>()
       .Property("enabled", &Component::IsEnabled, &Component::SetEnabled, kSaved | kScript)
       .Property("isActiveAndEnabled", &Component::IsActiveAndEnabled)
