@@ -3,6 +3,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <fstream>
 #include <iostream>
 #include <mutex>
 #include <random>
@@ -589,13 +590,43 @@ TEST_F(Downloads, ADamagedInstalledBundleIsFetchedAgainAndTheDownloadIsNeverDone
     kiln::ReplaceFile(Installed() / blob, damage.bytes);
     const int asked = site_.Asked("/game/crate/1/AssetBundle/" + blob);
     const test::PlayerOutput run = Play(true);
+    // Done, and only that: the quit after it does not end it again as aborted.
     EXPECT_THAT(run.Printed(), Contains("main app: the download is done"));
+    EXPECT_THAT(run.Printed(), Not(Contains("main app: the download is aborted")));
     EXPECT_EQ(SeenIn(run), Seen::kVersion1) << run.out;
     EXPECT_THAT(run.out, Not(HasSubstr("local files are right")));
     EXPECT_EQ(site_.Asked("/game/crate/1/AssetBundle/" + blob), asked + 1);
     EXPECT_EQ(kiln::ReadFile(Installed() / blob), whole);
     EXPECT_EQ(SeenIn(Play(false)), Seen::kVersion1);
   }
+}
+
+TEST_F(Downloads, ABundleDamagedWithoutAChangeOfSizeOrTimeIsSetAsideWhenReadAndFetchedByTheNextDownload) {
+  const std::string blob = "crate/blob2";
+  const std::string whole = kiln::ReadFile(*built_ / "site/game/crate/1/AssetBundle" / blob);
+  InstallVersion1();
+  site_.Publish(1);
+  // A run online remembers the check of each bundle by its size and time; then a failing card changes bytes of one
+  // and neither.
+  ASSERT_EQ(SeenIn(Play(true)), Seen::kVersion1);
+  const fs::file_time_type time = fs::last_write_time(Installed() / blob);
+  {
+    std::fstream file(Installed() / blob, std::ios::binary | std::ios::in | std::ios::out);
+    file.seekp(300'000);
+    file << std::string(200'000, 'z');
+  }
+  fs::last_write_time(Installed() / blob, time);
+  const int asked = site_.Asked("/game/crate/1/AssetBundle/" + blob);
+
+  const test::PlayerOutput damaged = Play(true);
+  EXPECT_THAT(damaged.out,
+              HasSubstr(fmt::format("the bundle {} is damaged; it is set aside", (Installed() / blob).string())));
+  EXPECT_FALSE(fs::exists(Installed() / blob));
+  const test::PlayerOutput mended = Play(true);
+  EXPECT_THAT(mended.Printed(), Contains("main app: the download is done"));
+  EXPECT_EQ(SeenIn(mended), Seen::kVersion1) << mended.out;
+  EXPECT_EQ(site_.Asked("/game/crate/1/AssetBundle/" + blob), asked + 1);
+  EXPECT_TRUE(kiln::ReadFile(Installed() / blob) == whole);
 }
 
 TEST_F(Downloads, ADamagedMainAppBundleIsCopiedBackFromTheShippedPackOrTheStartFailsWithTheReason) {
