@@ -153,8 +153,13 @@ void AssetBundleBaseGameManager::SetAside(const std::string& file) {
   if (relative.empty() || *relative.begin() == "..") return;
   std::error_code ignored;
   if (!fs::exists(fs::symlink_status(file, ignored))) return;
-  LogError("the bundle {} is damaged; it is set aside", file);
-  fs::remove_all(file, ignored);
+  std::error_code failure;
+  fs::remove_all(file, failure);
+  if (failure) {
+    LogError("the bundle {} is damaged and cannot be set aside: {}", file, failure.message());
+  } else {
+    LogError("the bundle {} is damaged; it is set aside", file);
+  }
 }
 
 bool AssetBundleBaseGameManager::ShouldCopy(const plumwick::ResourcesManifest& shipped,
