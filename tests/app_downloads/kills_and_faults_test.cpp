@@ -756,3 +756,35 @@ TEST_F(Downloads, AQuitWhileTheGameDownloadsEndsTheDownloadAsAbortedToTheScripts
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Downloads, ABundleThatAHotFixReplacesIsKeptAsPlacedUntilANewVersionReplacesIt) {
+  // The hot fix puts version 2's crate/blob2 in place of version 1's, leaving the pack's manifests as they were.
+  const fs::path fix = folder_ / "bundlefix";
+  fs::create_directories(fix / "crate/crate");
+  fs::copy(*built_ / "site/game/crate/2/AssetBundle/crate/blob2", fix / "crate/crate/blob2");
+  plumwick::ZipHelper::CreateZip(fix, *built_ / "site/hotfix/bundlefix.zip");
+  const std::string hotfix =
+      fmt::format(R"(, "hotfixInfo": {{"url": "{}/hotfix/bundlefix.zip", "luaCmd": ""}})", server_.Url());
+  const std::string blob = "/game/crate/1/AssetBundle/crate/blob2";
+  std::string fixed = line1_;
+  fixed.replace(fixed.find("Blob2=") + 6, 32, plumwick::CryptUtils::Md5(Bytes(kBlobBytes, 22)));
+
+  InstallVersion1();
+  site_.Publish(1, hotfix);
+  const int asked = site_.Asked(blob);
+  // A run fetches the fix, which the next start puts in place.
+  Play(true);
+  for (int run = 0; run < 2; ++run) {
+    SCOPED_TRACE(fmt::format("run {} with the fix in place", run + 1));
+    const test::PlayerOutput online = Play(true);
+    EXPECT_THAT(online.Printed(), Contains("main app: the download is done"));
+    EXPECT_THAT(online.Printed(), Contains(fixed)) << online.out;
+  }
+  EXPECT_EQ(site_.Asked(blob), asked);
+  EXPECT_THAT(Play(false).Printed(), Contains(fixed));
+  EXPECT_TRUE(ConvergesOnline());
+}
+
+}  // namespace
