@@ -68,7 +68,7 @@ bool GameDownloader::StartCheckDownloadSize(std::vector<std::string>& url_group,
 }
 
 bool GameDownloader::Begin(std::vector<std::string>& url_group, const std::string& gamePackName, bool isDownload) {
-  if (IsRunning()) return false;
+  if (!isDone_ && state_ != State::None) return false;
   Reset();
   GamePackName = gamePackName;
   isDownload_ = isDownload;

@@ -48,8 +48,6 @@ class GameDownloader : public kiln::Component {
   void Reset();
 
   bool IsDone() const { return isDone_; }
-  /// Whether a run has begun and not ended.
-  bool IsRunning() const { return !isDone_ && state_ != emState::None; }
   bool IsDownload() const { return isDownload_; }
   bool IsFailed() const { return ErrorCode() != emErrorCode::None; }
   emErrorCode ErrorCode() const { return errorCode_; }
