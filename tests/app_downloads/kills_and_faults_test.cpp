@@ -3,6 +3,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <fstream>
 #include <iostream>
 #include <mutex>
 #include <random>
@@ -589,13 +590,43 @@ TEST_F(Downloads, ADamagedInstalledBundleIsFetchedAgainAndTheDownloadIsNeverDone
     kiln::ReplaceFile(Installed() / blob, damage.bytes);
     const int asked = site_.Asked("/game/crate/1/AssetBundle/" + blob);
     const test::PlayerOutput run = Play(true);
+    // Done, and only that: the quit after it does not end it again as aborted.
     EXPECT_THAT(run.Printed(), Contains("main app: the download is done"));
+    EXPECT_THAT(run.Printed(), Not(Contains("main app: the download is aborted")));
     EXPECT_EQ(SeenIn(run), Seen::kVersion1) << run.out;
     EXPECT_THAT(run.out, Not(HasSubstr("local files are right")));
     EXPECT_EQ(site_.Asked("/game/crate/1/AssetBundle/" + blob), asked + 1);
     EXPECT_EQ(kiln::ReadFile(Installed() / blob), whole);
     EXPECT_EQ(SeenIn(Play(false)), Seen::kVersion1);
   }
+}
+
+TEST_F(Downloads, ABundleDamagedWithoutAChangeOfSizeOrTimeIsSetAsideWhenReadAndFetchedByTheNextDownload) {
+  const std::string blob = "crate/blob2";
+  const std::string whole = kiln::ReadFile(*built_ / "site/game/crate/1/AssetBundle" / blob);
+  InstallVersion1();
+  site_.Publish(1);
+  // A run online remembers the check of each bundle by its size and time; then a failing card changes bytes of one
+  // and neither.
+  ASSERT_EQ(SeenIn(Play(true)), Seen::kVersion1);
+  const fs::file_time_type time = fs::last_write_time(Installed() / blob);
+  {
+    std::fstream file(Installed() / blob, std::ios::binary | std::ios::in | std::ios::out);
+    file.seekp(300'000);
+    file << std::string(200'000, 'z');
+  }
+  fs::last_write_time(Installed() / blob, time);
+  const int asked = site_.Asked("/game/crate/1/AssetBundle/" + blob);
+
+  const test::PlayerOutput damaged = Play(true);
+  EXPECT_THAT(damaged.out,
+              HasSubstr(fmt::format("the bundle {} is damaged; it is set aside", (Installed() / blob).string())));
+  EXPECT_FALSE(fs::exists(Installed() / blob));
+  const test::PlayerOutput mended = Play(true);
+  EXPECT_THAT(mended.Printed(), Contains("main app: the download is done"));
+  EXPECT_EQ(SeenIn(mended), Seen::kVersion1) << mended.out;
+  EXPECT_EQ(site_.Asked("/game/crate/1/AssetBundle/" + blob), asked + 1);
+  EXPECT_TRUE(kiln::ReadFile(Installed() / blob) == whole);
 }
 
 TEST_F(Downloads, ADamagedMainAppBundleIsCopiedBackFromTheShippedPackOrTheStartFailsWithTheReason) {
@@ -722,6 +753,38 @@ TEST_F(Downloads, AQuitWhileTheGameDownloadsEndsTheDownloadAsAbortedToTheScripts
   EXPECT_EQ(run.exitCode, 0);
   EXPECT_THAT(run.Printed(), Contains("main app: the download is aborted"));
   EXPECT_THAT(run.Printed(), Not(Contains("main app: the download is done")));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Downloads, ABundleThatAHotFixReplacesIsKeptAsPlacedUntilANewVersionReplacesIt) {
+  // The hot fix puts version 2's crate/blob2 in place of version 1's, leaving the pack's manifests as they were.
+  const fs::path fix = folder_ / "bundlefix";
+  fs::create_directories(fix / "crate/crate");
+  fs::copy(*built_ / "site/game/crate/2/AssetBundle/crate/blob2", fix / "crate/crate/blob2");
+  plumwick::ZipHelper::CreateZip(fix, *built_ / "site/hotfix/bundlefix.zip");
+  const std::string hotfix =
+      fmt::format(R"(, "hotfixInfo": {{"url": "{}/hotfix/bundlefix.zip", "luaCmd": ""}})", server_.Url());
+  const std::string blob = "/game/crate/1/AssetBundle/crate/blob2";
+  std::string fixed = line1_;
+  fixed.replace(fixed.find("Blob2=") + 6, 32, plumwick::CryptUtils::Md5(Bytes(kBlobBytes, 22)));
+
+  InstallVersion1();
+  site_.Publish(1, hotfix);
+  const int asked = site_.Asked(blob);
+  // A run fetches the fix, which the next start puts in place.
+  Play(true);
+  for (int run = 0; run < 2; ++run) {
+    SCOPED_TRACE(fmt::format("run {} with the fix in place", run + 1));
+    const test::PlayerOutput online = Play(true);
+    EXPECT_THAT(online.Printed(), Contains("main app: the download is done"));
+    EXPECT_THAT(online.Printed(), Contains(fixed)) << online.out;
+  }
+  EXPECT_EQ(site_.Asked(blob), asked);
+  EXPECT_THAT(Play(false).Printed(), Contains(fixed));
+  EXPECT_TRUE(ConvergesOnline());
 }
 
 }  // namespace

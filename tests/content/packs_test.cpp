@@ -223,6 +223,7 @@ TEST_F(Packs, AManifestThatNoPackMayHoldIsRefusedWithItsFileAndField) {
       {"a size of null", R"({"AssetBundles": [{"Key": "mainapp/a", "Value": {"Size": null}}]})",
        "AssetBundles.mainapp/a.Size"},
       {"a CRC of -5", R"({"AssetBundles": {"mainapp/a": {"Crc": -5}}})", "Crc"},
+      {"null", "null", "not a manifest"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

@@ -131,11 +131,8 @@ bool AssetBundleBaseGameManager::IsShipped(const std::string& bundle) const {
 bool AssetBundleBaseGameManager::Restore(const std::string& bundle, const std::string& pack) {
   const std::string installed = Common::Join(Common::Join(Common::PATH(), pack), bundle);
   const auto* record = ResourcesManifest ? ResourcesManifest->Find(bundle) : nullptr;
+  SetAside(installed);
   std::error_code ignored;
-  if (fs::exists(installed, ignored)) {
-    LogError("the bundle {} is damaged; it is set aside", installed);
-    fs::remove_all(installed, ignored);
-  }
   if (!IsShipped(bundle)) return false;
   FileHelper::SyncCopyStreamingAssetsToFile(Common::GetInitialFileFullName(bundle, pack), installed);
   if (!fs::is_regular_file(installed, ignored)) return false;
@@ -148,6 +145,21 @@ bool AssetBundleBaseGameManager::Restore(const std::string& bundle, const std::s
   }
   LogInfo("the bundle {} is copied again from the shipped pack", installed);
   return true;
+}
+
+void AssetBundleBaseGameManager::SetAside(const std::string& file) {
+  // Only an installed copy: the shipped pack is never changed.
+  const Path relative = Path(file).lexically_normal().lexically_relative(Path(Common::PATH()).lexically_normal());
+  if (relative.empty() || *relative.begin() == "..") return;
+  std::error_code ignored;
+  if (!fs::exists(fs::symlink_status(file, ignored))) return;
+  std::error_code failure;
+  fs::remove_all(file, failure);
+  if (failure) {
+    LogError("the bundle {} is damaged and cannot be set aside: {}", file, failure.message());
+  } else {
+    LogError("the bundle {} is damaged; it is set aside", file);
+  }
 }
 
 bool AssetBundleBaseGameManager::ShouldCopy(const plumwick::ResourcesManifest& shipped,

@@ -75,6 +75,10 @@ class AssetBundleBaseGameManager : public SingletonBase {
   /// Checks the bundle against the CRC that the pack's manifest gives for its name.
   kiln::Routine LoadAssetBundleAsync(std::string bundle, std::string subapp, BundleCallback onFinished);
 
+  /// Takes out an installed bundle file found damaged, so that the next start finds its pack not whole and the next
+  /// download fetches it again. A file outside the installed packs (the shipped pack) is left alone.
+  static void SetAside(const std::string& file);
+
   static void Describe(kiln::Class<AssetBundleBaseGameManager>& c);
 
   std::string GamePackName;
@@ -114,6 +118,7 @@ class AssetBundleBaseGameManager : public SingletonBase {
   /// Sets the installed bundle aside and copies it from the shipped pack, when the shipped pack holds the bundle that
   /// the installed manifest describes. Gives whether it is there now.
   bool Restore(const std::string& bundle, const std::string& pack);
+
   bool IsShipped(const std::string& bundle) const;
 
   std::string errorText_;

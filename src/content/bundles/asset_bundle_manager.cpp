@@ -28,6 +28,8 @@ void AssetBundleManager::Launch() {
   ClearErrorCache();
   // Before the main app's scripts can look at any game's pack.
   PackCommit::RecoverAll();
+  // A bundle that opened but whose content cannot be read is damaged however right its size and its remembered CRC.
+  AssetBundle::WhenDamaged(&AssetBundleBaseGameManager::SetAside);
   StartPreprocess();
 }
 

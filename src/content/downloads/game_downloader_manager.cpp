@@ -107,9 +107,10 @@ Ref<GameDownloader> GameDownloaderManager::CreateDownloader(const std::string& g
 
 void GameDownloaderManager::OnTeardown() {
   ComponentSingleton::OnTeardown();
-  // The app's quitting stops them: each ends as aborted, to the scripts too, rather than as a cancel asked for.
+  // The app's quitting stops those that run or wait for their turn: each ends as aborted, to the scripts too, rather
+  // than as a cancel asked for. One that has ended keeps the end that the scripts were told.
   for (const auto& [name, downloader] : _downloaders) {
-    if (downloader) downloader->AbortDownload();
+    if (downloader && !downloader->IsDone()) downloader->AbortDownload();
   }
 }
 

@@ -13,7 +13,9 @@ namespace {
 
 /// What the lenient reader lets through and no manifest may hold. Throws an Error that names the field.
 void CheckBundleRecords(const Json& json) {
-  const auto bundles = json.is_object() ? json.find("AssetBundles") : json.end();
+  // The lenient reader takes anything else for an empty manifest: a pack that names no bundle at all.
+  if (!json.is_object()) throw Error("it is {}, not a manifest's record", json.dump());
+  const auto bundles = json.find("AssetBundles");
   if (bundles == json.end() || bundles->is_null()) return;
   const auto check = [](const std::string& where, const Json& record) {
     if (!record.is_object()) throw Error("{} is {}, not a bundle's record", where, record.dump());

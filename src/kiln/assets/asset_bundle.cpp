@@ -62,6 +62,7 @@ class BundleKeeper {
 
   std::vector<std::shared_ptr<AssetBundle>> loaded;
   std::deque<std::shared_ptr<AssetRequest>> requests;
+  std::function<void(const std::string& location)> whenDamaged;
 };
 
 AssetBundle::AssetBundle(std::string location, ZipReader archive)
@@ -100,7 +101,17 @@ std::shared_ptr<BundleRequest> AssetBundle::LoadAsync(std::string location, uint
 
 std::string AssetBundle::ReadFile(const std::string& pathAsWritten) {
   if (!archive_) throw Error("{} has been unloaded", location_);
-  return archive_->Read(pathAsWritten);
+  try {
+    return archive_->Read(pathAsWritten);
+  } catch (const Error&) {
+    // The archive lists the entry, so failing to read it means the file is damaged, whatever its size says.
+    if (const auto& handler = Service<BundleKeeper>().whenDamaged) handler(location_);
+    throw;
+  }
+}
+
+void AssetBundle::WhenDamaged(std::function<void(const std::string& location)> handler) {
+  Service<BundleKeeper>().whenDamaged = std::move(handler);
 }
 
 std::vector<std::string> AssetBundle::AssetNames() const {

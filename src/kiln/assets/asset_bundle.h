@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <stop_token>
 
 #include "kiln/assets/asset_source.h"
@@ -44,6 +45,10 @@ class AssetBundle : public AssetSource, public std::enable_shared_from_this<Asse
   void Unload(bool destroyLoaded);
 
   bool IsLoaded() const { return archive_.has_value(); }
+
+  /// Called on the main thread with a bundle's location when an asset that it lists cannot be read from it: the file
+  /// opened, but its content is damaged. One handler; a later call replaces it.
+  static void WhenDamaged(std::function<void(const std::string& location)> handler);
 
   static void Describe(Class<AssetBundle>& c);
 
