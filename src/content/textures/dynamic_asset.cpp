@@ -249,7 +249,6 @@ void DynamicAsset::ChangeSkeletonData(const std::shared_ptr<SkeletonAsset>& skel
 
 void DynamicAsset::Describe(Class<DynamicAsset>& c) {
   using Self = DynamicAsset;
-  constexpr unsigned kSetting = kSaved | kScript;
   c.Field("assetData", &Self::assetData, kSetting)
       .Field("autoLoad", &Self::autoLoad, kSetting)
       .Field("textureWriteEnable", &Self::textureWriteEnable, kSetting)

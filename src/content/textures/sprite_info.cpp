@@ -25,7 +25,6 @@ std::shared_ptr<Sprite> SpriteInfo::CreateSprite(const std::shared_ptr<Texture>&
 }
 
 void SpriteInfo::Describe(Class<SpriteInfo>& c) {
-  constexpr unsigned kSetting = kSaved | kScript;
   c.Constructor<>()
       .Field("name", &SpriteInfo::name, kSetting)
       .Field("rect", &SpriteInfo::rect, kSetting)

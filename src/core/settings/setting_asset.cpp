@@ -4,8 +4,6 @@ namespace plumwick {
 
 using namespace kiln;
 
-constexpr unsigned kSetting = kSaved | kScript;
-
 std::string SettingAsset::GetCopyRightString() const {
   return fmt::format("{} {} {}\n{} {} {}", code6, code3, code2, code1, code4, code5);
 }

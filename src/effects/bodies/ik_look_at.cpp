@@ -73,7 +73,6 @@ void IKLookAt::LookAtImmediate() { LookAll(1, kImmediateSpeed); }
 
 void IKLookAt::Describe(Class<IKLookAt>& c) {
   using Self = IKLookAt;
-  constexpr unsigned kSetting = kSaved | kScript;
   c.Base<IKProcessor>()
       .Field("AngleLimit", &Self::AngleLimit, kSetting)
       .Field("EyesAngleLimit", &Self::EyesAngleLimit, kSetting)

@@ -25,7 +25,6 @@ void IKProcessor::OnUpdateIK() {
 
 void IKProcessor::Describe(Class<IKProcessor>& c) {
   using Self = IKProcessor;
-  constexpr unsigned kSetting = kSaved | kScript;
   c.Field("Weight", &Self::Weight, kSetting)
       .Field("IterationNum", &Self::IterationNum, kSetting)
       .Field("IKTailPos", &Self::IKTailPos, kSetting)

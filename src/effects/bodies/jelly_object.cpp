@@ -216,7 +216,6 @@ void PMJellyObject::RefreshPhysicsParam() {
 
 void PMJellyObject::Describe(Class<PMJellyObject>& c) {
   using Self = PMJellyObject;
-  constexpr unsigned kSetting = kSaved | kScript;
   c.Constant("s_main_point_name", std::string(s_main_point_name))
       .Constant("s_point_name", std::string(s_point_name))
       .Field("SubGameObjectName", &Self::SubGameObjectName, kSetting)

@@ -51,7 +51,6 @@ void SpringCollider::Describe(Class<SpringCollider>& c) {
 }
 
 void SpringBone::Describe(Class<SpringBone>& c) {
-  constexpr unsigned kSetting = kSaved | kScript;
   c.Constructor<>()
       .Field("FixTransform", &SpringBone::FixTransform, kSetting)
       .Field("transform", &SpringBone::transform, kSetting)

@@ -28,7 +28,6 @@ void SpringSkeleton::SetScale(float scale) {
 
 void SpringSkeleton::Describe(Class<SpringSkeleton>& c) {
   using Self = SpringSkeleton;
-  constexpr unsigned kSetting = kSaved | kScript;
   c.Field("Gravity", &Self::Gravity, kSetting)
       .Field("RandomGravity", &Self::RandomGravity, kSetting)
       .Field("RandomGravitySpeed", &Self::RandomGravitySpeed, kSetting)

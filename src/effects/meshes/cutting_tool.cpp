@@ -98,7 +98,6 @@ void PMCuttingTool::DoDestroy() { Object().Destroy(); }
 
 void PMCuttingTool::Describe(Class<PMCuttingTool>& c) {
   using Self = PMCuttingTool;
-  constexpr unsigned kSetting = kSaved | kScript;
   c.Field("CutForce", &Self::CutForce, kSetting)
       .Field("IsAutoDiscard", &Self::IsAutoDiscard, kSetting)
       .Field("DiscardMinMass", &Self::DiscardMinMass, kSetting)

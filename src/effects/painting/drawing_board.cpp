@@ -149,7 +149,6 @@ void PMDrawingboard::Clear() {
 }
 
 void PMDrawingboard::Describe(Class<PMDrawingboard>& c) {
-  constexpr unsigned kSetting = kSaved | kScript;
   c.Field("IsCircleLimit", &PMDrawingboard::IsCircleLimit, kSetting)
       .Field("CircleLimitRadius", &PMDrawingboard::CircleLimitRadius, kSetting)
       .Field("LimitRange", &PMDrawingboard::LimitRange, kSetting)

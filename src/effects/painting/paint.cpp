@@ -299,7 +299,6 @@ void Paint::SetSortingOrder(int order) {
 }
 
 void Paint::Describe(Class<Paint>& c) {
-  constexpr unsigned kSetting = kSaved | kScript;
   c.Field("debugDraw", &Paint::debugDraw, kSetting)
       .Field("mode", &Paint::mode, kSetting)
       .Field("drawCamera", &Paint::drawCamera, kSetting)

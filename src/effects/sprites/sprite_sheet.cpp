@@ -84,7 +84,6 @@ void PMSpriteSheet::OnUpdate() {
 }
 
 void PMSpriteSheet::Describe(Class<PMSpriteSheet>& c) {
-  constexpr unsigned kSetting = kSaved | kScript;
   c.Field("TileX", &PMSpriteSheet::TileX, kSetting)
       .Field("TileY", &PMSpriteSheet::TileY, kSetting)
       .Field("RollingSpeedX", &PMSpriteSheet::RollingSpeedX, kSetting)

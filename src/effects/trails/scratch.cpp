@@ -191,7 +191,6 @@ void PMScratch::DrawTrails() {
 
 void PMScratch::Describe(Class<PMScratch>& c) {
   using Self = PMScratch;
-  constexpr unsigned kSetting = kSaved | kScript;
   c.Event("OnTriggerHit", &Self::OnTriggerHit)
       .Event("OnScratchDragMoving", &Self::OnScratchDragMoving)
       .Event("OnScratchDragBegin", &Self::OnScratchDragBegin)

@@ -242,7 +242,6 @@ void PMFluidWave::OnPress(bool isPressed) {
 
 void PMFluidWave::Describe(Class<PMFluidWave>& c) {
   using Self = PMFluidWave;
-  constexpr unsigned kSetting = kSaved | kScript;
   using Local = void (Self::*)(const Vector2&, float, float, float, float, float, float, float);
   using World = void (Self::*)(const Vector3&, float, float, float, float, float, float, float);
   c.Event("OnTouch", &Self::OnTouch)

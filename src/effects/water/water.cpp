@@ -129,7 +129,6 @@ void Water::BeforeRender() {
 }
 
 void Water::Describe(Class<Water>& c) {
-  constexpr unsigned kSetting = kSaved | kScript;
   c.Field("TileWidth", &Water::TileWidth, kSetting)
       .Field("TileHeight", &Water::TileHeight, kSetting)
       .Field("TileScale", &Water::TileScale, kSetting)

@@ -17,6 +17,8 @@ inline constexpr unsigned kScript = 2;    ///< Exported to Lua.
 inline constexpr unsigned kMessage = 4;   ///< A method that a message or a delayed call can reach by name.
 inline constexpr unsigned kReadOnly = 8;  ///< A field that scripts cannot assign.
 inline constexpr unsigned kNotNil = 16;   ///< A shared record that scripts may replace, but not with nil.
+/// A setting of a component: read from its scene and open to scripts, the flags most members take.
+inline constexpr unsigned kSetting = kSaved | kScript;
 
 namespace kiln {
 
